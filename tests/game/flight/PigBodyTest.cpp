@@ -15,6 +15,7 @@
 #include "game/flight/body/CrashInertia.h"
 #include "game/flight/body/PigAnimator.h"
 #include "game/flight/body/PigPartsHolder.h"
+#include "game/flight/body/outfit/HelmetsReferences.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/WingVariantSkinOffset.h"
 #include "game/flight/body/wings/WingsReferences.h"
@@ -342,6 +343,22 @@ TEST_F(PigBodyTest, PoseOverridesHoldWhileAnyIsShown) {
     EXPECT_EQ(idle(), "Sit");
     rig->Child(0)->SetActive(false);
     EXPECT_EQ(idle(), "");
+}
+
+TEST_F(PigBodyTest, AVariantWhoseLookIsGoneIsPassedOverAndTheOthersStillChange) {
+    const auto helmet = Spawn(R"({"HelmetsReferences": {"_useVariants": true,
+        "_variants": [{"index": 0, "model": "Plain"}, {"index": 1, "model": "Gone"}, {"index": 2, "model": "Golden"}]},
+        "children": [{"name": "Plain"}, {"name": "Gone"}, {"name": "Golden"}]})");
+    helmet->Child(1)->DestroyImmediate();
+    helmet->Require<HelmetsReferences>().SetVariant(1);
+    EXPECT_FALSE(helmet->Child(0)->IsActive() || helmet->Child(1)->IsActive());
+
+    const auto rig = Spawn(R"({"WingsReferences": {"_useDifferentPropellersUpgrade": true,
+        "_propellerVariants": [{"index": 1, "propeller": "Gone"}, {"index": 2, "propeller": "Fast"}]},
+        "children": [{"name": "Gone"}, {"name": "Fast"}]})");
+    rig->Child(0)->DestroyImmediate();
+    rig->Require<WingsReferences>().SetPropellerVariant(1);
+    EXPECT_FALSE(rig->Child(0)->IsActive());
 }
 
 TEST_F(PigBodyTest, GrowthNeverCompounds) {

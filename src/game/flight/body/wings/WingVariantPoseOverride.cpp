@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flight/PigController.h"
+#include "game/flight/body/PigAnimator.h"
 
 namespace Vostrelin {
 
@@ -34,12 +35,14 @@ void WingVariantPoseOverride::OnDisable() {
 }
 
 void WingVariantPoseOverride::Count(int change) {
-    _refs->_activePoseOverrides += change;
+    _refs->_activePoseOverrides = std::max(0, _refs->_activePoseOverrides + change);
     _refs->_useAnimationOverrides = _refs->_activePoseOverrides > 0;
 
     // The new pose shows at once.
     auto* pig = _refs->GetNode().GetInParent<PigController>();
-    if (pig && pig->IsActiveAndEnabled() && pig->IsIdle() && !pig->NoWings()) pig->TriggerIdleAnimation();
+    if (pig && pig->IsActiveAndEnabled() && pig->IsIdle() && !pig->NoWings() && pig->_pigAnimator &&
+        pig->_pigAnimator->IsActiveAndEnabled())
+        pig->_pigAnimator->TriggerIdle();
 }
 
 void WingVariantPoseOverride::LateUpdate() {
