@@ -361,6 +361,37 @@ TEST_F(PigBodyTest, AVariantWhoseLookIsGoneIsPassedOverAndTheOthersStillChange) 
     EXPECT_FALSE(rig->Child(0)->IsActive());
 }
 
+TEST_F(PigBodyTest, BulkyWingsLiftALyingPigUntilTheyClearTheFloor) {
+    runtime.RunFrame();
+    ASSERT_TRUE(pig->IsIdle());
+    Node& rig = pig->CurrentWings()->GetNode();
+    const Animator& animator = *pig->GetNode().GetInChildren<Animator>();
+    // Lies in whatever state it idles in, with wings reaching below the pig; a renderer without a mesh far below
+    // counts for nothing.
+    const Ref<Node> variant = Spawn(fmt::format(R"({{"active": false,
+        "WingVariantPoseOverride": {{"_lyingClipKeyword": "{}"}},
+        "children": [{{"name": "Bulk", "model": ["block 0,0,0 1,1,1 #ffffff"]}}, {{"MeshRenderer": {{}}}}]}})",
+                                                animator.CurrentState().name));
+    variant->SetParent(rig, Keep::LocalPose);
+    const Node& body = pig->GetNode();
+    Node& bulk = *variant->Child(0);
+    const auto height = [&](float y) { return (y - body.Position().y) / std::abs(rig.WorldScale().y); };
+    const auto bottom = [&] { return height(bulk.GetInChildren<MeshRenderer>()->WorldBounds().Min().y); };
+    bulk.SetPosition(bulk.Position() - Axis::Up * (bottom() + 0.3f));
+    variant->Child(1)->SetPosition(body.Position() - Axis::Up * 5.0f);
+    const float rest = height(animator.GetNode().Position().y);
+    variant->SetActive(true);
+
+    runtime.RunFor(0.05);
+    EXPECT_GT(height(animator.GetNode().Position().y) - rest, 0);
+    EXPECT_LT(bottom(), 0);
+    runtime.RunFor(0.5);
+    EXPECT_NEAR(bottom(), 0.02f, 0.005f);
+
+    variant->SetActive(false);
+    EXPECT_NEAR(height(animator.GetNode().Position().y), rest, 0.01f);
+}
+
 TEST_F(PigBodyTest, GrowthNeverCompounds) {
     const auto skin = Spawn(R"({"skin": "goat", "SkinReferences": {"_growBoneSteps": [
         {"bones": ["hat"], "gain": 0.1}, {}, {"shape": "horns", "bones": ["hat"], "gain": 0.3}]}})");

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/PigAnimator.h"
 
@@ -64,6 +65,12 @@ void WingVariantPoseOverride::LateUpdate() {
 bool WingVariantPoseOverride::ResolveLiftRefs() {
     if (!_animator) _animator = GetNode().GetInParent<Animator>();
     if (!_pigController) _pigController = GetNode().GetInParent<PigController>();
+    if (!_meshesFound) {
+        _meshesFound = true;
+        // Only plain meshes: a skinned one's box follows its bones.
+        for (MeshRenderer* mesh : GetNode().GetAllInChildren<MeshRenderer>(Search::IncludeInactive))
+            if (!dynamic_cast<SkinnedMeshRenderer*>(mesh)) _meshes.emplace_back(mesh);
+    }
     return _animator && _pigController && _animator->GetNode().Parent();
 }
 
@@ -81,11 +88,13 @@ float WingVariantPoseOverride::WingsScale() const {
 std::optional<float> WingVariantPoseOverride::GetMinY() const {
     const Node& pig = _pigController->GetNode();
     std::optional<float> lowest;
-    for (const MeshRenderer* mesh : GetNode().GetAllInChildren<MeshRenderer>(Search::IncludeInactive))
+    for (const Ref<MeshRenderer>& mesh : _meshes) {
+        if (!mesh || !mesh->GetMesh()) continue;
         for (const Vector3& corner : mesh->LocalBounds().Corners()) {
             const float height = Dot(mesh->GetNode().TransformPoint(corner) - pig.Position(), pig.Up()) / WingsScale();
             lowest = std::min(height, lowest.value_or(height));
         }
+    }
     return lowest;
 }
 
