@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -251,6 +252,16 @@ TEST_F(PigBodyTest, ARagdollIsPushedOutOfTheGroundAndARollEndsTidily) {
     Await(roll);
     EXPECT_GT(Parts().RagdollRoot()->Position().z, 2);
     EXPECT_TRUE(Find("RollSphere") == sphere && !sphere->IsActive());
+
+    // Called off half-way, the roll leaves the sphere tied to the body where it is.
+    CancellationSource cancel;
+    const Task<> stopped = Parts().RollRagdollAsync(pig->Body(), cancel.Token());
+    runtime.RunFor(0.2);
+    cancel.Cancel();
+    runtime.RunFrame();
+    EXPECT_TRUE(stopped.IsDone());
+    EXPECT_TRUE(sphere->IsActive() && !sphere->Parent());
+    EXPECT_TRUE(Find("spine")->Get<Joint>());
 }
 
 TEST_F(PigBodyTest, ANoseDiveCracksTheGroundAndSticksWhileABellyLandingGoesLimp) {
