@@ -241,6 +241,9 @@ public:
     void SetForceWings(bool force) { _forceWings = force; }
 
 private:
+    /// Shows a new idle pose at once.
+    friend class WingVariantPoseOverride;
+
     static constexpr float MaxChaosPhase = 1000;
 
     // PigController.cpp

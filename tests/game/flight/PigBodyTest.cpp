@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -15,6 +16,7 @@
 #include "game/flight/body/CrashInertia.h"
 #include "game/flight/body/PigAnimator.h"
 #include "game/flight/body/PigPartsHolder.h"
+#include "game/flight/body/outfit/HelmetsReferences.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/WingVariantSkinOffset.h"
 #include "game/flight/body/wings/WingsReferences.h"
@@ -250,6 +252,16 @@ TEST_F(PigBodyTest, ARagdollIsPushedOutOfTheGroundAndARollEndsTidily) {
     Await(roll);
     EXPECT_GT(Parts().RagdollRoot()->Position().z, 2);
     EXPECT_TRUE(Find("RollSphere") == sphere && !sphere->IsActive());
+
+    // Called off half-way, the roll leaves the sphere tied to the body where it is.
+    CancellationSource cancel;
+    const Task<> stopped = Parts().RollRagdollAsync(pig->Body(), cancel.Token());
+    runtime.RunFor(0.2);
+    cancel.Cancel();
+    runtime.RunFrame();
+    EXPECT_TRUE(stopped.IsDone());
+    EXPECT_TRUE(sphere->IsActive() && !sphere->Parent());
+    EXPECT_TRUE(Find("spine")->Get<Joint>());
 }
 
 TEST_F(PigBodyTest, ANoseDiveCracksTheGroundAndSticksWhileABellyLandingGoesLimp) {
@@ -342,6 +354,53 @@ TEST_F(PigBodyTest, PoseOverridesHoldWhileAnyIsShown) {
     EXPECT_EQ(idle(), "Sit");
     rig->Child(0)->SetActive(false);
     EXPECT_EQ(idle(), "");
+}
+
+TEST_F(PigBodyTest, AVariantWhoseLookIsGoneIsPassedOverAndTheOthersStillChange) {
+    const auto helmet = Spawn(R"({"HelmetsReferences": {"_useVariants": true,
+        "_variants": [{"index": 0, "model": "Plain"}, {"index": 1, "model": "Gone"}, {"index": 2, "model": "Golden"}]},
+        "children": [{"name": "Plain"}, {"name": "Gone"}, {"name": "Golden"}]})");
+    helmet->Child(1)->DestroyImmediate();
+    helmet->Require<HelmetsReferences>().SetVariant(1);
+    EXPECT_FALSE(helmet->Child(0)->IsActive() || helmet->Child(1)->IsActive());
+
+    const auto rig = Spawn(R"({"WingsReferences": {"_useDifferentPropellersUpgrade": true,
+        "_propellerVariants": [{"index": 1, "propeller": "Gone"}, {"index": 2, "propeller": "Fast"}]},
+        "children": [{"name": "Gone"}, {"name": "Fast"}]})");
+    rig->Child(0)->DestroyImmediate();
+    rig->Require<WingsReferences>().SetPropellerVariant(1);
+    EXPECT_FALSE(rig->Child(0)->IsActive());
+}
+
+TEST_F(PigBodyTest, BulkyWingsLiftALyingPigUntilTheyClearTheFloor) {
+    runtime.RunFrame();
+    ASSERT_TRUE(pig->IsIdle());
+    Node& rig = pig->CurrentWings()->GetNode();
+    const Animator& animator = *pig->GetNode().GetInChildren<Animator>();
+    // Lies in whatever state it idles in, with wings reaching below the pig; a renderer without a mesh far below
+    // counts for nothing.
+    const Ref<Node> variant = Spawn(fmt::format(R"({{"active": false,
+        "WingVariantPoseOverride": {{"_lyingClipKeyword": "{}"}},
+        "children": [{{"name": "Bulk", "model": ["block 0,0,0 1,1,1 #ffffff"]}}, {{"MeshRenderer": {{}}}}]}})",
+                                                animator.CurrentState().name));
+    variant->SetParent(rig, Keep::LocalPose);
+    const Node& body = pig->GetNode();
+    Node& bulk = *variant->Child(0);
+    const auto height = [&](float y) { return (y - body.Position().y) / std::abs(rig.WorldScale().y); };
+    const auto bottom = [&] { return height(bulk.GetInChildren<MeshRenderer>()->WorldBounds().Min().y); };
+    bulk.SetPosition(bulk.Position() - Axis::Up * (bottom() + 0.3f));
+    variant->Child(1)->SetPosition(body.Position() - Axis::Up * 5.0f);
+    const float rest = height(animator.GetNode().Position().y);
+    variant->SetActive(true);
+
+    runtime.RunFor(0.05);
+    EXPECT_GT(height(animator.GetNode().Position().y) - rest, 0);
+    EXPECT_LT(bottom(), 0);
+    runtime.RunFor(0.5);
+    EXPECT_NEAR(bottom(), 0.02f, 0.005f);
+
+    variant->SetActive(false);
+    EXPECT_NEAR(height(animator.GetNode().Position().y), rest, 0.01f);
 }
 
 TEST_F(PigBodyTest, GrowthNeverCompounds) {

@@ -25,6 +25,7 @@
 #include "game/hazards/scenery/CrowdManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/city/ExcludeFromAutoInstancing.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/saving/RazUvorOziz.h"
 #include "tests/support/GameTest.h"
@@ -699,6 +700,7 @@ TEST_F(Hazards, TheSaucerFliesInOpensItsBeamMovesTheCowAndFliesOff) {
         const Ref<Node> saucer = ufo->Find("Saucer"), pivot = ufo->Find("Cow_LiftPivot"),
                         cow = ufo->Find("Cow_LiftPivot/Cow"), beam = ufo->Find("UfoBeam_" + ufo->Name());
         const bool abduct = mode == "Abduct";
+        EXPECT_TRUE(saucer->Get<ExcludeFromAutoInstancing>() && cow->Get<ExcludeFromAutoInstancing>());
         Game().Wait(0.05);
         const Vector3 rest = pivot->Position();
         EXPECT_EQ(cow->IsActive(), abduct);

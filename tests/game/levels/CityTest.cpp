@@ -10,6 +10,7 @@
 #include "game/hazards/RaceStartGrid.h"
 #include "game/levels/city/AutoInstancer.h"
 #include "game/levels/city/CityPlanner.h"
+#include "game/levels/city/ExcludeFromAutoInstancing.h"
 #include "game/levels/city/StaticRenderer.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "tests/support/EngineTest.h"
@@ -79,6 +80,24 @@ TEST_F(City, CopiesOfOneMeshAndMaterialThatShareACellCountAsInstanced) {
         EXPECT_EQ(instancer.Report(), test.report);
         level->DestroyImmediate();
     }
+}
+
+TEST_F(City, MarkedCopiesAreLeftOutOfInstancingWhereverTheMarkSitsAbove) {
+    const Json quad = {{"MeshRenderer", {{"mesh", "quad"}}}};
+    const Ref<Node> level = Instantiate(Template::FromJson(
+        {{"name", "Yard"},
+         {"children",
+          {quad, quad, {{"ExcludeFromAutoInstancing", Json::object()}, {"children", {{{"children", {quad}}}}}}}}}));
+    auto& instancer = level->Add<AutoInstancer>();
+    instancer.RegisterRenderers(*level);
+    EXPECT_NE(instancer.Report().find("(scanned 2 renderers, 2 instanced,"), std::string::npos) << instancer.Report();
+
+    // The mark counts on a parent that is switched off, and is put on only where none sits yet.
+    const Ref<Node> mover = level->Child(2)->Child(0);
+    level->Child(2)->SetActive(false);
+    ExcludeFromAutoInstancing::Mark(*mover);
+    EXPECT_FALSE(mover->Get<ExcludeFromAutoInstancing>());
+    level->DestroyImmediate();
 }
 
 TEST_F(City, PlacedCopiesGiveWayToCellsOfBatchesByTheirPlaceOnTheGround) {

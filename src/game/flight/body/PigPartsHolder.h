@@ -77,6 +77,8 @@ private:
     bool IsHeldByRestSurface();
     void UndoBlend() const;
     void StartRoll(Vector3 direction);
+    /// Whether the ragdoll passes through the roll sphere.
+    void KeepRagdollOffSphere(bool apart) const;
 
     std::vector<PigWing*> Wings() const;
     void DropWing(PigWing& wing, Vector3 velocity);

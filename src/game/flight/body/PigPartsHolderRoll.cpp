@@ -1,6 +1,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "game/common/scene/RigidbodyExtensions.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/PigPartsHolder.h"
 
@@ -19,48 +20,56 @@ Vector3 RollDirection(const Node& pig) {
 
 Task<> PigPartsHolder::RollRagdollAsync(Ref<RigidBody> mainBody, CancellationToken ct) {
     mainBody->SetKinematic(true);
-    _particleSystem->Play();
+    if (_particleSystem) _particleSystem->Play();
     const Ref<Node> sphere = _rollSphereRb->GetNode();
+    const Vector3 position = sphere->Position();
+    const Quaternion rotation = sphere->Rotation();
     const Ref<Node> parent = sphere->Parent();
     const Vector3 localPosition = sphere->LocalPosition();
     ToggleRagdoll(*mainBody, true);
-    sphere->SetParent({}); // Only now, so that it has been pushed out of the scenery with the body.
+    KeepRagdollOffSphere(true);
 
     const Vector3 direction = RollDirection(mainBody->GetNode());
+    sphere->SetParent({});
+    sphere->SetPositionAndRotation(position, rotation);
     StartRoll(direction);
     const Ref<Joint> weld = _boneSpineRb->GetNode().Add<Joint>();
     weld->Connect(_rollSphereRb);
-    const ScopeExit putBack([&] {
-        if (weld) weld->Destroy();
-        if (!sphere) return;
-        if (Collider* ball = sphere->Get<Collider>())
-            for (const auto& collider : _rigidbodyRagdollColliders)
-                Physics::IgnoreCollision(*collider, *ball, false);
-        if (!parent) return sphere->Destroy();
-        _rollSphereRb->SetKinematic(true);
-        sphere->SetActive(false);
-        sphere->SetParent(parent);
-        sphere->SetLocalPosition(localPosition);
-    });
 
+    // A cancelled roll stops here, the sphere still tied to the body.
     const float start = Time::Now();
     for (float elapsed = 0; elapsed <= _rollTimeout; elapsed = Time::Now() - start) {
         const Vector3 velocity = _rollSphereRb->Velocity();
         if (elapsed > _minRollDuration && SqrLength(velocity) < _settledThreshold) break;
-        _rollSphereRb->AddForce(direction * _forwardPushForce * (1 - elapsed / _rollTimeout), ForceMode::Acceleration);
-        _rollSphereRb->SetVelocity(WithY(direction * Dot(velocity, direction), velocity.y));
+        if (!_rollSphereRb->IsKinematic()) {
+            _rollSphereRb->AddForce(direction * _forwardPushForce * (1 - Clamp01(elapsed / _rollTimeout)),
+                                    ForceMode::Acceleration);
+            _rollSphereRb->SetVelocity(WithY(direction * Dot(velocity, direction), velocity.y));
+        }
         co_await NextPhysicsStep(ct);
     }
+
+    if (weld) weld->Destroy();
+    if (!sphere) co_return;
+    RigidbodyExtensions::ResetVelocity(_rollSphereRb);
+    _rollSphereRb->SetKinematic(true);
+    sphere->SetActive(false);
+    sphere->SetParent(parent);
+    sphere->SetLocalPosition(localPosition);
+    KeepRagdollOffSphere(false);
+}
+
+void PigPartsHolder::KeepRagdollOffSphere(bool apart) const {
+    Collider* ball = _rollSphereRb ? _rollSphereRb->GetNode().Get<Collider>() : nullptr;
+    if (!ball) return;
+    for (const auto& collider : _rigidbodyRagdollColliders)
+        if (collider) Physics::IgnoreCollision(*collider, *ball, apart);
 }
 
 void PigPartsHolder::StartRoll(Vector3 direction) {
     const float speed = PigController::RandomOf(GetNode()).Range(_rollForceMin, _rollForceMax);
     RigidBody& sphere = *_rollSphereRb;
-    if (auto* ball = sphere.GetNode().Get<Collider>()) {
-        ball->SetMaterial(RollMetal);
-        for (const auto& collider : _rigidbodyRagdollColliders)
-            Physics::IgnoreCollision(*collider, *ball);
-    }
+    if (auto* ball = sphere.GetNode().Get<Collider>()) ball->SetMaterial(RollMetal);
 
     sphere.GetNode().SetActive(true);
     sphere.SetKinematic(false);
@@ -71,7 +80,7 @@ void PigPartsHolder::StartRoll(Vector3 direction) {
     sphere.SetVelocity(direction * speed);
     sphere.SetAngularVelocity(Cross(Axis::Up, direction) * speed * SpinPerSpeed);
     for (const auto& body : _rigidbodyRagdoll)
-        body->SetVelocity(direction * speed);
+        if (body) body->SetVelocity(direction * speed);
 }
 
 } // namespace Vostrelin

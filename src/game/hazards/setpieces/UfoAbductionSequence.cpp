@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/hazards/PigAwareProp.h"
+#include "game/levels/city/ExcludeFromAutoInstancing.h"
 
 #include <numbers>
 
@@ -43,6 +44,9 @@ private:
 
     void OnCreate() override {
         if (auto* collider = GetNode().Get<Collider>()) collider->SetTrigger(true);
+        // They move: the instancer must leave them be.
+        for (const Ref<Node>& moving : {_ufo, _cow})
+            if (moving) ExcludeFromAutoInstancing::Mark(*moving);
         if (_groundMask.bits == 0) _groundMask = LayerMask::Named("Ground");
         if (_cow) MakeLiftPivot();
         BuildBeam();

@@ -5,6 +5,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "game/levels/city/ExcludeFromAutoInstancing.h"
 
 #include <algorithm>
 #include <optional>
@@ -97,7 +98,7 @@ void AutoInstancer::RegisterRenderers(Node& root) {
     for (Renderer* renderer : root.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
         // Each renderer is looked at once, whether or not it counts.
         if (!renderer->GetNode().IsActive() || !_registered.insert(renderer).second || !renderer->IsEnabled() ||
-            renderer->forcedOff)
+            renderer->forcedOff || renderer->GetNode().GetInParent<IExcludedFromAutoInstancing>())
             continue;
         if (auto* single = dynamic_cast<MeshRenderer*>(renderer); single && single->GetMesh())
             add(*single, *single->GetMesh(), single->material, single->GetNode().LocalToWorld());

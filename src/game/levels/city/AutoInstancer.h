@@ -17,6 +17,7 @@ namespace Vostrelin {
 /// level's copies by mesh and material, and by square cells of the ground, and counts those that share a cell with
 /// another copy of theirs. Those copies are drawn only as far as the largest copy of their cell is large, times
 /// `DistancePerUnitSize`, within `MinDrawDistance`..`MaxDrawDistance`; the others keep their drawers' own distance.
+/// What moves carries an `ExcludeFromAutoInstancing` mark, on itself or a parent, and is left out.
 /// It runs once, in the level's first frame, and reports to the log and the developer panel.
 class AutoInstancer final : public Component {
 public:

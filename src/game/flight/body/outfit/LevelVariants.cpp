@@ -17,7 +17,7 @@ void LevelVariants::Show(int level, bool leaveAll) const {
     const int last = std::ranges::max_element(_variants, {}, &Variant::index)->index;
     const int shown = std::max(0, std::min(level, last));
     for (const Variant& variant : _variants)
-        variant.model->SetActive(leaveAll || variant.index == shown);
+        if (variant.model) variant.model->SetActive(leaveAll || variant.index == shown);
 }
 
 } // namespace Vostrelin

@@ -2,7 +2,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/flight/PigController.h"
+#include "game/flight/body/PigAnimator.h"
 
 namespace Vostrelin {
 
@@ -34,12 +36,14 @@ void WingVariantPoseOverride::OnDisable() {
 }
 
 void WingVariantPoseOverride::Count(int change) {
-    _refs->_activePoseOverrides += change;
+    _refs->_activePoseOverrides = std::max(0, _refs->_activePoseOverrides + change);
     _refs->_useAnimationOverrides = _refs->_activePoseOverrides > 0;
 
     // The new pose shows at once.
     auto* pig = _refs->GetNode().GetInParent<PigController>();
-    if (pig && pig->IsActiveAndEnabled() && pig->IsIdle() && !pig->NoWings()) pig->TriggerIdleAnimation();
+    if (pig && pig->IsActiveAndEnabled() && pig->IsIdle() && !pig->NoWings() && pig->_pigAnimator &&
+        pig->_pigAnimator->IsActiveAndEnabled())
+        pig->_pigAnimator->TriggerIdle();
 }
 
 void WingVariantPoseOverride::LateUpdate() {
@@ -61,6 +65,12 @@ void WingVariantPoseOverride::LateUpdate() {
 bool WingVariantPoseOverride::ResolveLiftRefs() {
     if (!_animator) _animator = GetNode().GetInParent<Animator>();
     if (!_pigController) _pigController = GetNode().GetInParent<PigController>();
+    if (!_meshesFound) {
+        _meshesFound = true;
+        // Only plain meshes: a skinned one's box follows its bones.
+        for (MeshRenderer* mesh : GetNode().GetAllInChildren<MeshRenderer>(Search::IncludeInactive))
+            if (!dynamic_cast<SkinnedMeshRenderer*>(mesh)) _meshes.emplace_back(mesh);
+    }
     return _animator && _pigController && _animator->GetNode().Parent();
 }
 
@@ -78,11 +88,13 @@ float WingVariantPoseOverride::WingsScale() const {
 std::optional<float> WingVariantPoseOverride::GetMinY() const {
     const Node& pig = _pigController->GetNode();
     std::optional<float> lowest;
-    for (const MeshRenderer* mesh : GetNode().GetAllInChildren<MeshRenderer>(Search::IncludeInactive))
+    for (const Ref<MeshRenderer>& mesh : _meshes) {
+        if (!mesh || !mesh->GetMesh()) continue;
         for (const Vector3& corner : mesh->LocalBounds().Corners()) {
             const float height = Dot(mesh->GetNode().TransformPoint(corner) - pig.Position(), pig.Up()) / WingsScale();
             lowest = std::min(height, lowest.value_or(height));
         }
+    }
     return lowest;
 }
 

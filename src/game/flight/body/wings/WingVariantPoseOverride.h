@@ -4,7 +4,8 @@
 
 namespace Engine {
 class Animator;
-}
+class MeshRenderer;
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -42,6 +43,9 @@ private:
     Ref<WingsReferences> _refs;
     Ref<Animator> _animator;
     Ref<PigController> _pigController;
+    /// The meshes at and under it, inactive ones too, collected on first use.
+    std::vector<Ref<MeshRenderer>> _meshes;
+    bool _meshesFound = false;
     float _currentLift = 0; ///< In the rig's units.
     std::optional<float> _launchTime;
     Vector3 _appliedLocalOffset = VectorZero;

@@ -88,7 +88,7 @@ void WingsReferences::SetWingVariant(int index) {
 void WingsReferences::SetPropellerVariant(int index) {
     if (!_useDifferentPropellersUpgrade) return;
     for (const PropellerVariant& variant : _propellerVariants)
-        variant.propeller->SetActive(index > 0 && index == variant.index);
+        if (variant.propeller) variant.propeller->SetActive(index > 0 && index == variant.index);
 }
 
 bool WingsReferences::UseAnimationOverrides() const {
