@@ -49,9 +49,8 @@ void CrowdManager::DespawnNPCs() {
 
 void CrowdManager::SetNPCMode(CrowdAgent& agent, Vector3 home) const {
     agent.home = home;
-    agent.paused = false;
-    agent.idleTimer = 0;
     agent.waypoint = PickNPCWaypoint(home);
+    agent.idleTimer = 0;
     agent.anim->SetBool("IsDancing", false);
     agent.anim->SetBool("IsIdle", false);
 }
@@ -72,48 +71,32 @@ void CrowdManager::Update() {
         const bool wasSeen =
             std::exchange(agent.seen, !view || view->Intersects(Bounds{node.Position(), Vector3(SeenReach)}));
         agent.anim->posesNodes = agent.seen;
+        const bool idle = (agent.idleTimer -= Time::DeltaTime()) > 0;
+        agent.anim->SetBoolAt(agent.isIdle, idle);
         // Back in view, a walker stands on the ground that it reached meanwhile.
         const bool backInView = agent.seen && !wasSeen;
-        if (agent.paused && backInView)
+        if (!idle)
+            Wander(agent, agent.seen && (checksGround || backInView));
+        else if (backInView)
             node.SetPosition(OnGround(node.Position()));
-        else if (agent.seen && (checksGround || backInView))
-            node.SetPosition(FollowGround(node.Position()));
-        Wander(agent);
     }
 }
 
-void CrowdManager::Wander(CrowdAgent& agent) const {
-    if (agent.paused) {
-        if ((agent.idleTimer -= Time::DeltaTime()) > 0) return;
-        // The walk resumes on the next frame.
-        agent.paused = false;
-        agent.anim->SetBoolAt(agent.isIdle, false);
-        agent.waypoint = PickNPCWaypoint(agent.home);
-        return;
-    }
+void CrowdManager::Wander(CrowdAgent& agent, bool checksGround) const {
     Node& node = agent.anim->GetNode();
     const Vector3 way = WithY(agent.waypoint - node.Position(), 0);
     if (Length(way) < ArrivalDistance) {
         if (Random::Chance(npcIdleChance)) {
-            agent.paused = true;
             agent.idleTimer = npcIdleDuration.Random();
-            agent.anim->SetBoolAt(agent.isIdle, true);
             agent.anim->SetFloatAt(agent.speed, 0);
-        } else {
-            agent.waypoint = PickNPCWaypoint(agent.home);
         }
+        agent.waypoint = PickNPCWaypoint(agent.home);
         return;
     }
-    // A whole stride, even the last one: it may overshoot the spot, and turns back to it.
-    node.SetPosition(node.Position() + Normalized(way) * (npcWalkSpeed * Time::DeltaTime()));
-    FaceTarget(node, agent.waypoint);
+    const Vector3 next = node.Position() + ClampMagnitude(way, npcWalkSpeed * Time::DeltaTime());
+    node.SetPositionAndRotation(checksGround ? FollowGround(next) : next,
+                                Slerp(node.Rotation(), LookRotation(way), 12 * Time::DeltaTime()));
     agent.anim->SetFloatAt(agent.speed, npcWalkSpeed);
-}
-
-void CrowdManager::FaceTarget(Node& walker, Vector3 target) {
-    const Vector3 way = WithY(target - walker.Position(), 0);
-    if (SqrLength(way) < 0.001f) return;
-    walker.SetRotation(Slerp(walker.Rotation(), LookRotation(way), Clamp01(12 * Time::DeltaTime())));
 }
 
 Vector3 CrowdManager::FollowGround(Vector3 point) const {

@@ -26,7 +26,6 @@ private:
         Ref<Animator> anim;
         std::optional<std::size_t> speed, isIdle; ///< The animator's parameters, found once.
         Vector3 home, waypoint;
-        bool paused = false;
         float idleTimer = 0;
         bool seen = true; ///< Whether the camera could see the walker, or its shadow, in the last update.
     };
@@ -34,15 +33,13 @@ private:
     // Not at creation: the ground may not be there yet.
     void Start() override;
     void Update() override;
-    void Wander(CrowdAgent& agent) const;
+    void Wander(CrowdAgent& agent, bool checksGround) const;
     void SetNPCMode(CrowdAgent& agent, Vector3 home) const;
     Vector3 PickNPCWaypoint(Vector3 home) const;
     /// The ground below, within 50 either way; the point itself over none.
     Vector3 OnGround(Vector3 point) const;
     /// A step of the way onto the ground just below.
     Vector3 FollowGround(Vector3 point) const;
-    /// Turns the walker a step toward the spot; right on it, not at all.
-    static void FaceTarget(Node& walker, Vector3 target);
 
     std::vector<Template> crowdTemplates;
     int npcCount = 30;
