@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -269,13 +270,22 @@ struct Holding {
 thread_local Holding* ThisAnswer = nullptr;
 
 /// The answer that goes in place of a held one whose release is an error.
-std::string FailedAnswer(Status status) {
-    const bool full = status == Status::StorageFull;
-    const std::string body = Engine::DumpJson({{"error", full ? "The server's disk is full" : "The server failed"}});
-    return "HTTP/1.1 " + std::to_string(static_cast<int>(full ? Status::StorageFull : Status::InternalError)) +
-           (full ? " Insufficient Storage" : " Internal Server Error") +
-           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+/// A whole answer of an error, written without the library.
+std::string ErrorAnswer(int status, std::string_view reason, std::string_view message, bool closing) {
+    const std::string body = Engine::DumpJson({{"error", message}});
+    return fmt::format("HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n{}\r\n{}", status,
+                       reason, body.size(), closing ? "Connection: close\r\n" : "", body);
 }
+
+std::string FailedAnswer(Status status) {
+    if (status == Status::StorageFull)
+        return ErrorAnswer(static_cast<int>(Status::StorageFull), "Insufficient Storage", "The server's disk is full",
+                           false);
+    return ErrorAnswer(static_cast<int>(Status::InternalError), "Internal Server Error", "The server failed", false);
+}
+
+/// Sent by the front itself, so that no thread waits for a body that the client may never send.
+constexpr std::string_view ContinueAnswer = "HTTP/1.1 100 Continue\r\n\r\n";
 
 /// Waits for the release of a held answer, on the handler's own thread.
 Status AwaitRelease(const std::function<void(AnswerRelease)>& hold) {
@@ -381,6 +391,11 @@ struct Arrived {
     std::string read;
     /// The answers that the connection has had before this request.
     size_t answered = 0;
+    /// What the front found wrong with the request: it is refused at once, none of it read by the library.
+    enum class Refusal { None, HeadTooLarge, BodyTooLarge } refusal = Refusal::None;
+    /// How much of the "100 Continue" that the request asked for the front has sent: where all of it, the front has
+    /// read the body too; where only a part, the thread sends the rest and reads the body.
+    std::optional<size_t> continued;
 };
 
 /// The front of a server: its threads wait together for whichever connection has something to read, each taking one
@@ -677,6 +692,8 @@ private:
     /// already, or is waiting inside TLS, is read at once; when it is whole, it is for the caller to answer.
     std::optional<Arrived> Keep(Arrived request) {
         request.arrived = Clock::now();
+        request.refusal = Arrived::Refusal::None;
+        request.continued.reset();
         Step step = Step::More;
         {
             const socket_t socket = request.socket;
@@ -709,11 +726,12 @@ private:
             const size_t end = read.find("\r\n\r\n", reading.searched < 3 ? 0 : reading.searched - 3);
             reading.searched = read.size();
             if (end == std::string::npos) {
-                if (read.size() > MostHeadBytes) return Step::Enough; // the library refuses it
-                return std::nullopt;
+                if (read.size() <= MostHeadBytes) return std::nullopt;
+                reading.request.refusal = Arrived::Refusal::HeadTooLarge;
+                return Step::Enough;
             }
             reading.headEnd = end + 4;
-            reading.enough = Enough(std::string_view(read).substr(0, end + 2), reading.headEnd);
+            reading.enough = Enough(reading.request, std::string_view(read).substr(0, end + 2), reading.headEnd);
         }
         if (read.size() >= reading.enough) return Step::Enough;
         return std::nullopt;
@@ -750,14 +768,31 @@ private:
         }
     }
 
-    /// Where the front has read enough of a request with the head `head`, which ends at `headEnd`.
-    size_t Enough(std::string_view head, size_t headEnd) const {
+    /// Where the front has read enough of a request with the head `head`, which ends at `headEnd`. A body longer than
+    /// any request may have is refused before a byte of it is read. Where the client waits for a "100 Continue"
+    /// before its body, the front sends it, over plain TCP, and reads the body as any other.
+    size_t Enough(Arrived& request, std::string_view head, size_t headEnd) const {
         std::string_view value;
-        if (HeaderOf(head, "Transfer-Encoding", value) || HeaderOf(head, "Expect", value)) return headEnd;
+        if (HeaderOf(head, "Transfer-Encoding", value)) return headEnd;
         if (!HeaderOf(head, "Content-Length", value)) return headEnd;
         uint64_t length = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-        if (error != std::errc() || end != value.data() + value.size() || length > _mostBodyBytes) return headEnd;
+        if (error != std::errc() || end != value.data() + value.size()) return headEnd;
+        if (length > _mostBodyBytes) {
+            request.refusal = Arrived::Refusal::BodyTooLarge;
+            return headEnd;
+        }
+        // The library answers only this expectation, and only once it is to read the body.
+        if (HeaderOf(head, "Expect", value) && value == "100-continue") {
+            if (request.ssl) return headEnd;
+            ssize_t sent = 0;
+            do
+                sent = send(request.socket, ContinueAnswer.data(), ContinueAnswer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            while (sent < 0 && errno == EINTR);
+            if (sent <= 0) return headEnd;
+            request.continued = static_cast<size_t>(sent);
+            if (*request.continued < ContinueAnswer.size()) return headEnd;
+        }
         return headEnd + length;
     }
 
@@ -944,13 +979,13 @@ private:
         if (request.ssl) {
             PacedTlsStream stream(request.socket, request.ssl, *request.ends, _limits, stopping, request.arrived,
                                   std::move(request.read));
-            kept =
-                Serve(stream, last, holding, false, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
+            kept = Serve(stream, request, last, holding, false,
+                         [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
             request.read = stream.TakeUnread();
         } else {
             PacedStream stream(request.socket, *request.ends, _limits, stopping, request.arrived,
                                std::move(request.read));
-            kept = Serve(stream, last, holding, true, [](httplib::Request&) {});
+            kept = Serve(stream, request, last, holding, true, [](httplib::Request&) {});
             request.read = stream.TakeUnread();
             if (holding.handedOn) {
                 ++request.answered;
@@ -982,7 +1017,21 @@ private:
     /// An answer that the handler held (`HoldAnswer`) is handed on to the front where `mayHandOn` and the request was
     /// all read, to be kept where nothing of the next request was read; else it is sent once it is let go.
     template <class Setup>
-    bool Serve(PacedStream& stream, bool last, Holding& holding, bool mayHandOn, Setup setup) {
+    bool Serve(PacedStream& stream, const Arrived& arrived, bool last, Holding& holding, bool mayHandOn, Setup setup) {
+        if (arrived.refusal != Arrived::Refusal::None) {
+            const bool head = arrived.refusal == Arrived::Refusal::HeadTooLarge;
+            const std::string answer =
+                head ? ErrorAnswer(431, "Request Header Fields Too Large", "The request's head is too large", true)
+                     : ErrorAnswer(static_cast<int>(Status::TooLarge), "Payload Too Large",
+                                   "The request's body is too large", true);
+            stream.write(answer.data(), answer.size());
+            stream.Flush();
+            return false;
+        }
+        if (arrived.continued && *arrived.continued < ContinueAnswer.size()) {
+            const std::string_view rest = ContinueAnswer.substr(*arrived.continued);
+            stream.write(rest.data(), rest.size());
+        }
         bool closed = false;
         bool plain = false;
         size_t bodyEnd = 0;
@@ -996,6 +1045,8 @@ private:
             if (length <= this->payload_max_length_) bodyEnd = stream.BytesRead() + length;
             plain =
                 length <= this->payload_max_length_ && declared.count <= 1 && !FindHeader(request, "Transfer-Encoding");
+            // The front has answered the expectation already.
+            if (arrived.continued) request.headers.erase("Expect");
             setup(request);
         });
         ThisAnswer = nullptr;

@@ -338,6 +338,54 @@ TEST_F(BackendTest, ClientsThatTrickleTheirRequestsHoldNoThreadEvenFromTheAddres
         EXPECT_FALSE(client->IsClosed()) << "within its time";
 }
 
+TEST_F(BackendTest, RequestsThatTheFrontCannotFinishReadingAreRefusedOrContinuedWithoutHoldingAThread) {
+    // One thread may answer: any request that held it waiting for bytes that never come would keep the next waiting.
+    const Backend few({.contentDir = serverFolder.Path(), .connections = {.threads = 1, .sharesOfThreads = 1}});
+    const std::string endless(70 * 1024, 'a');
+    const struct {
+        const char* what;
+        std::string request;
+        const char* answer;
+    } cases[] = {
+        {"a head without an end", "GET /generate_204 HTTP/1.1\r\nX-Padding: " + endless, "HTTP/1.1 431"},
+        {"a body beyond any request", "POST /Client/LoginWithCustomID HTTP/1.1\r\nContent-Length: 999999999\r\n\r\n{",
+         "HTTP/1.1 413"},
+        {"a body that waits to be asked for",
+         "POST /Client/LoginWithCustomID HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n",
+         "HTTP/1.1 100 Continue"},
+    };
+    for (const auto& [what, request, answer] : cases) {
+        std::vector<std::unique_ptr<Trickle>> stuck;
+        for (int i = 0; i < 3; ++i) {
+            stuck.push_back(std::make_unique<Trickle>(few.Port()));
+            stuck.back()->Send(request);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        httplib::Client client(few.Url());
+        client.set_read_timeout(3);
+        const auto start = std::chrono::steady_clock::now();
+        const auto honest = client.Get("/generate_204");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << what;
+        EXPECT_EQ(honest ? honest->status : 0, 204) << what;
+        for (const auto& client : stuck)
+            EXPECT_TRUE(client->Read().head.starts_with(answer)) << what;
+    }
+
+    // The body that was asked for is then read and answered as any other, and the connection serves on.
+    Trickle patient(few.Port());
+    const std::string login = DumpJson({{"CustomId", "patient"}, {"CreateAccount", true}});
+    patient.Send(fmt::format("POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: snoutly\r\nExpect: 100-continue\r\n"
+                             "Content-Length: {}\r\n\r\n",
+                             login.size()));
+    EXPECT_TRUE(patient.Read().head.starts_with("HTTP/1.1 100 Continue"));
+    patient.Send(login);
+    const Trickle::Answer logged = patient.Read();
+    EXPECT_TRUE(logged.head.starts_with("HTTP/1.1 200")) << logged.head << logged.body;
+    EXPECT_TRUE(ParseJson(logged.body)["data"].contains("SessionTicket")) << logged.body;
+    patient.Send("GET /generate_204 HTTP/1.1\r\nHost: snoutly\r\n\r\n");
+    EXPECT_TRUE(patient.Read().head.starts_with("HTTP/1.1 204")) << "the connection is kept";
+}
+
 /// Clients of as many addresses ask at once for answers that each hold their thread for `hold`; how long until all of
 /// them were answered.
 std::chrono::steady_clock::duration AnswerHeldAtOnce(Backend& backend, uint32_t clients,
