@@ -482,6 +482,7 @@ public:
             Drop(request);
             return;
         }
+        if (request.ssl) SSL_set_mode(request.ssl, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
         Readings& shard = ReadingsOf(socket);
         const std::lock_guard lock(shard.mutex);
         Reading& reading = shard.reading[socket];
@@ -770,7 +771,7 @@ private:
 
     /// Where the front has read enough of a request with the head `head`, which ends at `headEnd`. A body longer than
     /// any request may have is refused before a byte of it is read. Where the client waits for a "100 Continue"
-    /// before its body, the front sends it, over plain TCP, and reads the body as any other.
+    /// before its body, the front sends it and reads the body as any other.
     size_t Enough(Arrived& request, std::string_view head, size_t headEnd) const {
         std::string_view value;
         if (HeaderOf(head, "Transfer-Encoding", value)) return headEnd;
@@ -784,16 +785,28 @@ private:
         }
         // The library answers only this expectation, and only once it is to read the body.
         if (HeaderOf(head, "Expect", value) && value == "100-continue") {
-            if (request.ssl) return headEnd;
-            ssize_t sent = 0;
-            do
-                sent = send(request.socket, ContinueAnswer.data(), ContinueAnswer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-            while (sent < 0 && errno == EINTR);
-            if (sent <= 0) return headEnd;
-            request.continued = static_cast<size_t>(sent);
-            if (*request.continued < ContinueAnswer.size()) return headEnd;
+            request.continued = SendContinue(request);
+            if (!request.continued || *request.continued < ContinueAnswer.size()) return headEnd;
         }
         return headEnd + length;
+    }
+
+    /// How much of the "100 Continue" went without waiting; none where the library is to send it. A TLS record that
+    /// could not go is sent again whole by the thread, which the connection's mode allows from another buffer.
+    static std::optional<size_t> SendContinue(const Arrived& request) {
+        if (request.ssl) {
+            const int sent = SSL_write(request.ssl, ContinueAnswer.data(), static_cast<int>(ContinueAnswer.size()));
+            if (sent == static_cast<int>(ContinueAnswer.size())) return ContinueAnswer.size();
+            const int error = SSL_get_error(request.ssl, sent);
+            if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) return 0;
+            return std::nullopt;
+        }
+        ssize_t sent = 0;
+        do
+            sent = send(request.socket, ContinueAnswer.data(), ContinueAnswer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        while (sent < 0 && errno == EINTR);
+        if (sent <= 0) return std::nullopt;
+        return static_cast<size_t>(sent);
     }
 
     /// A TLS step that cannot go on yet waits for the way it asks for.

@@ -338,6 +338,39 @@ TEST_F(BackendTest, ClientsThatTrickleTheirRequestsHoldNoThreadEvenFromTheAddres
         EXPECT_FALSE(client->IsClosed()) << "within its time";
 }
 
+/// A client over TLS that sends the head of a request, and then only listens.
+class TlsHead {
+public:
+    TlsHead(int port, std::string_view head)
+        : _socket(socket(AF_INET, SOCK_STREAM, 0)), _context(SSL_CTX_new(TLS_client_method())) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {}};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        _ssl = SSL_new(_context);
+        SSL_set_fd(_ssl, _socket);
+        EXPECT_EQ(SSL_connect(_ssl), 1);
+        EXPECT_EQ(SSL_write(_ssl, head.data(), static_cast<int>(head.size())), static_cast<int>(head.size()));
+    }
+    ~TlsHead() {
+        SSL_free(_ssl);
+        SSL_CTX_free(_context);
+        close(_socket);
+    }
+    /// What the server says first, within two seconds.
+    std::string Heard() const {
+        const timeval patience{.tv_sec = 2, .tv_usec = 0};
+        setsockopt(_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        char chunk[256];
+        const int got = SSL_read(_ssl, chunk, sizeof chunk);
+        return got > 0 ? std::string(chunk, static_cast<size_t>(got)) : "";
+    }
+
+private:
+    int _socket;
+    SSL_CTX* _context;
+    SSL* _ssl = nullptr;
+};
+
 TEST_F(BackendTest, RequestsThatTheFrontCannotFinishReadingAreRefusedOrContinuedWithoutHoldingAThread) {
     // One thread may answer: any request that held it waiting for bytes that never come would keep the next waiting.
     const Backend few({.contentDir = serverFolder.Path(), .connections = {.threads = 1, .sharesOfThreads = 1}});
@@ -384,6 +417,27 @@ TEST_F(BackendTest, RequestsThatTheFrontCannotFinishReadingAreRefusedOrContinued
     EXPECT_TRUE(ParseJson(logged.body)["data"].contains("SessionTicket")) << logged.body;
     patient.Send("GET /generate_204 HTTP/1.1\r\nHost: snoutly\r\n\r\n");
     EXPECT_TRUE(patient.Read().head.starts_with("HTTP/1.1 204")) << "the connection is kept";
+
+    // Over TLS the front sends it through the encryption.
+    WriteSelfSignedCertificate(serverFolder.Path());
+    const Backend secure({.contentDir = serverFolder.Path(),
+                          .connections = {.threads = 1, .sharesOfThreads = 1},
+                          .certificate = serverFolder.Path() / "cert.pem",
+                          .privateKey = serverFolder.Path() / "key.pem"});
+    std::vector<std::unique_ptr<TlsHead>> waiting;
+    for (int i = 0; i < 3; ++i)
+        waiting.push_back(std::make_unique<TlsHead>(
+            secure.Port(),
+            "POST /Client/LoginWithCustomID HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
+    for (const auto& client : waiting)
+        EXPECT_TRUE(client->Heard().starts_with("HTTP/1.1 100 Continue"));
+    httplib::Client tls(secure.Url());
+    tls.enable_server_certificate_verification(false);
+    tls.set_read_timeout(3);
+    const auto start = std::chrono::steady_clock::now();
+    const auto honest = tls.Get("/generate_204");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(honest ? honest->status : 0, 204) << honest.error();
 }
 
 /// Clients of as many addresses ask at once for answers that each hold their thread for `hold`; how long until all of
