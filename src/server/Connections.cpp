@@ -392,11 +392,26 @@ struct Arrived {
     /// The answers that the connection has had before this request.
     size_t answered = 0;
     /// What the front found wrong with the request: it is refused at once, none of it read by the library.
-    enum class Refusal { None, HeadTooLarge, BodyTooLarge } refusal = Refusal::None;
+    enum class Refusal { None, HeadTooLarge, BodyTooLarge, LengthUnclear } refusal = Refusal::None;
     /// How much of the "100 Continue" that the request asked for the front has sent: where all of it, the front has
     /// read the body too; where only a part, the thread sends the rest and reads the body.
     std::optional<size_t> continued;
 };
+
+/// The answer to a request that the front refused, after which the connection closes.
+std::string RefusalAnswer(Arrived::Refusal refusal) {
+    switch (refusal) {
+    case Arrived::Refusal::HeadTooLarge:
+        return ErrorAnswer(431, "Request Header Fields Too Large", "The request's head is too large", true);
+    case Arrived::Refusal::BodyTooLarge:
+        return ErrorAnswer(static_cast<int>(Status::TooLarge), "Payload Too Large", "The request's body is too large",
+                           true);
+    case Arrived::Refusal::LengthUnclear:
+    case Arrived::Refusal::None: break;
+    }
+    return ErrorAnswer(static_cast<int>(Status::BadRequest), "Bad Request", "The request's length is not a number",
+                       true);
+}
 
 /// The front of a server: its threads wait together for whichever connection has something to read, each taking one
 /// at a time, and read the requests as their bytes come, each within its time. A thread that has read a whole request
@@ -778,7 +793,11 @@ private:
         if (!HeaderOf(head, "Content-Length", value)) return headEnd;
         uint64_t length = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-        if (error != std::errc() || end != value.data() + value.size()) return headEnd;
+        // The library would read a body as long as its own reading of such a length, "-1" or one past 2^64, says.
+        if (error != std::errc() || end != value.data() + value.size()) {
+            request.refusal = Arrived::Refusal::LengthUnclear;
+            return headEnd;
+        }
         if (length > _mostBodyBytes) {
             request.refusal = Arrived::Refusal::BodyTooLarge;
             return headEnd;
@@ -1032,11 +1051,7 @@ private:
     template <class Setup>
     bool Serve(PacedStream& stream, const Arrived& arrived, bool last, Holding& holding, bool mayHandOn, Setup setup) {
         if (arrived.refusal != Arrived::Refusal::None) {
-            const bool head = arrived.refusal == Arrived::Refusal::HeadTooLarge;
-            const std::string answer =
-                head ? ErrorAnswer(431, "Request Header Fields Too Large", "The request's head is too large", true)
-                     : ErrorAnswer(static_cast<int>(Status::TooLarge), "Payload Too Large",
-                                   "The request's body is too large", true);
+            const std::string answer = RefusalAnswer(arrived.refusal);
             stream.write(answer.data(), answer.size());
             stream.Flush();
             return false;
