@@ -392,7 +392,9 @@ struct Arrived {
     /// The answers that the connection has had before this request.
     size_t answered = 0;
     /// What the front found wrong with the request: it is refused at once, none of it read by the library.
-    enum class Refusal { None, HeadTooLarge, BodyTooLarge, LengthUnclear } refusal = Refusal::None;
+    enum class Refusal { None, HeadTooLarge, BodyTooLarge, LengthUnclear, Busy } refusal = Refusal::None;
+    /// The bytes of it that count against what the front may hold of requests not yet answered.
+    size_t counted = 0;
     /// How much of the "100 Continue" that the request asked for the front has sent: where all of it, the front has
     /// read the body too; where only a part, the thread sends the rest and reads the body.
     std::optional<size_t> continued;
@@ -406,6 +408,9 @@ std::string RefusalAnswer(Arrived::Refusal refusal) {
     case Arrived::Refusal::BodyTooLarge:
         return ErrorAnswer(static_cast<int>(Status::TooLarge), "Payload Too Large", "The request's body is too large",
                            true);
+    case Arrived::Refusal::Busy:
+        return ErrorAnswer(static_cast<int>(Status::Unavailable), "Service Unavailable",
+                           "The server holds too much of other requests; try again", true);
     case Arrived::Refusal::LengthUnclear:
     case Arrived::Refusal::None: break;
     }
@@ -602,6 +607,8 @@ private:
         size_t held = 0;
         size_t answering = 0;
         std::deque<Arrived> ready;
+        /// Of its requests not yet answered, as `_heldBytes` counts them.
+        size_t heldBytes = 0;
     };
 
     /// What reading a connection has come to.
@@ -780,6 +787,10 @@ private:
                 if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? Step::More : Step::Closed;
             }
             if (std::exchange(reading.idle, false)) request.arrived = Clock::now();
+            if (!CountBytes(request, static_cast<size_t>(got))) {
+                request.refusal = Arrived::Refusal::Busy;
+                return Step::Enough;
+            }
             request.read.append(chunk, static_cast<size_t>(got));
         }
     }
@@ -899,11 +910,14 @@ private:
                 Arrived request = std::move(mine.front());
                 mine.pop_front();
                 const std::string address = request.address;
+                // Its bytes are the thread's from now on, and gone once it has answered.
+                const size_t counted = std::exchange(request.counted, 0);
                 const Answered answered = _answer(request, *_stopping);
                 std::optional<Arrived> next;
                 {
                     const std::lock_guard lock(_addressesMutex);
                     AddressConnections& from = _addresses[address];
+                    LetGoBytes(&from, counted);
                     if (answered == Answered::Closed) --from.held;
                     if (from.ready.empty()) {
                         --from.answering;
@@ -938,11 +952,32 @@ private:
         close(request.socket);
         const std::lock_guard lock(_addressesMutex);
         const auto from = _addresses.find(request.address);
+        LetGoBytes(from == _addresses.end() ? nullptr : &from->second, std::exchange(request.counted, 0));
         // A held answer's connection may close before the thread that handed it on has counted its answer's end.
         if (from != _addresses.end() && --from->second.held == 0 && from->second.answering == 0) _addresses.erase(from);
     }
 
     size_t ShareOfThreads() const { return std::max<size_t>(1, _limits.threads / _limits.sharesOfThreads); }
+
+    /// Counts `bytes` more of the request against what the front may hold, and its address's share of that; false
+    /// where they would go beyond.
+    bool CountBytes(Arrived& request, size_t bytes) {
+        const std::lock_guard lock(_addressesMutex);
+        AddressConnections& from = _addresses[request.address];
+        const size_t share = _limits.heldBytes / std::max<size_t>(1, _limits.sharesOfThreads);
+        if (_heldBytes + bytes > _limits.heldBytes || from.heldBytes + bytes > share) return false;
+        _heldBytes += bytes;
+        from.heldBytes += bytes;
+        request.counted += bytes;
+        return true;
+    }
+
+    /// Under `_addressesMutex`. The address may have gone already, as a connection may close after its last answer
+    /// has been counted.
+    void LetGoBytes(AddressConnections* from, size_t bytes) {
+        _heldBytes -= std::min(_heldBytes, bytes);
+        if (from) from->heldBytes -= std::min(from->heldBytes, bytes);
+    }
 
     /// Beyond these, an address's further connections are closed as they come.
     static constexpr size_t MostWaitingPerAddress = 4096;
@@ -968,6 +1003,8 @@ private:
     Readings& ReadingsOf(socket_t socket) { return _readings[static_cast<size_t>(socket) % _readings.size()]; }
     std::mutex _addressesMutex;
     std::unordered_map<std::string, AddressConnections> _addresses;
+    /// The bytes of the requests not yet answered, under `_addressesMutex`.
+    size_t _heldBytes = 0;
     /// Every thread, and those waiting for a connection to read; one more than may answer, so that one reads.
     std::mutex _threadsMutex;
     std::vector<std::thread> _threads;

@@ -444,6 +444,39 @@ TEST_F(BackendTest, RequestsThatTheFrontCannotFinishReadingAreRefusedOrContinued
     EXPECT_EQ(honest ? honest->status : 0, 204) << honest.error();
 }
 
+TEST_F(BackendTest, RequestsNotYetAnsweredHoldNoMoreMemoryThanTheServerAllowsAndOneAddressOnlyItsShare) {
+    // Two mebibytes for every request being read or waiting, one of them for each address.
+    const Backend small(
+        {.contentDir = serverFolder.Path(), .connections = {.sharesOfThreads = 2, .heldBytes = 2 << 20}});
+    const auto login = [](const std::string& name) {
+        // A request of 600 KiB, whose last byte is sent by the caller.
+        std::string body = DumpJson({{"CustomId", name}, {"CreateAccount", true}});
+        body.resize(600 * 1024, ' ');
+        return fmt::format("POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: snoutly\r\nContent-Length: {}\r\n\r\n{}",
+                           body.size(), body);
+    };
+    std::vector<std::unique_ptr<Trickle>> mine;
+    for (const char* name : {"first", "second", "third"}) {
+        mine.push_back(std::make_unique<Trickle>(small.Port()));
+        const std::string request = login(name);
+        mine.back()->Send(std::string_view(request).substr(0, request.size() - 1));
+    }
+    for (size_t i = 1; i < mine.size(); ++i)
+        EXPECT_TRUE(mine[i]->Read().head.starts_with("HTTP/1.1 503")) << "beyond the address's share";
+
+    // Another address has a share of its own.
+    Trickle other(small.Port(), INADDR_LOOPBACK + 1);
+    other.Send(login("other"));
+    EXPECT_TRUE(other.Read().head.starts_with("HTTP/1.1 200"));
+
+    // The first request ends, and is answered as any other; its bytes are then free again.
+    mine[0]->Send(" ");
+    EXPECT_TRUE(mine[0]->Read().head.starts_with("HTTP/1.1 200"));
+    Trickle again(small.Port());
+    again.Send(login("again"));
+    EXPECT_TRUE(again.Read().head.starts_with("HTTP/1.1 200"));
+}
+
 /// Clients of as many addresses ask at once for answers that each hold their thread for `hold`; how long until all of
 /// them were answered.
 std::chrono::steady_clock::duration AnswerHeldAtOnce(Backend& backend, uint32_t clients,
