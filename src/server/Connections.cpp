@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -269,13 +270,22 @@ struct Holding {
 thread_local Holding* ThisAnswer = nullptr;
 
 /// The answer that goes in place of a held one whose release is an error.
-std::string FailedAnswer(Status status) {
-    const bool full = status == Status::StorageFull;
-    const std::string body = Engine::DumpJson({{"error", full ? "The server's disk is full" : "The server failed"}});
-    return "HTTP/1.1 " + std::to_string(static_cast<int>(full ? Status::StorageFull : Status::InternalError)) +
-           (full ? " Insufficient Storage" : " Internal Server Error") +
-           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+/// A whole answer of an error, written without the library.
+std::string ErrorAnswer(int status, std::string_view reason, std::string_view message, bool closing) {
+    const std::string body = Engine::DumpJson({{"error", message}});
+    return fmt::format("HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n{}\r\n{}", status,
+                       reason, body.size(), closing ? "Connection: close\r\n" : "", body);
 }
+
+std::string FailedAnswer(Status status) {
+    if (status == Status::StorageFull)
+        return ErrorAnswer(static_cast<int>(Status::StorageFull), "Insufficient Storage", "The server's disk is full",
+                           false);
+    return ErrorAnswer(static_cast<int>(Status::InternalError), "Internal Server Error", "The server failed", false);
+}
+
+/// Sent by the front itself, so that no thread waits for a body that the client may never send.
+constexpr std::string_view ContinueAnswer = "HTTP/1.1 100 Continue\r\n\r\n";
 
 /// Waits for the release of a held answer, on the handler's own thread.
 Status AwaitRelease(const std::function<void(AnswerRelease)>& hold) {
@@ -381,7 +391,32 @@ struct Arrived {
     std::string read;
     /// The answers that the connection has had before this request.
     size_t answered = 0;
+    /// What the front found wrong with the request: it is refused at once, none of it read by the library.
+    enum class Refusal { None, HeadTooLarge, BodyTooLarge, LengthUnclear, Busy } refusal = Refusal::None;
+    /// The bytes of it that count against what the front may hold of requests not yet answered.
+    size_t counted = 0;
+    /// How much of the "100 Continue" that the request asked for the front has sent: where all of it, the front has
+    /// read the body too; where only a part, the thread sends the rest and reads the body.
+    std::optional<size_t> continued;
 };
+
+/// The answer to a request that the front refused, after which the connection closes.
+std::string RefusalAnswer(Arrived::Refusal refusal) {
+    switch (refusal) {
+    case Arrived::Refusal::HeadTooLarge:
+        return ErrorAnswer(431, "Request Header Fields Too Large", "The request's head is too large", true);
+    case Arrived::Refusal::BodyTooLarge:
+        return ErrorAnswer(static_cast<int>(Status::TooLarge), "Payload Too Large", "The request's body is too large",
+                           true);
+    case Arrived::Refusal::Busy:
+        return ErrorAnswer(static_cast<int>(Status::Unavailable), "Service Unavailable",
+                           "The server holds too much of other requests; try again", true);
+    case Arrived::Refusal::LengthUnclear:
+    case Arrived::Refusal::None: break;
+    }
+    return ErrorAnswer(static_cast<int>(Status::BadRequest), "Bad Request", "The request's length is not a number",
+                       true);
+}
 
 /// The front of a server: its threads wait together for whichever connection has something to read, each taking one
 /// at a time, and read the requests as their bytes come, each within its time. A thread that has read a whole request
@@ -467,6 +502,7 @@ public:
             Drop(request);
             return;
         }
+        if (request.ssl) SSL_set_mode(request.ssl, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
         Readings& shard = ReadingsOf(socket);
         const std::lock_guard lock(shard.mutex);
         Reading& reading = shard.reading[socket];
@@ -571,6 +607,8 @@ private:
         size_t held = 0;
         size_t answering = 0;
         std::deque<Arrived> ready;
+        /// Of its requests not yet answered, as `_heldBytes` counts them.
+        size_t heldBytes = 0;
     };
 
     /// What reading a connection has come to.
@@ -677,6 +715,8 @@ private:
     /// already, or is waiting inside TLS, is read at once; when it is whole, it is for the caller to answer.
     std::optional<Arrived> Keep(Arrived request) {
         request.arrived = Clock::now();
+        request.refusal = Arrived::Refusal::None;
+        request.continued.reset();
         Step step = Step::More;
         {
             const socket_t socket = request.socket;
@@ -709,11 +749,12 @@ private:
             const size_t end = read.find("\r\n\r\n", reading.searched < 3 ? 0 : reading.searched - 3);
             reading.searched = read.size();
             if (end == std::string::npos) {
-                if (read.size() > MostHeadBytes) return Step::Enough; // the library refuses it
-                return std::nullopt;
+                if (read.size() <= MostHeadBytes) return std::nullopt;
+                reading.request.refusal = Arrived::Refusal::HeadTooLarge;
+                return Step::Enough;
             }
             reading.headEnd = end + 4;
-            reading.enough = Enough(std::string_view(read).substr(0, end + 2), reading.headEnd);
+            reading.enough = Enough(reading.request, std::string_view(read).substr(0, end + 2), reading.headEnd);
         }
         if (read.size() >= reading.enough) return Step::Enough;
         return std::nullopt;
@@ -746,19 +787,56 @@ private:
                 if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? Step::More : Step::Closed;
             }
             if (std::exchange(reading.idle, false)) request.arrived = Clock::now();
+            if (!CountBytes(request, static_cast<size_t>(got))) {
+                request.refusal = Arrived::Refusal::Busy;
+                return Step::Enough;
+            }
             request.read.append(chunk, static_cast<size_t>(got));
         }
     }
 
-    /// Where the front has read enough of a request with the head `head`, which ends at `headEnd`.
-    size_t Enough(std::string_view head, size_t headEnd) const {
+    /// Where the front has read enough of a request with the head `head`, which ends at `headEnd`. A body longer than
+    /// any request may have is refused before a byte of it is read. Where the client waits for a "100 Continue"
+    /// before its body, the front sends it and reads the body as any other.
+    size_t Enough(Arrived& request, std::string_view head, size_t headEnd) const {
         std::string_view value;
-        if (HeaderOf(head, "Transfer-Encoding", value) || HeaderOf(head, "Expect", value)) return headEnd;
+        if (HeaderOf(head, "Transfer-Encoding", value)) return headEnd;
         if (!HeaderOf(head, "Content-Length", value)) return headEnd;
         uint64_t length = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-        if (error != std::errc() || end != value.data() + value.size() || length > _mostBodyBytes) return headEnd;
+        // The library would read a body as long as its own reading of such a length, "-1" or one past 2^64, says.
+        if (error != std::errc() || end != value.data() + value.size()) {
+            request.refusal = Arrived::Refusal::LengthUnclear;
+            return headEnd;
+        }
+        if (length > _mostBodyBytes) {
+            request.refusal = Arrived::Refusal::BodyTooLarge;
+            return headEnd;
+        }
+        // The library answers only this expectation, and only once it is to read the body.
+        if (HeaderOf(head, "Expect", value) && value == "100-continue") {
+            request.continued = SendContinue(request);
+            if (!request.continued || *request.continued < ContinueAnswer.size()) return headEnd;
+        }
         return headEnd + length;
+    }
+
+    /// How much of the "100 Continue" went without waiting; none where the library is to send it. A TLS record that
+    /// could not go is sent again whole by the thread, which the connection's mode allows from another buffer.
+    static std::optional<size_t> SendContinue(const Arrived& request) {
+        if (request.ssl) {
+            const int sent = SSL_write(request.ssl, ContinueAnswer.data(), static_cast<int>(ContinueAnswer.size()));
+            if (sent == static_cast<int>(ContinueAnswer.size())) return ContinueAnswer.size();
+            const int error = SSL_get_error(request.ssl, sent);
+            if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) return 0;
+            return std::nullopt;
+        }
+        ssize_t sent = 0;
+        do
+            sent = send(request.socket, ContinueAnswer.data(), ContinueAnswer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        while (sent < 0 && errno == EINTR);
+        if (sent <= 0) return std::nullopt;
+        return static_cast<size_t>(sent);
     }
 
     /// A TLS step that cannot go on yet waits for the way it asks for.
@@ -832,11 +910,14 @@ private:
                 Arrived request = std::move(mine.front());
                 mine.pop_front();
                 const std::string address = request.address;
+                // Its bytes are the thread's from now on, and gone once it has answered.
+                const size_t counted = std::exchange(request.counted, 0);
                 const Answered answered = _answer(request, *_stopping);
                 std::optional<Arrived> next;
                 {
                     const std::lock_guard lock(_addressesMutex);
                     AddressConnections& from = _addresses[address];
+                    LetGoBytes(&from, counted);
                     if (answered == Answered::Closed) --from.held;
                     if (from.ready.empty()) {
                         --from.answering;
@@ -871,11 +952,32 @@ private:
         close(request.socket);
         const std::lock_guard lock(_addressesMutex);
         const auto from = _addresses.find(request.address);
+        LetGoBytes(from == _addresses.end() ? nullptr : &from->second, std::exchange(request.counted, 0));
         // A held answer's connection may close before the thread that handed it on has counted its answer's end.
         if (from != _addresses.end() && --from->second.held == 0 && from->second.answering == 0) _addresses.erase(from);
     }
 
     size_t ShareOfThreads() const { return std::max<size_t>(1, _limits.threads / _limits.sharesOfThreads); }
+
+    /// Counts `bytes` more of the request against what the front may hold, and its address's share of that; false
+    /// where they would go beyond.
+    bool CountBytes(Arrived& request, size_t bytes) {
+        const std::lock_guard lock(_addressesMutex);
+        AddressConnections& from = _addresses[request.address];
+        const size_t share = _limits.heldBytes / std::max<size_t>(1, _limits.sharesOfThreads);
+        if (_heldBytes + bytes > _limits.heldBytes || from.heldBytes + bytes > share) return false;
+        _heldBytes += bytes;
+        from.heldBytes += bytes;
+        request.counted += bytes;
+        return true;
+    }
+
+    /// Under `_addressesMutex`. The address may have gone already, as a connection may close after its last answer
+    /// has been counted.
+    void LetGoBytes(AddressConnections* from, size_t bytes) {
+        _heldBytes -= std::min(_heldBytes, bytes);
+        if (from) from->heldBytes -= std::min(from->heldBytes, bytes);
+    }
 
     /// Beyond these, an address's further connections are closed as they come.
     static constexpr size_t MostWaitingPerAddress = 4096;
@@ -901,6 +1003,8 @@ private:
     Readings& ReadingsOf(socket_t socket) { return _readings[static_cast<size_t>(socket) % _readings.size()]; }
     std::mutex _addressesMutex;
     std::unordered_map<std::string, AddressConnections> _addresses;
+    /// The bytes of the requests not yet answered, under `_addressesMutex`.
+    size_t _heldBytes = 0;
     /// Every thread, and those waiting for a connection to read; one more than may answer, so that one reads.
     std::mutex _threadsMutex;
     std::vector<std::thread> _threads;
@@ -944,13 +1048,13 @@ private:
         if (request.ssl) {
             PacedTlsStream stream(request.socket, request.ssl, *request.ends, _limits, stopping, request.arrived,
                                   std::move(request.read));
-            kept =
-                Serve(stream, last, holding, false, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
+            kept = Serve(stream, request, last, holding, false,
+                         [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
             request.read = stream.TakeUnread();
         } else {
             PacedStream stream(request.socket, *request.ends, _limits, stopping, request.arrived,
                                std::move(request.read));
-            kept = Serve(stream, last, holding, true, [](httplib::Request&) {});
+            kept = Serve(stream, request, last, holding, true, [](httplib::Request&) {});
             request.read = stream.TakeUnread();
             if (holding.handedOn) {
                 ++request.answered;
@@ -982,7 +1086,17 @@ private:
     /// An answer that the handler held (`HoldAnswer`) is handed on to the front where `mayHandOn` and the request was
     /// all read, to be kept where nothing of the next request was read; else it is sent once it is let go.
     template <class Setup>
-    bool Serve(PacedStream& stream, bool last, Holding& holding, bool mayHandOn, Setup setup) {
+    bool Serve(PacedStream& stream, const Arrived& arrived, bool last, Holding& holding, bool mayHandOn, Setup setup) {
+        if (arrived.refusal != Arrived::Refusal::None) {
+            const std::string answer = RefusalAnswer(arrived.refusal);
+            stream.write(answer.data(), answer.size());
+            stream.Flush();
+            return false;
+        }
+        if (arrived.continued && *arrived.continued < ContinueAnswer.size()) {
+            const std::string_view rest = ContinueAnswer.substr(*arrived.continued);
+            stream.write(rest.data(), rest.size());
+        }
         bool closed = false;
         bool plain = false;
         size_t bodyEnd = 0;
@@ -996,6 +1110,8 @@ private:
             if (length <= this->payload_max_length_) bodyEnd = stream.BytesRead() + length;
             plain =
                 length <= this->payload_max_length_ && declared.count <= 1 && !FindHeader(request, "Transfer-Encoding");
+            // The front has answered the expectation already.
+            if (arrived.continued) request.headers.erase("Expect");
             setup(request);
         });
         ThisAnswer = nullptr;

@@ -30,6 +30,10 @@ struct ConnectionLimits {
     /// has had `requestsPerConnection` answers.
     double idleSeconds = 5;
     size_t requestsPerConnection = 100;
+    /// What the requests not yet answered may hold of memory together, and one address a share of it as of the
+    /// threads; a request that would go beyond is refused with a 503. So clients that send large bodies at once take
+    /// at most this much, not as much as they like.
+    size_t heldBytes = size_t{256} << 20;
 };
 
 /// Lets a held answer go: with `Status::Ok` as its handler wrote it, with another status as an error of that status in

@@ -338,6 +338,145 @@ TEST_F(BackendTest, ClientsThatTrickleTheirRequestsHoldNoThreadEvenFromTheAddres
         EXPECT_FALSE(client->IsClosed()) << "within its time";
 }
 
+/// A client over TLS that sends the head of a request, and then only listens.
+class TlsHead {
+public:
+    TlsHead(int port, std::string_view head)
+        : _socket(socket(AF_INET, SOCK_STREAM, 0)), _context(SSL_CTX_new(TLS_client_method())) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {}};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        _ssl = SSL_new(_context);
+        SSL_set_fd(_ssl, _socket);
+        EXPECT_EQ(SSL_connect(_ssl), 1);
+        EXPECT_EQ(SSL_write(_ssl, head.data(), static_cast<int>(head.size())), static_cast<int>(head.size()));
+    }
+    ~TlsHead() {
+        SSL_free(_ssl);
+        SSL_CTX_free(_context);
+        close(_socket);
+    }
+    /// What the server says first, within two seconds.
+    std::string Heard() const {
+        const timeval patience{.tv_sec = 2, .tv_usec = 0};
+        setsockopt(_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        char chunk[256];
+        const int got = SSL_read(_ssl, chunk, sizeof chunk);
+        return got > 0 ? std::string(chunk, static_cast<size_t>(got)) : "";
+    }
+
+private:
+    int _socket;
+    SSL_CTX* _context;
+    SSL* _ssl = nullptr;
+};
+
+TEST_F(BackendTest, RequestsThatTheFrontCannotFinishReadingAreRefusedOrContinuedWithoutHoldingAThread) {
+    // One thread may answer: any request that held it waiting for bytes that never come would keep the next waiting.
+    const Backend few({.contentDir = serverFolder.Path(), .connections = {.threads = 1, .sharesOfThreads = 1}});
+    const std::string endless(70 * 1024, 'a');
+    const struct {
+        const char* what;
+        std::string request;
+        const char* answer;
+    } cases[] = {
+        {"a head without an end", "GET /generate_204 HTTP/1.1\r\nX-Padding: " + endless, "HTTP/1.1 431"},
+        {"a body beyond any request", "POST /Client/LoginWithCustomID HTTP/1.1\r\nContent-Length: 999999999\r\n\r\n{",
+         "HTTP/1.1 413"},
+        {"a length below nothing", "POST /Client/LoginWithCustomID HTTP/1.1\r\nContent-Length: -1\r\n\r\n{",
+         "HTTP/1.1 400"},
+        {"a length past 2^64",
+         "POST /Client/LoginWithCustomID HTTP/1.1\r\nContent-Length: 18446744073709551616\r\n\r\n{", "HTTP/1.1 400"},
+        {"a body that waits to be asked for",
+         "POST /Client/LoginWithCustomID HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n",
+         "HTTP/1.1 100 Continue"},
+    };
+    for (const auto& [what, request, answer] : cases) {
+        std::vector<std::unique_ptr<Trickle>> stuck;
+        for (int i = 0; i < 3; ++i) {
+            stuck.push_back(std::make_unique<Trickle>(few.Port()));
+            stuck.back()->Send(request);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        httplib::Client client(few.Url());
+        client.set_read_timeout(3);
+        const auto start = std::chrono::steady_clock::now();
+        const auto honest = client.Get("/generate_204");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << what;
+        EXPECT_EQ(honest ? honest->status : 0, 204) << what;
+        for (const auto& client : stuck)
+            EXPECT_TRUE(client->Read().head.starts_with(answer)) << what;
+    }
+
+    // The body that was asked for is then read and answered as any other, and the connection serves on.
+    Trickle patient(few.Port());
+    const std::string login = DumpJson({{"CustomId", "patient"}, {"CreateAccount", true}});
+    patient.Send(fmt::format("POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: snoutly\r\nExpect: 100-continue\r\n"
+                             "Content-Length: {}\r\n\r\n",
+                             login.size()));
+    EXPECT_TRUE(patient.Read().head.starts_with("HTTP/1.1 100 Continue"));
+    patient.Send(login);
+    const Trickle::Answer logged = patient.Read();
+    EXPECT_TRUE(logged.head.starts_with("HTTP/1.1 200")) << logged.head << logged.body;
+    EXPECT_TRUE(ParseJson(logged.body)["data"].contains("SessionTicket")) << logged.body;
+    patient.Send("GET /generate_204 HTTP/1.1\r\nHost: snoutly\r\n\r\n");
+    EXPECT_TRUE(patient.Read().head.starts_with("HTTP/1.1 204")) << "the connection is kept";
+
+    // Over TLS the front sends it through the encryption.
+    WriteSelfSignedCertificate(serverFolder.Path());
+    const Backend secure({.contentDir = serverFolder.Path(),
+                          .connections = {.threads = 1, .sharesOfThreads = 1},
+                          .certificate = serverFolder.Path() / "cert.pem",
+                          .privateKey = serverFolder.Path() / "key.pem"});
+    std::vector<std::unique_ptr<TlsHead>> waiting;
+    for (int i = 0; i < 3; ++i)
+        waiting.push_back(std::make_unique<TlsHead>(
+            secure.Port(),
+            "POST /Client/LoginWithCustomID HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
+    for (const auto& client : waiting)
+        EXPECT_TRUE(client->Heard().starts_with("HTTP/1.1 100 Continue"));
+    httplib::Client tls(secure.Url());
+    tls.enable_server_certificate_verification(false);
+    tls.set_read_timeout(3);
+    const auto start = std::chrono::steady_clock::now();
+    const auto honest = tls.Get("/generate_204");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(honest ? honest->status : 0, 204) << honest.error();
+}
+
+TEST_F(BackendTest, RequestsNotYetAnsweredHoldNoMoreMemoryThanTheServerAllowsAndOneAddressOnlyItsShare) {
+    // Two mebibytes for every request being read or waiting, one of them for each address.
+    const Backend small(
+        {.contentDir = serverFolder.Path(), .connections = {.sharesOfThreads = 2, .heldBytes = 2 << 20}});
+    const auto login = [](const std::string& name) {
+        // A request of 600 KiB, whose last byte is sent by the caller.
+        std::string body = DumpJson({{"CustomId", name}, {"CreateAccount", true}});
+        body.resize(600 * 1024, ' ');
+        return fmt::format("POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: snoutly\r\nContent-Length: {}\r\n\r\n{}",
+                           body.size(), body);
+    };
+    std::vector<std::unique_ptr<Trickle>> mine;
+    for (const char* name : {"first", "second", "third"}) {
+        mine.push_back(std::make_unique<Trickle>(small.Port()));
+        const std::string request = login(name);
+        mine.back()->Send(std::string_view(request).substr(0, request.size() - 1));
+    }
+    for (size_t i = 1; i < mine.size(); ++i)
+        EXPECT_TRUE(mine[i]->Read().head.starts_with("HTTP/1.1 503")) << "beyond the address's share";
+
+    // Another address has a share of its own.
+    Trickle other(small.Port(), INADDR_LOOPBACK + 1);
+    other.Send(login("other"));
+    EXPECT_TRUE(other.Read().head.starts_with("HTTP/1.1 200"));
+
+    // The first request ends, and is answered as any other; its bytes are then free again.
+    mine[0]->Send(" ");
+    EXPECT_TRUE(mine[0]->Read().head.starts_with("HTTP/1.1 200"));
+    Trickle again(small.Port());
+    again.Send(login("again"));
+    EXPECT_TRUE(again.Read().head.starts_with("HTTP/1.1 200"));
+}
+
 /// Clients of as many addresses ask at once for answers that each hold their thread for `hold`; how long until all of
 /// them were answered.
 std::chrono::steady_clock::duration AnswerHeldAtOnce(Backend& backend, uint32_t clients,

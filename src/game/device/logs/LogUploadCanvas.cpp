@@ -46,7 +46,7 @@ void LogUploadCanvas::Construct() {
 }
 
 void LogUploadCanvas::Update() {
-    if (_isUploading) _spinner->SetLocalEulerAngles({0, 0, -SpinnerSpeed * Time::UnscaledNow()});
+    if (_isUploading) _spinner->SetLocalEulerAngles({0, 0, -SpinnerSpeed * (Time::UnscaledNow() - _spinStart)});
 }
 
 void LogUploadCanvas::OnRemoteConfigsFetched() {
@@ -124,6 +124,9 @@ void LogUploadCanvas::ShowOverlay(const std::string& message) {
     _overlay->SetActive(true);
     _overlayText->SetText(message);
     _spinner->SetActive(!message.empty());
+    // Each showing starts its turn from upright.
+    _spinner->SetLocalEulerAngles({0, 0, 0});
+    _spinStart = Time::UnscaledNow();
     _successPanel->SetActive(false);
 }
 

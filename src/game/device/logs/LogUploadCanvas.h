@@ -55,6 +55,7 @@ private:
     std::optional<double> _lastUploadTime;
     std::optional<std::string> _lastLogId;
     bool _isUploading = false;
+    float _spinStart = 0; ///< unscaled seconds, when the spinner was last shown
     CancellationSource _transient;
 };
 
