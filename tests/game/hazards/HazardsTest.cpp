@@ -811,16 +811,24 @@ TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
         people.emplace_back(*child);
     ASSERT_EQ(people.size(), 14u);
     Game().Wait(0.2);
+    // A third of a walk's time, on average, goes in pauses.
     int walking = 0;
-    for (const Ref<Node>& person : people)
-        walking += person->Require<Animator>().GetFloat("Speed") == 4;
-    EXPECT_GE(walking, 10);
+    for (const Ref<Node>& person : people) {
+        const Animator& anim = person->Require<Animator>();
+        const bool walks = anim.GetFloat("Speed") == 4;
+        walking += walks;
+        EXPECT_NE(walks, anim.GetBool("IsIdle")) << "either walking or pausing";
+    }
+    EXPECT_GE(walking, 14 / 3);
 
     manager.DespawnNPCs();
     for (const Ref<Node>& person : people)
         EXPECT_FALSE(person->IsActive());
     const Vector3 before = people[0]->Position();
+    // The crowd draws from a stream of its own: the flights' and the names' draws stay where they were.
+    RandomGenerator shared = Random::Shared();
     manager.SpawnNPCs();
+    EXPECT_EQ(Random::Shared().NextBits(), shared.NextBits());
     EXPECT_EQ(crowd->ChildCount(), 14);
     for (const Ref<Node>& person : people) {
         EXPECT_TRUE(person->IsActive());
@@ -831,6 +839,36 @@ TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
         EXPECT_FALSE(person->Require<Animator>().GetBool("IsIdle"));
     }
     EXPECT_GT(Distance(people[0]->Position(), before), 0.01f);
+}
+
+TEST_F(Hazards, AWalkerPausesAtEverySpotAndStandsStillOnTheFrameItsPauseEnds) {
+    const Ref<Node> crowd = Instantiate(Template::FromJson(ParseJson(R"({"CrowdManager": {"npcCount": 1,
+        "npcIdleChance": 1, "npcIdleDuration": [0.1, 0.1], "npcWanderRadius": 2, "npcWalkSpeed": 6,
+        "crowdTemplates": ["hazards/parts/walker"]}})")),
+                                        Pig().GetNode().Position(), NoRotation, Level());
+    Game().Wait(0.05);
+    ASSERT_EQ(crowd->ChildCount(), 1);
+    Node& walker = *crowd->Child(0);
+    const Animator& anim = walker.Require<Animator>();
+    int pauses = 0, resumed = 0, walking = 0;
+    for (int frame = 0; frame < 600 && resumed < 3; ++frame) {
+        const bool wasIdle = anim.GetBool("IsIdle");
+        const Vector3 before = walker.Position();
+        Game().GetRuntime().RunFrame();
+        const bool idle = anim.GetBool("IsIdle");
+        pauses += idle && !wasIdle;
+        walking += anim.GetFloat("Speed") == 6;
+        if (wasIdle && !idle) {
+            ++resumed;
+            EXPECT_EQ(anim.GetFloat("Speed"), 0) << "it walks again from the next frame";
+            EXPECT_LT(Distance(WithY(walker.Position(), 0), WithY(before, 0)), 1e-5f);
+        }
+        if (idle) EXPECT_EQ(anim.GetFloat("Speed"), 0);
+    }
+    EXPECT_EQ(resumed, 3);
+    EXPECT_GE(pauses, 3);
+    EXPECT_GT(walking, 0);
+    crowd->DestroyImmediate();
 }
 
 TEST_F(Hazards, AHoppingBirdFliesFromItsTakeOffAndPerchesFromItsLanding) {
