@@ -745,12 +745,16 @@ TEST_F(Hazards, TheSaucerFliesInOpensItsBeamMovesTheCowAndFliesOff) {
 // A reset in the middle of the wreck stops it where it is: the blast goes with it, and nothing moves the train on.
 TEST_F(Hazards, TheTrainWreckResetMidwayLeavesNoBlastAndTheTrainStill) {
     const Ref<Node> train = Place("train_wreck");
+    for (const char* car : {"Engine", "Car1", "Car2"})
+        EXPECT_TRUE(train->Find(car)->Get<ExcludeFromAutoInstancing>()) << car << " moves: no instancing";
     TakeOff(Stage + Vector3(0, 120, -420));
     const Vector3 rest = train->Find("Engine")->Position();
     const auto blasts = [&] { return train->GetAllInChildren<ParticleSystem>(Search::IncludeInactive).size(); };
     const size_t before = blasts();
     Game().WaitUntil([&] { return !train->Find("Span")->IsActive(); }, "the blast", 10);
     ASSERT_GT(blasts(), before);
+    const Ref<Node> debris = train->Find("Charge")->Child(train->Find("Charge")->ChildCount() - 1);
+    EXPECT_TRUE(debris->Get<ExcludeFromAutoInstancing>());
     Game().Wait(0.5);
     train->Require<PigAwareProp>().ResetState();
     Game().Wait(0.1);
