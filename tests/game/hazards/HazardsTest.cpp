@@ -198,6 +198,14 @@ TEST_F(Hazards, TheOgreThrowsThenChasesAndSwings) {
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
 
+TEST_F(Hazards, AGiantsPicturesAreBuiltHiddenAtAResetBeforeHisFirstShow) {
+    Giant& giant = *Level().GetInChildren<Giant>();
+    giant.ResetAi();
+    const Ref<Node> emote = giant.GetNode().FindDescendant("Emote");
+    ASSERT_TRUE(emote);
+    EXPECT_FALSE(emote->IsActiveSelf());
+}
+
 TEST_F(Hazards, AGiantSnappedBeforeHisFirstFrameIsResetAtHisPost) {
     // A city's intro snaps its giant in the frame the city is built, before his first frame; the round's seed or a
     // race may move his post before and after it.
