@@ -661,14 +661,30 @@ TEST_F(Hazards, APartOfThePigPopsABubbleAttachedOrLoose) {
     EXPECT_LT(Distance(pops[0], bubble->Position()), 4);
     Game().WaitUntil([&] { return !bubble->IsActive(); }, "the pop");
 
-    // A wing flying loose, as the crash has left it.
+    // A wing flying loose, as the crash has left it, aimed a little above the bubble, where it has risen to by the
+    // time the wing comes.
     Game().WaitUntil([&] { return bubble->IsActive(); }, "the next bubble");
     auto& loose = *Scene::Current().FindAll<SimpleRigidbodyPigHitPart>().back();
     loose.Hit(VectorZero);
-    loose.Rigidbody().SetPosition(bubble->Position() + Vector3(0, 0, -6));
+    loose.Rigidbody().SetPosition(bubble->Position() + Vector3(0, 2, -6));
     loose.Rigidbody().SetVelocity({0, 0, 40});
     Game().Wait(0.3);
     ASSERT_EQ(pops.size(), 2u);
+}
+
+// A bubble that grows old pops by itself, splash or none.
+TEST_F(Hazards, ABubblePopsWhenOldWithoutASplash) {
+    const Ref<Node> emitter = Instantiate(Template::FromJson(ParseJson(R"({"PropBubbleEmitter": {
+        "_bubble": "hazards/parts/bubble", "_interval": [0.2, 0.2], "_life": [0.3, 0.3]}})")),
+                                          Stage, NoRotation, Level());
+    Game().WaitUntil([&] { return emitter->ChildCount() > 0; }, "a bubble", 2);
+    const Ref<Node> bubble = emitter->Child(0);
+    bool popped = false;
+    bubble->Require<PropBubble>().Popped.Subscribe(this, [&](Vector3, float) { popped = true; });
+    Game().Wait(0.3 + 0.05);
+    EXPECT_TRUE(popped);
+    Game().WaitUntil([&] { return !bubble->IsActive(); }, "the pop", 1);
+    emitter->DestroyImmediate();
 }
 
 TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
