@@ -809,6 +809,25 @@ TEST_F(Hazards, ATrainOnAReversedPathStandsFromTheSplinesEndAndTurnsAsItsFlipAnd
     flipped->DestroyImmediate();
 }
 
+// A beacon lights the first lamp under it, and stays dark through its delay at every enabling.
+TEST_F(Hazards, ABeaconLightsTheLampBelowItAfterItsDelay) {
+    const Ref<Node> beacon = Instantiate(Template::FromJson(ParseJson(R"({"BeaconGlowEffect": {"_startDelay": 2},
+        "children": [{"name": "Lamp", "model": ["ball 0,0,0 2 #a01828"]}]})")),
+                                         Stage, NoRotation, Level());
+    const Renderer& lamp = beacon->Find("Lamp")->Require<Renderer>();
+    for (int enabling = 0; enabling < 2; ++enabling) {
+        SCOPED_TRACE(enabling);
+        Game().Wait(1.5);
+        EXPECT_EQ(lamp.material.emission, Color::Black) << "dark through the delay";
+        Game().Wait(0.5 + 0.15 + 0.05);
+        EXPECT_NEAR(lamp.material.emission.r, 4, 0.01f) << "lit after the delay and the fade";
+        beacon->SetActive(false);
+        EXPECT_EQ(lamp.material.emission, Color::Black);
+        beacon->SetActive(true);
+    }
+    beacon->DestroyImmediate();
+}
+
 TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
     std::vector<Ref<Node>> places;
     for (const std::string name : {"Birds", "Perch", "Crowd"})
