@@ -1023,9 +1023,11 @@ TEST_F(Hazards, TheTwoNearestWallsInRangeGetASquareThatFacesThePig) {
         Template::FromJson({{"use", "hazards/warning_walls"},
                             {"BoxCollider", {{"size", {2, 60, 60}}, {"center", {20, 0, 0}}}},
                             {"BoxCollider#2", {{"size", {60, 2, 60}}, {"center", {0, -30, 0}}}},
-                            {"BoxCollider#3", {{"trigger", true}, {"size", {2, 60, 60}}, {"center", {-80, 0, 0}}}}}),
+                            {"BoxCollider#3", {{"trigger", true}, {"size", {2, 60, 60}}, {"center", {-80, 0, 0}}}},
+                            {"children", {{{"name", "Pane"}, {"model", {"block 20,0,0 2,60,60 #ffffff"}}}}}}),
         pig, NoRotation, Level());
     Game().Wait(0.05);
+    EXPECT_FALSE(walls->Find("Pane")->Require<Renderer>().IsEnabled()) << "the walls' own look is never drawn";
     const Ref<Node> side = walls->Find("WarningQuad_0"), floor = walls->Find("WarningQuad_1");
     ASSERT_TRUE(side && floor);
     EXPECT_FALSE(side->Get<Renderer>()->forcedOff);
