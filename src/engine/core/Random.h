@@ -7,6 +7,9 @@
 namespace Engine::Random {
 
 RandomGenerator& Shared();
+/// A generator of its own, for a part whose draws must leave the shared stream as it is: its seed comes from a second
+/// sequence that starts from the run's seed, so a run repeats it.
+RandomGenerator NewStream();
 
 inline float Value() {
     return Shared().Value();

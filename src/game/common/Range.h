@@ -21,7 +21,10 @@ public:
     constexpr bool Contains(T value) const { return _min <= value && value <= _max; }
     constexpr bool ContainsExclusiveMax(T value) const { return _min <= value && value < _max; }
 
-    T Random() const { return Engine::Random::Range(_min, std::is_integral_v<T> ? _max + 1 : _max); }
+    T Random() const { return Random(Engine::Random::Shared()); }
+    T Random(Engine::RandomGenerator& random) const {
+        return random.Range(_min, std::is_integral_v<T> ? _max + 1 : _max);
+    }
 
     /// `t` is clamped to 0..1.
     T Lerp(float t) const {

@@ -198,6 +198,14 @@ TEST_F(Hazards, TheOgreThrowsThenChasesAndSwings) {
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
 
+TEST_F(Hazards, AGiantsPicturesAreBuiltHiddenAtAResetBeforeHisFirstShow) {
+    Giant& giant = *Level().GetInChildren<Giant>();
+    giant.ResetAi();
+    const Ref<Node> emote = giant.GetNode().FindDescendant("Emote");
+    ASSERT_TRUE(emote);
+    EXPECT_FALSE(emote->IsActiveSelf());
+}
+
 TEST_F(Hazards, AGiantSnappedBeforeHisFirstFrameIsResetAtHisPost) {
     // A city's intro snaps its giant in the frame the city is built, before his first frame; the round's seed or a
     // race may move his post before and after it.
@@ -653,14 +661,30 @@ TEST_F(Hazards, APartOfThePigPopsABubbleAttachedOrLoose) {
     EXPECT_LT(Distance(pops[0], bubble->Position()), 4);
     Game().WaitUntil([&] { return !bubble->IsActive(); }, "the pop");
 
-    // A wing flying loose, as the crash has left it.
+    // A wing flying loose, as the crash has left it, aimed a little above the bubble, where it has risen to by the
+    // time the wing comes.
     Game().WaitUntil([&] { return bubble->IsActive(); }, "the next bubble");
     auto& loose = *Scene::Current().FindAll<SimpleRigidbodyPigHitPart>().back();
     loose.Hit(VectorZero);
-    loose.Rigidbody().SetPosition(bubble->Position() + Vector3(0, 0, -6));
+    loose.Rigidbody().SetPosition(bubble->Position() + Vector3(0, 2, -6));
     loose.Rigidbody().SetVelocity({0, 0, 40});
     Game().Wait(0.3);
     ASSERT_EQ(pops.size(), 2u);
+}
+
+// A bubble that grows old pops by itself, splash or none.
+TEST_F(Hazards, ABubblePopsWhenOldWithoutASplash) {
+    const Ref<Node> emitter = Instantiate(Template::FromJson(ParseJson(R"({"PropBubbleEmitter": {
+        "_bubble": "hazards/parts/bubble", "_interval": [0.2, 0.2], "_life": [0.3, 0.3]}})")),
+                                          Stage, NoRotation, Level());
+    Game().WaitUntil([&] { return emitter->ChildCount() > 0; }, "a bubble", 2);
+    const Ref<Node> bubble = emitter->Child(0);
+    bool popped = false;
+    bubble->Require<PropBubble>().Popped.Subscribe(this, [&](Vector3, float) { popped = true; });
+    Game().Wait(0.3 + 0.05);
+    EXPECT_TRUE(popped);
+    Game().WaitUntil([&] { return !bubble->IsActive(); }, "the pop", 1);
+    emitter->DestroyImmediate();
 }
 
 TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
@@ -745,12 +769,16 @@ TEST_F(Hazards, TheSaucerFliesInOpensItsBeamMovesTheCowAndFliesOff) {
 // A reset in the middle of the wreck stops it where it is: the blast goes with it, and nothing moves the train on.
 TEST_F(Hazards, TheTrainWreckResetMidwayLeavesNoBlastAndTheTrainStill) {
     const Ref<Node> train = Place("train_wreck");
+    for (const char* car : {"Engine", "Car1", "Car2"})
+        EXPECT_TRUE(train->Find(car)->Get<ExcludeFromAutoInstancing>()) << car << " moves: no instancing";
     TakeOff(Stage + Vector3(0, 120, -420));
     const Vector3 rest = train->Find("Engine")->Position();
     const auto blasts = [&] { return train->GetAllInChildren<ParticleSystem>(Search::IncludeInactive).size(); };
     const size_t before = blasts();
     Game().WaitUntil([&] { return !train->Find("Span")->IsActive(); }, "the blast", 10);
     ASSERT_GT(blasts(), before);
+    const Ref<Node> debris = train->Find("Charge")->Child(train->Find("Charge")->ChildCount() - 1);
+    EXPECT_TRUE(debris->Get<ExcludeFromAutoInstancing>());
     Game().Wait(0.5);
     train->Require<PigAwareProp>().ResetState();
     Game().Wait(0.1);
@@ -779,6 +807,25 @@ TEST_F(Hazards, ATrainOnAReversedPathStandsFromTheSplinesEndAndTurnsAsItsFlipAnd
     EXPECT_LT(Angle(flipped->Find("Engine")->Rotation(), sample.rotation * Euler(0, 90, 0)), 0.1f);
     plain->DestroyImmediate();
     flipped->DestroyImmediate();
+}
+
+// A beacon lights the first lamp under it, and stays dark through its delay at every enabling.
+TEST_F(Hazards, ABeaconLightsTheLampBelowItAfterItsDelay) {
+    const Ref<Node> beacon = Instantiate(Template::FromJson(ParseJson(R"({"BeaconGlowEffect": {"_startDelay": 2},
+        "children": [{"name": "Lamp", "model": ["ball 0,0,0 2 #a01828"]}]})")),
+                                         Stage, NoRotation, Level());
+    const Renderer& lamp = beacon->Find("Lamp")->Require<Renderer>();
+    for (int enabling = 0; enabling < 2; ++enabling) {
+        SCOPED_TRACE(enabling);
+        Game().Wait(1.5);
+        EXPECT_EQ(lamp.material.emission, Color::Black) << "dark through the delay";
+        Game().Wait(0.5 + 0.15 + 0.05);
+        EXPECT_NEAR(lamp.material.emission.r, 4, 0.01f) << "lit after the delay and the fade";
+        beacon->SetActive(false);
+        EXPECT_EQ(lamp.material.emission, Color::Black);
+        beacon->SetActive(true);
+    }
+    beacon->DestroyImmediate();
 }
 
 TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
@@ -811,16 +858,24 @@ TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
         people.emplace_back(*child);
     ASSERT_EQ(people.size(), 14u);
     Game().Wait(0.2);
+    // A third of a walk's time, on average, goes in pauses.
     int walking = 0;
-    for (const Ref<Node>& person : people)
-        walking += person->Require<Animator>().GetFloat("Speed") == 4;
-    EXPECT_GE(walking, 10);
+    for (const Ref<Node>& person : people) {
+        const Animator& anim = person->Require<Animator>();
+        const bool walks = anim.GetFloat("Speed") == 4;
+        walking += walks;
+        EXPECT_NE(walks, anim.GetBool("IsIdle")) << "either walking or pausing";
+    }
+    EXPECT_GE(walking, 14 / 3);
 
     manager.DespawnNPCs();
     for (const Ref<Node>& person : people)
         EXPECT_FALSE(person->IsActive());
     const Vector3 before = people[0]->Position();
+    // The crowd draws from a stream of its own: the flights' and the names' draws stay where they were.
+    RandomGenerator shared = Random::Shared();
     manager.SpawnNPCs();
+    EXPECT_EQ(Random::Shared().NextBits(), shared.NextBits());
     EXPECT_EQ(crowd->ChildCount(), 14);
     for (const Ref<Node>& person : people) {
         EXPECT_TRUE(person->IsActive());
@@ -831,6 +886,36 @@ TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
         EXPECT_FALSE(person->Require<Animator>().GetBool("IsIdle"));
     }
     EXPECT_GT(Distance(people[0]->Position(), before), 0.01f);
+}
+
+TEST_F(Hazards, AWalkerPausesAtEverySpotAndStandsStillOnTheFrameItsPauseEnds) {
+    const Ref<Node> crowd = Instantiate(Template::FromJson(ParseJson(R"({"CrowdManager": {"npcCount": 1,
+        "npcIdleChance": 1, "npcIdleDuration": [0.1, 0.1], "npcWanderRadius": 2, "npcWalkSpeed": 6,
+        "crowdTemplates": ["hazards/parts/walker"]}})")),
+                                        Pig().GetNode().Position(), NoRotation, Level());
+    Game().Wait(0.05);
+    ASSERT_EQ(crowd->ChildCount(), 1);
+    Node& walker = *crowd->Child(0);
+    const Animator& anim = walker.Require<Animator>();
+    int pauses = 0, resumed = 0, walking = 0;
+    for (int frame = 0; frame < 600 && resumed < 3; ++frame) {
+        const bool wasIdle = anim.GetBool("IsIdle");
+        const Vector3 before = walker.Position();
+        Game().GetRuntime().RunFrame();
+        const bool idle = anim.GetBool("IsIdle");
+        pauses += idle && !wasIdle;
+        walking += anim.GetFloat("Speed") == 6;
+        if (wasIdle && !idle) {
+            ++resumed;
+            EXPECT_EQ(anim.GetFloat("Speed"), 0) << "it walks again from the next frame";
+            EXPECT_LT(Distance(WithY(walker.Position(), 0), WithY(before, 0)), 1e-5f);
+        }
+        if (idle) EXPECT_EQ(anim.GetFloat("Speed"), 0);
+    }
+    EXPECT_EQ(resumed, 3);
+    EXPECT_GE(pauses, 3);
+    EXPECT_GT(walking, 0);
+    crowd->DestroyImmediate();
 }
 
 TEST_F(Hazards, AHoppingBirdFliesFromItsTakeOffAndPerchesFromItsLanding) {
@@ -938,9 +1023,11 @@ TEST_F(Hazards, TheTwoNearestWallsInRangeGetASquareThatFacesThePig) {
         Template::FromJson({{"use", "hazards/warning_walls"},
                             {"BoxCollider", {{"size", {2, 60, 60}}, {"center", {20, 0, 0}}}},
                             {"BoxCollider#2", {{"size", {60, 2, 60}}, {"center", {0, -30, 0}}}},
-                            {"BoxCollider#3", {{"trigger", true}, {"size", {2, 60, 60}}, {"center", {-80, 0, 0}}}}}),
+                            {"BoxCollider#3", {{"trigger", true}, {"size", {2, 60, 60}}, {"center", {-80, 0, 0}}}},
+                            {"children", {{{"name", "Pane"}, {"model", {"block 20,0,0 2,60,60 #ffffff"}}}}}}),
         pig, NoRotation, Level());
     Game().Wait(0.05);
+    EXPECT_FALSE(walls->Find("Pane")->Require<Renderer>().IsEnabled()) << "the walls' own look is never drawn";
     const Ref<Node> side = walls->Find("WarningQuad_0"), floor = walls->Find("WarningQuad_1");
     ASSERT_TRUE(side && floor);
     EXPECT_FALSE(side->Get<Renderer>()->forcedOff);

@@ -1,6 +1,6 @@
 #include "engine/render/effects/ParticleSystem.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Template.h"
@@ -15,10 +15,6 @@ namespace {
 constexpr float StandardGravity = 9.81f;
 constexpr float MinDuration = 0.01f;
 constexpr float FlutterRadiansPerSecond = 5;
-
-struct ParticleSeeds : System {
-    RandomGenerator generator{Runtime::Current().Options().seed};
-};
 
 } // namespace
 
@@ -103,7 +99,7 @@ void ParticleSystem::Describe(Fields& f) {
 }
 
 void ParticleSystem::OnCreate() {
-    _random = RandomGenerator(GetSystem<ParticleSeeds>().generator.NextBits());
+    _random = Random::NewStream();
 }
 
 void ParticleSystem::OnEnable() {

@@ -40,20 +40,22 @@ private:
 
     void Launch(PropBubble& bubble) const {
         const Vector2 spot = Random::InsideUnitCircle() * _spawnRadius;
-        bubble.Launch(GetNode().Position() + Vector3(spot.x, 0, spot.y),
-                      {.diameter = _size.Random(),
-                       .rise = _riseSpeed.Random(),
-                       .wobble = _wobble.Random(),
-                       .freq = _wobbleFreq.Random(),
-                       .life = _life.Random(),
-                       .grow = _growTime,
-                       .popTime = _popTime,
-                       .phase = 2 * Pi * Random::Value(),
-                       .phase2 = 2 * Pi * Random::Value(),
-                       .drift = Random::InsideUnitCircle() * _drift});
+        PropBubble::Params params{};
+        params.diameter = _size.Random();
+        params.rise = _riseSpeed.Random();
+        params.wobble = _wobble.Random();
+        params.freq = _wobbleFreq.Random();
+        params.drift = Random::InsideUnitCircle() * _drift;
+        params.life = _life.Random();
+        params.grow = _growTime;
+        params.popTime = _popTime;
+        params.phase = 2 * Pi * Random::Value();
+        params.phase2 = 2 * Pi * Random::Value();
+        bubble.Launch(GetNode().Position() + Vector3(spot.x, 0, spot.y), params);
     }
 
     void Splash(Vector3 position, float diameter) const {
+        if (!_splash || _popDroplets < 1) return;
         ParticleSettings& droplets = _splash->settings;
         droplets.color = _color.WithAlpha(0.8f);
         droplets.radius = 0.45f * diameter;
@@ -86,7 +88,7 @@ REGISTER_COMPONENT(PropBubbleEmitter);
 
 void PropBubbleEmitter::Describe(Fields& f) {
     f("_bubble", _bubble);
-    f("_splash", _splash);
+    f.Optional("_splash", _splash);
     f("_color", _color);
     f("_interval", _interval);
     f("_maxAlive", _maxAlive);

@@ -4,13 +4,18 @@
 
 namespace Vostrelin {
 
-/// Blinks the renderer on its node for as long as it is enabled.
+/// Blinks a lamp for as long as it is enabled: its renderer, or else the first on its node or below it.
 class BeaconGlowEffect final : public Component {
 public:
     void Describe(Fields& f) override;
 
 private:
+    void OnCreate() override {
+        if (!_renderer) _renderer = GetNode().GetInChildren<Renderer>(Search::IncludeInactive);
+        Show(_offColor);
+    }
     void OnEnable() override {
+        Tweens::Kill(*this);
         Tweens::Sequence()
             .SetTarget(*this)
             .Append(Fade(_offColor, _onColor))
@@ -28,9 +33,10 @@ private:
         return Tweens::Value(from, to, _fadeDuration, [this](Color color) { Show(color); }).SetEase(Ease::Linear);
     }
     void Show(Color color) const {
-        if (auto* renderer = GetNode().Get<Renderer>()) renderer->material.emission = color;
+        if (_renderer) _renderer->material.emission = color;
     }
 
+    Ref<Renderer> _renderer;
     Color _onColor{4, 0, 0, 4};
     Color _offColor = Color::Black;
     float _startDelay = 0;
@@ -42,6 +48,7 @@ private:
 REGISTER_COMPONENT(BeaconGlowEffect);
 
 void BeaconGlowEffect::Describe(Fields& f) {
+    f.Optional("_renderer", _renderer);
     f("_onColor", _onColor);
     f("_offColor", _offColor);
     f("_startDelay", _startDelay);

@@ -1,7 +1,6 @@
 #include "game/hazards/scenery/CrowdManager.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 
@@ -20,21 +19,28 @@ constexpr float SeenReach = 30;
 } // namespace
 
 void CrowdManager::Start() {
-    for (int i = 0; i < npcCount && !crowdTemplates.empty(); ++i) {
-        const Ref<Node> node = Instantiate(crowdTemplates[Random::Index(crowdTemplates.size())], GetNode().Position(),
-                                           NoRotation, GetNode());
-        node->SetActive(false);
-        auto& anim = node->Require<Animator>();
-        _agents.push_back(
-            {.anim = anim, .speed = anim.ParameterIndex("Speed"), .isIdle = anim.ParameterIndex("IsIdle")});
-    }
+    _random = Random::NewStream();
+    BuildPools();
     SpawnNPCs();
 }
 
+void CrowdManager::BuildPools() {
+    for (int i = 0; i < npcCount && !crowdTemplates.empty(); ++i) {
+        const Ref<Node> node = Instantiate(crowdTemplates[_random.Index(crowdTemplates.size())], GetNode().Position(),
+                                           NoRotation, GetNode());
+        node->SetActive(false);
+        auto& anim = node->Require<Animator>();
+        npcAgents.push_back(
+            {.anim = anim, .speed = anim.ParameterIndex("Speed"), .isIdle = anim.ParameterIndex("IsIdle")});
+    }
+}
+
 void CrowdManager::SpawnNPCs() {
-    for (CrowdAgent& agent : _agents) {
-        const Vector3 home = OnGround(
-            GetNode().Position() + Vector3{Random::Range(-mapSizeX, mapSizeX), 0, Random::Range(-mapSizeZ, mapSizeZ)});
+    for (CrowdAgent& agent : npcAgents) {
+        Vector3 home = GetNode().Position();
+        home.x += _random.Range(-mapSizeX, mapSizeX);
+        home.z += _random.Range(-mapSizeZ, mapSizeZ);
+        home.y = GetGroundY(home);
         Node& node = agent.anim->GetNode();
         node.SetPosition(home);
         node.SetActive(true);
@@ -43,20 +49,21 @@ void CrowdManager::SpawnNPCs() {
 }
 
 void CrowdManager::DespawnNPCs() {
-    for (const CrowdAgent& agent : _agents)
+    for (const CrowdAgent& agent : npcAgents)
         agent.anim->GetNode().SetActive(false);
 }
 
-void CrowdManager::SetNPCMode(CrowdAgent& agent, Vector3 home) const {
-    agent.home = home;
-    agent.waypoint = PickNPCWaypoint(home);
-    agent.idleTimer = 0;
+void CrowdManager::SetNPCMode(CrowdAgent& agent, Vector3 home) {
+    agent.npcHome = home;
+    agent.npcIsIdle = false;
+    agent.npcIdleTimer = 0;
+    agent.npcWaypoint = PickNPCWaypoint(home);
     agent.anim->SetBool("IsDancing", false);
     agent.anim->SetBool("IsIdle", false);
 }
 
-Vector3 CrowdManager::PickNPCWaypoint(Vector3 home) const {
-    const Vector2 spot = Random::InsideUnitCircle() * npcWanderRadius;
+Vector3 CrowdManager::PickNPCWaypoint(Vector3 home) {
+    const Vector2 spot = _random.InsideUnitCircle() * npcWanderRadius;
     return home + Vector3(spot.x, 0, spot.y);
 }
 
@@ -65,50 +72,68 @@ void CrowdManager::Update() {
     if (checksGround) _nextGroundCheck = Time::Now() + GroundCheckSeconds;
     const Camera* camera = Camera::Main();
     const auto view = camera ? std::optional(ViewVolume(camera->GetView())) : std::nullopt;
-    for (CrowdAgent& agent : _agents) {
+    for (CrowdAgent& agent : npcAgents) {
         Node& node = agent.anim->GetNode();
         if (!node.IsActive()) continue;
         const bool wasSeen =
             std::exchange(agent.seen, !view || view->Intersects(Bounds{node.Position(), Vector3(SeenReach)}));
         agent.anim->posesNodes = agent.seen;
-        const bool idle = (agent.idleTimer -= Time::DeltaTime()) > 0;
-        agent.anim->SetBoolAt(agent.isIdle, idle);
         // Back in view, a walker stands on the ground that it reached meanwhile.
         const bool backInView = agent.seen && !wasSeen;
-        if (!idle)
-            Wander(agent, agent.seen && (checksGround || backInView));
-        else if (backInView)
-            node.SetPosition(OnGround(node.Position()));
+        if (agent.npcIsIdle && backInView)
+            node.SetPosition(WithY(node.Position(), GetGroundY(node.Position())));
+        else if (agent.seen && (checksGround || backInView))
+            SnapToGround(node);
+        UpdateNPC(agent);
     }
 }
 
-void CrowdManager::Wander(CrowdAgent& agent, bool checksGround) const {
-    Node& node = agent.anim->GetNode();
-    const Vector3 way = WithY(agent.waypoint - node.Position(), 0);
-    if (Length(way) < ArrivalDistance) {
-        if (Random::Chance(npcIdleChance)) {
-            agent.idleTimer = npcIdleDuration.Random();
-            agent.anim->SetFloatAt(agent.speed, 0);
-        }
-        agent.waypoint = PickNPCWaypoint(agent.home);
+void CrowdManager::UpdateNPC(CrowdAgent& agent) {
+    if (agent.npcIsIdle) {
+        if ((agent.npcIdleTimer -= Time::DeltaTime()) > 0) return;
+        // The walk resumes on the next frame.
+        agent.npcIsIdle = false;
+        agent.anim->SetBoolAt(agent.isIdle, false);
+        agent.npcWaypoint = PickNPCWaypoint(agent.npcHome);
         return;
     }
-    const Vector3 next = node.Position() + ClampMagnitude(way, npcWalkSpeed * Time::DeltaTime());
-    node.SetPositionAndRotation(checksGround ? FollowGround(next) : next,
-                                Slerp(node.Rotation(), LookRotation(way), 12 * Time::DeltaTime()));
+    Node& node = agent.anim->GetNode();
+    const Vector3 way = WithY(agent.npcWaypoint - node.Position(), 0);
+    if (Length(way) < ArrivalDistance) {
+        if (_random.Chance(npcIdleChance)) {
+            agent.npcIsIdle = true;
+            agent.npcIdleTimer = npcIdleDuration.Random(_random);
+            agent.anim->SetBoolAt(agent.isIdle, true);
+            agent.anim->SetFloatAt(agent.speed, 0);
+        } else {
+            agent.npcWaypoint = PickNPCWaypoint(agent.npcHome);
+        }
+        return;
+    }
+    // A whole stride, even the last one: it may overshoot the spot, and turns back to it.
+    node.SetPosition(node.Position() + Normalized(way) * (npcWalkSpeed * Time::DeltaTime()));
+    FaceTarget(node, agent.npcWaypoint);
     agent.anim->SetFloatAt(agent.speed, npcWalkSpeed);
 }
 
-Vector3 CrowdManager::FollowGround(Vector3 point) const {
-    const auto hit =
-        Physics::Raycast(point + Axis::Up * FollowProbeHeight, Axis::Down, FollowProbeLength, {groundLayer});
-    if (hit) point.y = Lerp(point.y, hit->point.y, Clamp01(FollowRate * Time::DeltaTime()));
-    return point;
+void CrowdManager::FaceTarget(Node& walker, Vector3 target) {
+    const Vector3 way = WithY(target - walker.Position(), 0);
+    if (SqrLength(way) < 0.001f) return;
+    walker.SetRotation(Slerp(walker.Rotation(), LookRotation(way), Clamp01(12 * Time::DeltaTime())));
 }
 
-Vector3 CrowdManager::OnGround(Vector3 point) const {
-    const auto hit = Physics::Raycast(point + Axis::Up * ProbeHeight, Axis::Down, 2 * ProbeHeight, {groundLayer});
-    return hit ? hit->point : point;
+void CrowdManager::SnapToGround(Node& walker) const {
+    Vector3 point = walker.Position();
+    const auto hit =
+        Physics::Raycast(point + Axis::Up * FollowProbeHeight, Axis::Down, FollowProbeLength, {groundLayer});
+    if (!hit) return;
+    point.y = Lerp(point.y, hit->point.y, Clamp01(FollowRate * Time::DeltaTime()));
+    walker.SetPosition(point);
+}
+
+float CrowdManager::GetGroundY(Vector3 worldPos) const {
+    const auto hit = Physics::Raycast(worldPos + Axis::Up * ProbeHeight, Axis::Down, 2 * ProbeHeight, {groundLayer});
+    return hit ? hit->point.y : worldPos.y;
 }
 
 REGISTER_COMPONENT(CrowdManager);

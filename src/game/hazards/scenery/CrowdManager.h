@@ -25,21 +25,25 @@ private:
     struct CrowdAgent {
         Ref<Animator> anim;
         std::optional<std::size_t> speed, isIdle; ///< The animator's parameters, found once.
-        Vector3 home, waypoint;
-        float idleTimer = 0;
+        Vector3 npcHome, npcWaypoint;
+        bool npcIsIdle = false;
+        float npcIdleTimer = 0;
         bool seen = true; ///< Whether the camera could see the walker, or its shadow, in the last update.
     };
 
     // Not at creation: the ground may not be there yet.
     void Start() override;
     void Update() override;
-    void Wander(CrowdAgent& agent, bool checksGround) const;
-    void SetNPCMode(CrowdAgent& agent, Vector3 home) const;
-    Vector3 PickNPCWaypoint(Vector3 home) const;
-    /// The ground below, within 50 either way; the point itself over none.
-    Vector3 OnGround(Vector3 point) const;
+    void BuildPools();
+    void UpdateNPC(CrowdAgent& agent);
+    void SetNPCMode(CrowdAgent& agent, Vector3 home);
+    Vector3 PickNPCWaypoint(Vector3 home);
+    /// The height of the ground below, within 50 either way; the point's own over none.
+    float GetGroundY(Vector3 worldPos) const;
     /// A step of the way onto the ground just below.
-    Vector3 FollowGround(Vector3 point) const;
+    void SnapToGround(Node& walker) const;
+    /// Turns the walker a step toward the spot; right on it, not at all.
+    static void FaceTarget(Node& walker, Vector3 target);
 
     std::vector<Template> crowdTemplates;
     int npcCount = 30;
@@ -51,8 +55,10 @@ private:
     Range<float> npcIdleDuration{2, 5};
     LayerMask groundLayer = LayerMask::All();
 
-    std::vector<CrowdAgent> _agents;
+    std::vector<CrowdAgent> npcAgents;
     float _nextGroundCheck = 0;
+    /// The crowd's draws of its own, so that its walking leaves the draws of flights and names as they are.
+    RandomGenerator _random;
 };
 
 } // namespace Vostrelin

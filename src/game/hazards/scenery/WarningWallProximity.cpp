@@ -17,6 +17,9 @@ private:
     void OnCreate() override {
         for (Collider* wall : GetNode().GetAllInChildren<Collider>(Search::IncludeInactive))
             _walls.emplace_back(wall);
+        // The walls themselves are never seen: only the squares are.
+        for (Renderer* look : GetNode().GetAllInChildren<Renderer>(Search::IncludeInactive))
+            look->SetEnabled(false);
         // Hidden, not inactive: the lobby foresees the look of every renderer that is on, so that its program is not
         // first made where the pig first nears a wall, or on the results screen, whose compiling comes on top of the
         // flight's heap and raised the process's peak by 18 MB.

@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "game/hazards/PigAwareProp.h"
+#include "game/levels/city/ExcludeFromAutoInstancing.h"
 
 namespace Vostrelin {
 
@@ -18,14 +19,24 @@ public:
         for (const auto& piece : _bridgeIntact)
             piece->SetActive(true);
         if (_debris) _debris->Destroy();
-        if (_blast) _blast->Destroy();
+        if (_vfxInstance) _vfxInstance->Destroy();
         ApplyTrain(0);
     }
     void Describe(Fields& f) override;
 
 private:
+    void OnCreate() override {
+        // They move: the instancer must leave them be.
+        for (const Ref<Node>& car : _cars)
+            if (car) ExcludeFromAutoInstancing::Mark(*car);
+    }
+
     void OnTriggerEnter(Collider& other) override {
         if (_triggered || !TryHookPlayer(other)) return;
+        Collapse();
+    }
+
+    void Collapse() {
         _triggered = true;
         Explode();
         RollTrain();
@@ -34,12 +45,13 @@ private:
     void Explode() {
         constexpr float UpwardBias = 1.5f, Spin = 5;
         const Vector3 center = (_explosionPoint ? *_explosionPoint : GetNode()).Position();
-        if (_explosionVfxTemplate) _blast = Instantiate(_explosionVfxTemplate, center, NoRotation, GetNode());
+        if (_explosionVfxTemplate) _vfxInstance = Instantiate(_explosionVfxTemplate, center, NoRotation, GetNode());
         Audio::PlayAt(_explosionSound, center, _explosionVolume);
         for (const auto& piece : _bridgeIntact)
             piece->SetActive(false);
 
         _debris = Instantiate(_debrisTemplate, _explosionPoint ? _explosionPoint : Ref<Node>(GetNode()));
+        ExcludeFromAutoInstancing::Mark(*_debris);
         if (_debrisLifetime > 0) _debris->Destroy(_debrisLifetime);
         for (RigidBody* body : _debris->GetAllInChildren<RigidBody>()) {
             const Vector3 away = body->Position() - center;
@@ -125,7 +137,7 @@ private:
     float _explosionVolume = 1;
 
     Ref<Node> _debris;
-    Ref<Node> _blast;
+    Ref<Node> _vfxInstance;
     bool _triggered = false;
 };
 

@@ -38,6 +38,9 @@ public:
         co_return;
     }
 
+    /// Builds the picture ahead, hidden, so that it is not first made in the middle of an attack.
+    void Reset() override { _giant->GetOrCreateEmote(_settings._emoteTemplate).Hide(); }
+
     void PlayReplica() override {
         constexpr float PopShare = 0.6f;
         const Giant::Emote emote = _giant->GetOrCreateEmote(_settings._emoteTemplate);
