@@ -171,7 +171,8 @@ TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce
 }
 
 // At the slingshot of a race the pull's bar ("Perfect Shot!") comes down out of the race bar's way; the standings
-// under the race bar begin below it, however many racers they list, so that neither covers the other. The drag hint,
+// under the race bar begin below it and below "DRAG TO LAUNCH", which shows again at each new try, however many
+// racers they list, so that none covers another. The drag hint,
 // shown from the round's loading to Go, stays clear of the status that waits for the others and of the countdown.
 TEST_F(MatchRoundTest, AtTheSlingshotTheStandingsBeginBelowThePullsBarAndTheDragHintClearsTheStatus) {
     RaceTogether(600);
@@ -191,6 +192,7 @@ TEST_F(MatchRoundTest, AtTheSlingshotTheStandingsBeginBelowThePullsBarAndTheDrag
 
     // Both are hidden once the race runs, but stay where they showed.
     const auto hint = corners("DragText");
+    EXPECT_LT(corners("RaceBar/Leaderboard")[1].y, hint[0].y) << "the standings' top under the drag hint";
     Node& hud = *host.game->Find("MultiplayerHud").at(0);
     for (const char* name : {"Status", "Countdown"}) {
         const auto text = UiRect::Of(*hud.Find(name)).WorldCorners();

@@ -3,6 +3,7 @@
 #include "engine/render/Rendering.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/RaceBarMarker.h"
@@ -215,6 +216,37 @@ TEST_F(RacePlayScreenTest, TheTimerWarnsAndPulsesAndTheLeaderboardShowsUnderTheB
     EXPECT_NEAR(screen.MarkerOf("a")->Shown(), 0.5f, 0.01f);
     EXPECT_EQ(Game().Find("RaceBar/Markers").front()->Children().back().Get(), &screen.MarkerOf("me")->GetNode())
         << "the player's marker draws above the others";
+}
+
+// The crash's dark band stays behind its label wherever the standings push it, and covers none of their lines,
+// however many racers they list.
+TEST_F(RacePlayScreenTest, TheCrashBandStaysBehindItsLabelAndClearOfTheStandings) {
+    RacePlayScreen& screen = ShowScreen();
+    const auto worldRect = [&](std::string_view path) {
+        const auto corners = UiRect::Of(*Game().Find(path).front()).WorldCorners(); // y grows upwards
+        return std::pair{corners[0].y, corners[1].y};
+    };
+    for (const int racers : {1, 2, 4, 10}) {
+        SCOPED_TRACE(racers);
+        std::vector<Row> rows;
+        for (int i = 0; i < racers; ++i)
+            rows.push_back(Row::Flyer("Player_6112_Oink", 1741.0f - static_cast<float>(i), i == 1));
+        screen.SetLeaderboard(rows);
+        screen.ShowWasted();
+        screen.ShowFallResult(1736, false);
+        Game().Wait(0.5);
+        const Text& board = Game().Find("RaceBar/Leaderboard").front()->Require<Text>();
+        const UiRect& boardRect = board.GetRect();
+        const float boardBottom =
+            boardRect.GetNode().TransformPoint({0, boardRect.LocalRect().YMax() - board.PreferredHeight(), 0}).y;
+        const auto [bandBottom, bandTop] = worldRect("RacePlayScreen/Wasted");
+        const float labelCentre = Label().GetNode().TransformPoint({0, 0, 0}).y;
+        EXPECT_LE(bandTop, boardBottom) << "the band's top under the standings' last line";
+        EXPECT_LT(bandBottom, labelCentre);
+        EXPECT_GT(bandTop, labelCentre) << "the label on its band";
+        screen.HideWasted();
+        Game().Wait(0.5);
+    }
 }
 
 TEST_F(RacePlayScreenTest, ANewerBannerTakesOverAndARecordLeavesTheLabelAloneUntilTheSlingshot) {

@@ -76,7 +76,10 @@ void RacePlayScreen::Describe(Fields& f) {
 void RacePlayScreen::OnCreate() {
     _markerTemplate->GetNode().SetActive(false);
     if (_leaveButton) _leaveButton->clicked.Subscribe(this, [this] { LeaveClicked.Raise(); });
-    if (_wastedGroup) _wastedGroup->SetAlpha(0);
+    if (_wastedGroup) {
+        _wastedGroup->SetAlpha(0);
+        _bandPosition = UiRect::Of(_wastedGroup->GetNode()).AnchoredPosition();
+    }
     if (_wastedText) {
         Text& label = *_wastedText;
         _wastedLabel = label.GetText();
@@ -182,19 +185,29 @@ void RacePlayScreen::Update() {
 void RacePlayScreen::PlaceLabel() {
     if (!_wastedText || _wastedText->Alpha() <= 0) return;
     UiRect& label = _wastedText->GetRect();
-    label.SetAnchoredPosition(_labelPosition);
+    UiRect* band = _wastedGroup ? &UiRect::Of(_wastedGroup->GetNode()) : nullptr;
+    // The dark band behind the label goes wherever the label goes.
+    const auto place = [&](float push) {
+        label.SetAnchoredPosition(_labelPosition - Vector2(0, push));
+        if (band) band->SetAnchoredPosition(_bandPosition - Vector2(0, push));
+    };
+    place(0);
     if (_labelAlone || !_leaderboard || !_leaderboard->GetNode().IsActive()) return;
-    // The label's text stays clear of the leaderboard's last line, in the label's parent space.
+    // The label's text stays clear of the leaderboard's last line, in the label's parent space, and so does the
+    // band's top, which would dim the lines it covers.
     const UiRect* parent = label.ParentRect();
     if (!parent) return;
+    const auto inParent = [&](const UiRect& rect, float y) {
+        return parent->GetNode().InverseTransformPoint(rect.GetNode().TransformPoint({0, y, 0})).y;
+    };
     const UiRect& board = _leaderboard->GetRect();
-    const Vector3 boardTop = board.GetNode().TransformPoint({0, board.LocalRect().YMax(), 0});
-    const float boardBottom = parent->GetNode().InverseTransformPoint(boardTop).y - _leaderboard->PreferredHeight();
+    const float boardBottom = inParent(board, board.LocalRect().YMax()) - _leaderboard->PreferredHeight();
     const float textHeight = std::min(_wastedText->PreferredHeight(), label.Height());
-    const Vector3 labelCentre = label.GetNode().TransformPoint({0, 0, 0});
-    const float textTop = parent->GetNode().InverseTransformPoint(labelCentre).y + textHeight / 2;
-    const float push = textTop - (boardBottom - _labelGap);
-    if (push > 0) label.SetAnchoredPosition(_labelPosition - Vector2(0, push));
+    const float textTop = inParent(label, 0) + textHeight / 2;
+    float push = textTop - (boardBottom - _labelGap);
+    if (band && band->ParentRect() == parent)
+        push = std::max(push, inParent(*band, band->LocalRect().YMax()) - boardBottom);
+    if (push > 0) place(push);
 }
 
 // ---- Timer, speedometer, boost --------------------------------------------------------------------------------------

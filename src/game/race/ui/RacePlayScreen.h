@@ -149,6 +149,7 @@ private:
     std::string _wastedLabel;
     Color _wastedColor = Color::White;
     Vector2 _labelPosition{0};
+    Vector2 _bandPosition{0};
     std::vector<Ref<CanvasGroup>> _chrome;
     bool _labelAlone = false;
     int _labelShow = 0;
