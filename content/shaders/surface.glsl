@@ -6,6 +6,12 @@
 #if defined(MIST_FAR) || defined(MIST_LOW)
 #define MIST
 #endif
+// What a vertex passes on of the volume: see `MistTerms`.
+#ifdef MIST_FAR
+#define MIST_TERMS vec4
+#else
+#define MIST_TERMS vec2
+#endif
 
 // Every value passed on costs the rasteriser's setup of each triangle a plane: one that the fragment does not use is
 // left out. Working one out again for every fragment, such as the depth from 1 / gl_FragCoord.w, costs the shading
@@ -27,7 +33,7 @@ VARYING vec4 vNormal; // w is the gloss
 VARYING vec3 vPosition;
 #endif
 #if defined(MIST) && !defined(BEHIND)
-VARYING vec3 vMist;
+VARYING MIST_TERMS vMist;
 #endif
 #if defined(TEXTURE) || PATTERN != 0
 VARYING vec2 vUv;
@@ -65,28 +71,35 @@ float Wave(float turns) {
     return y * (0.775 + 0.225 * abs(y));
 }
 
-// Fog that thickens with distance and towards the ground, in slow swirls. What changes slowly across a surface, its
-// distance and the swirls, tens of metres wide, is worked out for each vertex; what bends sharply, where the volume
-// begins, for each pixel. Passed on as the distance times the swirl, and how far into the height fog and into the
-// distance fog, unclamped.
-vec3 MistTerms(vec3 offset) {
-    float range = length(offset);
+// Fog that thickens with distance and towards the ground, in slow swirls tens of metres wide. The swirls change slowly
+// across a face, and are worked out at its vertices, with the distance under the height fog alone; where the distance
+// fog begins and where the height fog ends cross a face sharply, and each pixel finds them. The terms that the
+// vertices pass on are the place and the swirl there with the distance fog, else the distance times the swirl and how
+// far into the height fog, unclamped.
+MIST_TERMS MistTerms(vec3 offset) {
     vec2 p = offset.xz * uMistNoise.x + uMistNoise.zw;
     // The waves of the swirl, in turns: 1.7 and 1.3 radians of the inner ones bend the outer ones.
     float swirl = 1.0 + uMistNoise.y * Wave(p.x + 0.27056340 * Wave(p.y * 0.8)) *
                             Wave(p.y + 0.20690143 * Wave(p.x * 0.6));
-    return vec3(range * swirl, (uMistHeight.x - offset.y) * uMistHeight.y, (range - uMistDistance.x) * uMistDistance.y);
+#ifdef MIST_FAR
+    return vec4(offset, swirl);
+#else
+    return vec2(length(offset) * swirl, (uMistHeight.x - offset.y) * uMistHeight.y);
+#endif
 }
 
-float Mist(vec3 terms) {
-    float density = 0.0;
+float Mist(MIST_TERMS terms) {
 #ifdef MIST_FAR
-    density += clamp(terms.z, 0.0, 1.0) * uMistDistance.z;
-#endif
+    float range = length(terms.xyz);
+    float density = clamp((range - uMistDistance.x) * uMistDistance.y, 0.0, 1.0) * uMistDistance.z;
 #ifdef MIST_LOW
-    density += clamp(terms.y, 0.0, 1.0) * uMistHeight.z;
+    density += clamp((uMistHeight.x - terms.y) * uMistHeight.y, 0.0, 1.0) * uMistHeight.z;
 #endif
-    return (1.0 - exp2(-terms.x * density)) * uMistColor.a;
+    float thickness = range * terms.w * density;
+#else
+    float thickness = terms.x * clamp(terms.y, 0.0, 1.0) * uMistHeight.z;
+#endif
+    return (1.0 - exp2(-thickness)) * uMistColor.a;
 }
 #endif
 
@@ -269,9 +282,9 @@ void main() {
     fragment = vec4(mix(color.rgb, uFogColor, fog), 1.0);
 #ifdef MIST
 #ifdef BEHIND
-    vec3 mist = MistTerms(vPosition * (uFar / dot(vPosition, uForward))); // on the far plane, behind everything
+    MIST_TERMS mist = MistTerms(vPosition * (uFar / dot(vPosition, uForward))); // on the far plane, behind everything
 #else
-    vec3 mist = vMist;
+    MIST_TERMS mist = vMist;
 #endif
     fragment.rgb = mix(min(fragment.rgb, 1.0), uMistColor.rgb, Mist(mist));
 #endif
