@@ -72,6 +72,20 @@ protected:
         return testing::AssertionFailure() << actual.ToHex() << " is not " << expected.ToHex();
     }
 
+    /// A blue height fog from ten metres below the eye to ten above, in still swirls some ten metres wide.
+    static CustomFogVolume SwirlingMist() {
+        return {.enabled = true,
+                .fogColor = Color::Blue,
+                .fogDensity = 0.1f,
+                .useDistanceFog = false,
+                .heightMin = -10,
+                .heightMax = 10,
+                .useNoise = true,
+                .noiseScale = 0.1f,
+                .noiseIntensity = 0.6f,
+                .noiseSpeed = {0, 0}};
+    }
+
     /// Programs made as the camera flies to things that take shader variants that nothing needed before, after frames
     /// that foresaw those or not. The fog volume lies low, and also far with `farMist`.
     int ProgramsMadeInAFlight(bool foreseeing, bool farMist = false) {
@@ -625,16 +639,7 @@ TEST_F(RenderTest, TheFogVolumeSwirlsAsItsWavesSayAcrossTheGround) {
     fan->indices = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
     fan->MarkChanged();
     wall->SetMesh(fan);
-    const CustomFogVolume volume{.enabled = true,
-                                 .fogColor = Color::Blue,
-                                 .fogDensity = 0.1f,
-                                 .useDistanceFog = false,
-                                 .heightMin = -10,
-                                 .heightMax = 10,
-                                 .useNoise = true,
-                                 .noiseScale = 0.1f,
-                                 .noiseIntensity = 0.6f,
-                                 .noiseSpeed = {0, 0}};
+    const CustomFogVolume volume = SwirlingMist();
     Rendering::Settings().atmosphere.customFog = volume;
     for (const float x : {0.0f, 1.5f, 3.0f, 5.0f, 8.0f, 13.0f, 21.0f}) {
         camera->GetNode().SetPosition({x, 0, 0});
@@ -650,16 +655,7 @@ TEST_F(RenderTest, TheFogVolumeSwirlsAsItsWavesSayAcrossTheGround) {
 TEST_F(RenderTest, TheFogVolumeIsWorkedOutAtTheCornersOfAFaceAndBlendsAcrossIt) {
     // A wall as wide as five turns of the swirls, whose corners lie alike in them and as far from the eye: along the
     // middle row, level with the eye in the height fog, it takes the same colour where each pixel would have its own.
-    const CustomFogVolume volume{.enabled = true,
-                                 .fogColor = Color::Blue,
-                                 .fogDensity = 0.1f,
-                                 .useDistanceFog = false,
-                                 .heightMin = -10,
-                                 .heightMax = 10,
-                                 .useNoise = true,
-                                 .noiseScale = 0.1f,
-                                 .noiseIntensity = 0.6f,
-                                 .noiseSpeed = {0, 0}};
+    const CustomFogVolume volume = SwirlingMist();
     Rendering::Settings().atmosphere.customFog = volume;
     Square({0, 0, 10}, Color::Black, 5 * 2 * std::numbers::pi_v<float> / (volume.noiseScale * 6));
     const Bitmap picture = Rendering::Capture();
