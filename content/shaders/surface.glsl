@@ -64,7 +64,7 @@ uniform vec3 uMistHeight;   // top, 1 / depth, density
 uniform vec4 uMistNoise;    // turns a metre, intensity, offset
 
 // A sine of a number of turns to within a thousandth, in a fraction of the built-in's work: the swirls take four for
-// every vertex.
+// every vertex, and for every pixel of what is drawn behind everything.
 float Wave(float turns) {
     turns -= roundEven(turns);
     float y = turns * (8.0 - 16.0 * abs(turns));
