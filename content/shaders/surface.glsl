@@ -6,6 +6,12 @@
 #if defined(MIST_FAR) || defined(MIST_LOW)
 #define MIST
 #endif
+// What a vertex passes on of the volume: see `MistTerms`.
+#ifdef MIST_FAR
+#define MIST_TERMS vec4
+#else
+#define MIST_TERMS vec2
+#endif
 
 // Every value passed on costs the rasteriser's setup of each triangle a plane: one that the fragment does not use is
 // left out. Working one out again for every fragment, such as the depth from 1 / gl_FragCoord.w, costs the shading
@@ -23,8 +29,11 @@ VARYING vec4 vShadow; // place in the shadow map; w fades the shadow out with di
 #ifdef GLOSS
 VARYING vec4 vNormal; // w is the gloss
 #endif
-#if defined(GLOSS) || defined(MASKED) || defined(MIST)
+#if defined(GLOSS) || defined(MASKED) || (defined(MIST) && defined(BEHIND))
 VARYING vec3 vPosition;
+#endif
+#if defined(MIST) && !defined(BEHIND)
+VARYING MIST_TERMS vMist;
 #endif
 #if defined(TEXTURE) || PATTERN != 0
 VARYING vec2 vUv;
@@ -32,7 +41,7 @@ VARYING vec2 vUv;
 // An opaque surface under a sea of fog writes into the alpha how much of it the fog leaves, for a pass to lay the fog
 // by. Where the fragment has its place, it works that out from the height; elsewhere the share is passed on.
 #ifdef SEA_OF_FOG
-#if defined(GLOSS) || defined(MIST)
+#if defined(GLOSS) || (defined(MIST) && defined(BEHIND))
 #define SEA_SHARE (uSea.x + uSea.y * vPosition.y)
 #else
 VARYING float vSea; // not clamped
@@ -44,6 +53,55 @@ uniform vec3 uSea; // what the fog leaves at the eye's height, its change with h
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uForward;
+
+#ifdef MIST
+uniform float uFar;
+uniform vec4 uMistColor;
+// What the pixels share is worked out once for the view: the densities come with the volume's own and the scale of
+// exp2, the top is above the eye, and the swirls count turns, with the eye's place and the drift in their offset.
+uniform vec3 uMistDistance; // start, 1 / depth, density
+uniform vec3 uMistHeight;   // top, 1 / depth, density
+uniform vec4 uMistNoise;    // turns a metre, intensity, offset
+
+// A sine of a number of turns to within a thousandth, in a fraction of the built-in's work: the swirls take four for
+// every vertex, and for every pixel of what is drawn behind everything.
+float Wave(float turns) {
+    turns -= roundEven(turns);
+    float y = turns * (8.0 - 16.0 * abs(turns));
+    return y * (0.775 + 0.225 * abs(y));
+}
+
+// Fog that thickens with distance and towards the ground, in slow swirls tens of metres wide. The swirls change slowly
+// across a face, and are worked out at its vertices, with the distance under the height fog alone; where the distance
+// fog begins and where the height fog ends cross a face sharply, and each pixel finds them. The terms that the
+// vertices pass on are the place and the swirl there with the distance fog, else the distance times the swirl and how
+// far into the height fog, unclamped.
+MIST_TERMS MistTerms(vec3 offset) {
+    vec2 p = offset.xz * uMistNoise.x + uMistNoise.zw;
+    // The waves of the swirl, in turns: 1.7 and 1.3 radians of the inner ones bend the outer ones.
+    float swirl = 1.0 + uMistNoise.y * Wave(p.x + 0.27056340 * Wave(p.y * 0.8)) *
+                            Wave(p.y + 0.20690143 * Wave(p.x * 0.6));
+#ifdef MIST_FAR
+    return vec4(offset, swirl);
+#else
+    return vec2(length(offset) * swirl, (uMistHeight.x - offset.y) * uMistHeight.y);
+#endif
+}
+
+float Mist(MIST_TERMS terms) {
+#ifdef MIST_FAR
+    float range = length(terms.xyz);
+    float density = clamp((range - uMistDistance.x) * uMistDistance.y, 0.0, 1.0) * uMistDistance.z;
+#ifdef MIST_LOW
+    density += clamp((uMistHeight.x - terms.y) * uMistHeight.y, 0.0, 1.0) * uMistHeight.z;
+#endif
+    float thickness = range * terms.w * density;
+#else
+    float thickness = terms.x * clamp(terms.y, 0.0, 1.0) * uMistHeight.z;
+#endif
+    return (1.0 - exp2(-thickness)) * uMistColor.a;
+}
+#endif
 
 #ifdef VERTEX
 // A vertex's finish rides in the spare components, as every attribute is a fetch of its own for every vertex.
@@ -112,10 +170,13 @@ void main() {
 #endif
 #endif
 
-#if defined(GLOSS) || defined(MASKED) || defined(MIST)
+#if defined(GLOSS) || defined(MASKED) || (defined(MIST) && defined(BEHIND))
     vPosition = position;
 #endif
-#if defined(SEA_OF_FOG) && !defined(GLOSS) && !defined(MIST)
+#if defined(MIST) && !defined(BEHIND)
+    vMist = MistTerms(position);
+#endif
+#if defined(SEA_OF_FOG) && !defined(GLOSS) && !(defined(MIST) && defined(BEHIND))
     vSea = uSea.x + uSea.y * position.y;
 #endif
 #if defined(TEXTURE) || PATTERN != 0
@@ -157,47 +218,6 @@ float Pattern(vec2 uv) {
 #else
     return clamp(uv.y, 0.0, 1.0);
 #endif
-}
-#endif
-
-#ifdef MIST
-uniform float uFar;
-uniform vec4 uMistColor;
-// What the pixels share is worked out once for the view: the densities come with the volume's own and the scale of
-// exp2, the top is above the eye, and the swirls count turns, with the eye's place and the drift in their offset.
-uniform vec3 uMistDistance; // start, 1 / depth, density
-uniform vec3 uMistHeight;   // top, 1 / depth, density
-uniform vec4 uMistNoise;    // turns a metre, intensity, offset
-
-// A sine of a number of turns to within a thousandth, in a fraction of the built-in's work: the swirls take four for
-// every pixel.
-float Wave(float turns) {
-    turns -= roundEven(turns);
-    float y = turns * (8.0 - 16.0 * abs(turns));
-    return y * (0.775 + 0.225 * abs(y));
-}
-
-// Fog that thickens with distance and towards the ground, in slow swirls. Worked out for each pixel, because the
-// swirls are smaller than the largest triangles.
-float Mist() {
-#ifdef BEHIND
-    vec3 offset = vPosition * (uFar / dot(vPosition, uForward)); // on the far plane, behind everything
-#else
-    vec3 offset = vPosition;
-#endif
-    float range = length(offset);
-    float density = 0.0;
-#ifdef MIST_FAR
-    density += clamp((range - uMistDistance.x) * uMistDistance.y, 0.0, 1.0) * uMistDistance.z;
-#endif
-#ifdef MIST_LOW
-    density += clamp((uMistHeight.x - offset.y) * uMistHeight.y, 0.0, 1.0) * uMistHeight.z;
-#endif
-    vec2 p = offset.xz * uMistNoise.x + uMistNoise.zw;
-    // The waves of the swirl, in turns: 1.7 and 1.3 radians of the inner ones bend the outer ones.
-    float swirl = 1.0 + uMistNoise.y * Wave(p.x + 0.27056340 * Wave(p.y * 0.8)) *
-                            Wave(p.y + 0.20690143 * Wave(p.x * 0.6));
-    return (1.0 - exp2(-range * density * swirl)) * uMistColor.a;
 }
 #endif
 
@@ -261,7 +281,12 @@ void main() {
 #else
     fragment = vec4(mix(color.rgb, uFogColor, fog), 1.0);
 #ifdef MIST
-    fragment.rgb = mix(min(fragment.rgb, 1.0), uMistColor.rgb, Mist());
+#ifdef BEHIND
+    MIST_TERMS mist = MistTerms(vPosition * (uFar / dot(vPosition, uForward))); // on the far plane, behind everything
+#else
+    MIST_TERMS mist = vMist;
+#endif
+    fragment.rgb = mix(min(fragment.rgb, 1.0), uMistColor.rgb, Mist(mist));
 #endif
 #ifdef SEA_OF_FOG
     fragment.a = clamp(SEA_SHARE, uSea.z, 1.0);

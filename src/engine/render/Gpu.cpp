@@ -21,6 +21,7 @@ void Gpu::CountDraw(std::size_t triangles) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (std::exchange(stats.target, static_cast<unsigned>(target)) != static_cast<unsigned>(target)) ++stats.passes;
     stats.triangles += static_cast<int>(triangles);
+    if (glIsEnabled(GL_BLEND)) stats.blendedTriangles += static_cast<int>(triangles);
     ++stats.drawCalls;
 }
 

@@ -20,6 +20,8 @@ struct RenderStats {
     int casterTriangles = 0;
     /// Things drawn into the shadow map.
     int casters = 0;
+    /// Of `triangles`, those blended into what lies under them.
+    int blendedTriangles = 0;
     /// Vertices of the meshes' draws, shadows included: each is shaded once for every copy drawn.
     int vertices = 0;
     /// Runs of draw calls into one render target: each switch makes the rasteriser finish the last target's work.

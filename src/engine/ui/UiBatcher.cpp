@@ -51,6 +51,13 @@ void SetScissor(const std::optional<Rect>& clip) {
     glScissor(corner.x, corner.y, size.x, size.y);
 }
 
+/// Whether a quad of the item paints whole flat colours, as `AddRun` packs them: a colour keeps a whole alpha only
+/// from a whole one.
+bool PaintsWholeColours(const CanvasItem& item, const UiQuad& quad) {
+    return item.scope.alpha >= 1 && item.graphic->Alpha() >= 1 && quad.paint == UiPaint::Flat &&
+           std::ranges::none_of(quad.corners, [](const UiVertex& corner) { return corner.color.a < 1; });
+}
+
 } // namespace
 
 struct UiBatcher::Programs {
@@ -110,7 +117,8 @@ void UiBatcher::Add(const CanvasItem& item, const Matrix4& toSheet, const std::o
     std::span<const UiQuad> quads = item.graphic->GetMesh().quads;
     while (!quads.empty()) {
         const auto differs = [&](const UiQuad& quad) {
-            return quad.paint != quads[0].paint || quad.texture != quads[0].texture;
+            return quad.paint != quads[0].paint || quad.texture != quads[0].texture ||
+                   PaintsWholeColours(item, quad) != PaintsWholeColours(item, quads[0]);
         };
         const auto length = static_cast<std::size_t>(std::ranges::find_if(quads, differs) - quads.begin());
         AddRun(quads.first(length), item, toSheet, visible);
@@ -151,7 +159,8 @@ void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, co
         _vertices.resize(first);
         return;
     }
-    Batch& batch = BatchFor(quads.front(), visible ? scope.clip : std::nullopt, area);
+    Batch& batch =
+        BatchFor(quads.front(), PaintsWholeColours(item, quads.front()), visible ? scope.clip : std::nullopt, area);
     batch.areas.push_back(area);
     batch.drawnAcross = glm::max(batch.drawnAcross, drawnAcross);
     for (std::uint32_t at = first; at < _vertices.size(); at += 4) {
@@ -160,13 +169,10 @@ void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, co
 }
 
 void UiBatcher::AddCovered(const CanvasItem& item, const Matrix4& toSheet, std::vector<Rect>& covered) {
-    // Packed as `AddRun` packs them, the colours keep a whole alpha only from a whole one.
-    if (!item.IsDrawn() || item.scope.alpha < 1 || item.graphic->Alpha() < 1) return;
+    if (!item.IsDrawn()) return;
     const Placement place(item.scope, toSheet);
     for (const UiQuad& quad : item.graphic->GetMesh().quads) {
-        if (quad.paint != UiPaint::Flat ||
-            std::ranges::any_of(quad.corners, [](const UiVertex& corner) { return corner.color.a < 1; }))
-            continue;
+        if (!PaintsWholeColours(item, quad)) continue;
         // Bottom left, top left, top right, bottom right: upright when the sides keep to the axes.
         std::array<Vector2, 4> at{};
         for (std::size_t i = 0; i < at.size(); ++i)
@@ -181,12 +187,15 @@ void UiBatcher::AddCovered(const CanvasItem& item, const Matrix4& toSheet, std::
     }
 }
 
-UiBatcher::Batch& UiBatcher::BatchFor(const UiQuad& quad, const std::optional<Rect>& clip, const Rect& area) {
+UiBatcher::Batch& UiBatcher::BatchFor(const UiQuad& quad, bool opaque, const std::optional<Rect>& clip,
+                                      const Rect& area) {
     for (auto batch = _batches.rbegin(); batch != _batches.rend(); ++batch) {
-        if (batch->paint == quad.paint && batch->texture == quad.texture && batch->clip == clip) return *batch;
+        if (batch->paint == quad.paint && batch->texture == quad.texture && batch->opaque == opaque &&
+            batch->clip == clip)
+            return *batch;
         if (std::ranges::any_of(batch->areas, [&](const Rect& other) { return other.Overlaps(area); })) break;
     }
-    return _batches.emplace_back(Batch{.paint = quad.paint, .texture = quad.texture, .clip = clip});
+    return _batches.emplace_back(Batch{.paint = quad.paint, .texture = quad.texture, .opaque = opaque, .clip = clip});
 }
 
 void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
@@ -211,8 +220,11 @@ void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
     }
     Texture::PaintAhead(textures);
 
+    // What paints whole colours lays them over what lies under it as they are, which blending would only work out.
+    const bool blending = glIsEnabled(GL_BLEND);
     std::size_t offset = 0;
     for (const Batch& batch : _batches) {
+        Gl::SetEnabled(GL_BLEND, blending && !batch.opaque);
         Gl::Shader& shader = programs.For(batch.paint);
         shader.Use();
         shader.Set("uToClip", sheetToClip);
@@ -223,6 +235,7 @@ void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
         gpu.CountDraw(batch.indices.size() / 3);
         offset += batch.indices.size() * sizeof(std::uint32_t);
     }
+    Gl::SetEnabled(GL_BLEND, blending);
     SetScissor(std::nullopt);
     glBindVertexArray(0);
     _vertices.clear();

@@ -49,6 +49,8 @@ private:
     struct Batch {
         UiPaint paint = UiPaint::Flat;
         const Texture* texture = nullptr;
+        /// Paints whole flat colours, and is drawn without blending.
+        bool opaque = false;
         /// The most pixels that the texture's width and height cover in the batch's pictures.
         Vector2 drawnAcross{0};
         std::optional<Rect> clip;
@@ -60,7 +62,7 @@ private:
 
     void AddRun(std::span<const UiQuad> quads, const CanvasItem& item, const Matrix4& toSheet,
                 const std::optional<Rect>& visible);
-    Batch& BatchFor(const UiQuad& quad, const std::optional<Rect>& clip, const Rect& area);
+    Batch& BatchFor(const UiQuad& quad, bool opaque, const std::optional<Rect>& clip, const Rect& area);
 
     bool _onScreen;
     std::vector<Vertex> _vertices;

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <numbers>
 #include <set>
 #include <thread>
 
@@ -69,6 +70,20 @@ protected:
     static testing::AssertionResult Near(Color actual, Color expected) {
         if (glm::length(actual.ToVector() - expected.ToVector()) < 0.04f) return testing::AssertionSuccess();
         return testing::AssertionFailure() << actual.ToHex() << " is not " << expected.ToHex();
+    }
+
+    /// A blue height fog from ten metres below the eye to ten above, in still swirls some ten metres wide.
+    static CustomFogVolume SwirlingMist() {
+        return {.enabled = true,
+                .fogColor = Color::Blue,
+                .fogDensity = 0.1f,
+                .useDistanceFog = false,
+                .heightMin = -10,
+                .heightMax = 10,
+                .useNoise = true,
+                .noiseScale = 0.1f,
+                .noiseIntensity = 0.6f,
+                .noiseSpeed = {0, 0}};
     }
 
     /// Programs made as the camera flies to things that take shader variants that nothing needed before, after frames
@@ -616,26 +631,38 @@ TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSays
 
 TEST_F(RenderTest, TheFogVolumeSwirlsAsItsWavesSayAcrossTheGround) {
     // A black wall ten metres ahead takes the volume's colour as thickly as the swirl over the middle pixel has it.
-    Square({0, 0, 10}, Color::Black, 400);
-    const CustomFogVolume volume{.enabled = true,
-                                 .fogColor = Color::Blue,
-                                 .fogDensity = 0.1f,
-                                 .useDistanceFog = false,
-                                 .heightMin = -10,
-                                 .heightMax = 10,
-                                 .useNoise = true,
-                                 .noiseScale = 0.1f,
-                                 .noiseIntensity = 0.6f,
-                                 .noiseSpeed = {0, 0}};
+    // The volume is worked out at the vertices: the wall's four triangles meet where that pixel looks.
+    const Ref<MeshRenderer> wall = Square({0, 0, 10}, Color::Black, 400);
+    auto fan = std::make_shared<Mesh>();
+    fan->positions = {{0, 0, 0}, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    fan->normals.assign(5, Axis::Back);
+    fan->indices = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
+    fan->MarkChanged();
+    wall->SetMesh(fan);
+    const CustomFogVolume volume = SwirlingMist();
     Rendering::Settings().atmosphere.customFog = volume;
     for (const float x : {0.0f, 1.5f, 3.0f, 5.0f, 8.0f, 13.0f, 21.0f}) {
         camera->GetNode().SetPosition({x, 0, 0});
+        wall->GetNode().SetPosition({x, 0, 10});
         const float px = x * volume.noiseScale * 6, py = 10 * volume.noiseScale * 6;
         const float swirl = 1 + volume.noiseIntensity * std::sin(px + 1.7f * std::sin(py * 0.8f)) *
                                     std::sin(py + 1.3f * std::sin(px * 0.6f));
         const float thickness = 1 - std::exp(-volume.fogDensity * 10 * 0.5f * swirl);
         EXPECT_TRUE(Near(At(Rendering::Capture()), Color(0, 0, thickness))) << "with the eye at x " << x;
     }
+}
+
+TEST_F(RenderTest, TheFogVolumeIsWorkedOutAtTheCornersOfAFaceAndBlendsAcrossIt) {
+    // A wall as wide as five turns of the swirls, whose corners lie alike in them and as far from the eye: along the
+    // middle row, level with the eye in the height fog, it takes the same colour where each pixel would have its own.
+    const CustomFogVolume volume = SwirlingMist();
+    Rendering::Settings().atmosphere.customFog = volume;
+    Square({0, 0, 10}, Color::Black, 5 * 2 * std::numbers::pi_v<float> / (volume.noiseScale * 6));
+    const Bitmap picture = Rendering::Capture();
+    const Color middle = At(picture);
+    EXPECT_GT(middle.b, 0.15f);
+    for (const float x : {0.05f, 0.25f, 0.75f, 0.95f})
+        EXPECT_TRUE(Near(At(picture, x), middle)) << "at x " << x;
 }
 
 TEST_F(RenderTest, TheFogVolumeCoversWhatReachesIntoItAndNothingWhollyClearOfIt) {

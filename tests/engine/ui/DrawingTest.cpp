@@ -88,6 +88,28 @@ TEST_F(UiDrawingTest, TheWorldLeavesOutWhatAnOpaqueFlatQuadSurelyHides) {
     }
 }
 
+TEST_F(UiDrawingTest, OnlyWhatPaintsWholeFlatColoursIsDrawnWithoutBlending) {
+    // Each panel's two triangles over the frame's own; the same colours either way.
+    const auto blended = [] {
+        GetSystem<RenderSystem>().Capture();
+        return GetSystem<RenderSystem>().Stats().blendedTriangles;
+    };
+    const int alone = blended();
+    const std::array<std::pair<const char*, bool>, 4> panels{{
+        {R"({"UiRect": {"size": 600}, "Image": {"color": "#00f"}})", false},
+        {R"({"UiRect": {"size": 600}, "Image": {"color": "#00f8"}})", true},
+        {R"({"UiRect": {"size": 600}, "CanvasGroup": {"alpha": 0.5}, "Image": {"color": "#00f"}})", true},
+        {R"({"UiRect": {"size": 600}, "Image": {"sprite": "ruby"}})", true},
+    }};
+    for (const auto& [panel, blends] : panels) {
+        const Ref<Node> node = Show(panel);
+        EXPECT_EQ(blended(), alone + (blends ? 2 : 0)) << panel;
+        if (!blends) EXPECT_EQ(ColorsAt({{0, 0}}), "B");
+        node->Destroy();
+        runtime.RunFrame();
+    }
+}
+
 TEST_F(UiDrawingTest, ALongListTakesFewDrawCalls) {
     const Ref<Node> list = Show(R"({"VerticalLayoutGroup": {"spacing": 12}})");
     for (int i = 0; i < 18; ++i)
