@@ -67,6 +67,8 @@ public:
     void SetRopeEnabled(bool enabled);
     void SetRopeAboveUi(bool above);
     void SetActivateFire(bool active);
+    /// The left band's fire, which stands for both.
+    const Ref<Node>& FireVisual() const { return _lineLeft; }
     void ApplyUpgradeZOffset(int level);
     void ApplyStretchMultiplier(float extraDistance);
     void ApplyRubberMaterial(int globalLevel, bool race);

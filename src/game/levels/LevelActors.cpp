@@ -23,7 +23,7 @@ void LevelActors::Describe(Fields& f) {
     f.Optional("_simpleChest", _simpleChest);
     f.Optional("_recordChest", _recordChest);
     f.Optional("_diceRoll", _diceRoll);
-    f.Optional("_raceBotPig", _raceBotPig);
+    f.Optional("_raceBotPigPrefab", _raceBotPigPrefab);
 }
 
 } // namespace Vostrelin

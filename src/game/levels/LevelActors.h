@@ -26,7 +26,7 @@ public:
     const Ref<RecordChest>& GetRecordChest() const { return _recordChest; }
     const Ref<DiceRoll>& GetDiceRoll() const { return _diceRoll; }
     /// The pig that a race's bots fly; unset where no race is flown.
-    const Template& RaceBotPigPrefab() const { return _raceBotPig; }
+    const Template& RaceBotPigPrefab() const { return _raceBotPigPrefab; }
 
     void Describe(Fields& f) override;
 
@@ -39,7 +39,7 @@ private:
     Ref<SimpleChest> _simpleChest;
     Ref<RecordChest> _recordChest;
     Ref<DiceRoll> _diceRoll;
-    Template _raceBotPig;
+    Template _raceBotPigPrefab;
 };
 
 /// Marks the node under which levels are instantiated.

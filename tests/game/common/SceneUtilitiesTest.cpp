@@ -87,8 +87,10 @@ TEST_F(SceneUtilities, TheWarmUpShowsInertEffectsOnceAndCleansUpWhenCancelled) {
     EXPECT_TRUE(VfxShaderWarmup::RunOnceAsync({effect}).IsDone()) << "there is no camera yet";
 
     Spawn(R"({"tag": "MainCamera", "Camera": {}})");
+    const Ref<Node> fire = Spawn(R"({"name": "Fire", "active": false, "position": [3, 0, 0], "ConstantRotator": {},
+        "children": [{"name": "Flame", "ParticleSystem": {"rate": 20, "lifetime": 5}}]})");
     CancellationSource cancellation;
-    const Task<> warmUp = VfxShaderWarmup::RunOnceAsync({Template(), effect}, cancellation.Token());
+    const Task<> warmUp = VfxShaderWarmup::RunOnceAsync({Template(), effect}, {fire, {}}, cancellation.Token());
     EXPECT_TRUE(VfxShaderWarmup::RunOnceAsync({effect}).IsDone());
     runtime.RunFrame();
 
@@ -96,11 +98,20 @@ TEST_F(SceneUtilities, TheWarmUpShowsInertEffectsOnceAndCleansUpWhenCancelled) {
     EXPECT_EQ(sparks->Position(), Vector3(0, 0, 5));
     EXPECT_EQ(sparks->Rotation(), NoRotation);
     EXPECT_GE(sparks->Require<ParticleSystem>().ParticleCount(), 9);
+    // A fire that stands in the scene is shown as a copy; the fire itself stays as it was.
+    const Ref<Node> flame = sparks->Parent()->Parent()->FindDescendant("Flame");
+    ASSERT_TRUE(flame);
+    EXPECT_EQ(flame->Position(), Vector3(0, 0, 5));
+    EXPECT_GE(flame->Require<ParticleSystem>().ParticleCount(), 9);
+    EXPECT_FALSE(fire->IsActiveSelf());
+    EXPECT_EQ(fire->Position(), Vector3(3, 0, 0));
 
     cancellation.Cancel();
     EXPECT_ANY_THROW(Await(warmUp));
     runtime.RunFrame();
     EXPECT_FALSE(sparks);
+    EXPECT_FALSE(flame);
+    EXPECT_TRUE(fire);
 }
 
 } // namespace

@@ -85,11 +85,11 @@ Task<bool> CloudSaveService::PushBatchAsync(UserDataValues values, CancellationT
     _meta.Save();
 
     const CloudPushResult batch = co_await WriteAsync(values, ct);
-    if (!batch.IsRefusal) co_return batch.Status == BackendCallStatus::Ok;
+    if (!batch.IsRefusal()) co_return batch.Status == BackendCallStatus::Ok;
 
     for (const auto& entry : values) {
         const CloudPushResult single = co_await WriteAsync(UserDataValues{entry}, ct);
-        if (single.IsRefusal) {
+        if (single.IsRefusal()) {
             _rejected.insert(entry.first);
             _analytics.Error("push", entry.first, "rejected");
         } else if (single.Status != BackendCallStatus::Ok) {
@@ -106,7 +106,7 @@ Task<CloudPushResult> CloudSaveService::WriteAsync(UserDataValues values, Cancel
         for (const auto& [key, text] : values)
             _meta.MarkSynced(key, text);
         _meta.Save(result.DataVersion);
-    } else if (!result.IsRefusal) {
+    } else if (!result.IsRefusal()) {
         _analytics.Error("push", result.Status);
     }
     co_return result;

@@ -16,9 +16,8 @@ struct Progress : System {
     bool done = false;
 };
 
-/// `root` must be inactive, so that no hook runs before the logic has been switched off.
-void AddInertCopy(const Template& source, Ref<Node> root) {
-    const Ref<Node> copy = Instantiate(source, root);
+/// The copy's root must be inactive, so that no hook runs before the logic has been switched off.
+void MakeInert(const Ref<Node>& copy) {
     copy->SetLocalPosition(VectorZero);
     for (Component* component : copy->GetAllInChildren<Component>(Search::IncludeInactive))
         if (!dynamic_cast<Renderer*>(component)) component->SetEnabled(false);
@@ -27,7 +26,7 @@ void AddInertCopy(const Template& source, Ref<Node> root) {
 
 } // namespace
 
-Task<> RunOnceAsync(std::vector<Template> sources, CancellationToken ct) {
+Task<> RunOnceAsync(std::vector<Template> sources, std::vector<Ref<Node>> shown, CancellationToken ct) {
     const Camera* camera = Camera::Main();
     if (!camera || std::exchange(GetSystem<Progress>().done, true)) co_return;
 
@@ -39,7 +38,9 @@ Task<> RunOnceAsync(std::vector<Template> sources, CancellationToken ct) {
     root->SetActive(false);
     root->SetPositionAndRotation(eye.Position() + eye.Forward() * DistanceFromCamera, eye.Rotation());
     for (const Template& source : sources)
-        if (source) AddInertCopy(source, root);
+        if (source) MakeInert(Instantiate(source, root));
+    for (const Ref<Node>& node : shown)
+        if (node) MakeInert(Clone(*node, root));
     root->SetActive(true);
 
     for (ParticleSystem* system : root->GetAllInChildren<ParticleSystem>()) {

@@ -12,6 +12,7 @@
 #include "game/device/fog/FogService.h"
 #include "game/device/light/LightService.h"
 #include "game/economy/EconomyService.h"
+#include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/WindBoostService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelHolder.h"
@@ -100,7 +101,9 @@ void LevelStage::TrimBundleCache() {
 }
 
 Task<> LevelStage::WarmUpEffectsAsync() const {
-    return VfxShaderWarmup::RunOnceAsync(_warmup.Effects());
+    std::vector<Ref<Node>> shown;
+    if (const Ref<SlingshotController>& slingshot = _level->Slingshot()) shown.push_back(slingshot->FireVisual());
+    return VfxShaderWarmup::RunOnceAsync(_warmup.Effects(), std::move(shown));
 }
 
 void LevelStage::StopSpeedLines() {
