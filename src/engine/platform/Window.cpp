@@ -31,6 +31,9 @@ bool StartVideo(bool preferOffscreen) {
 #endif
     const bool hasDisplay = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, preferOffscreen || !hasDisplay ? OffscreenDriver.data() : "");
+    // The library turns an interrupt or a termination into a quit event, which only a host that reads the window's
+    // events hears. A hidden window's host reads none, so those signals keep their own way of ending the process.
+    if (preferOffscreen) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, OffscreenDriver.data(), SDL_HINT_OVERRIDE);
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

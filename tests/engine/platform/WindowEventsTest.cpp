@@ -9,6 +9,9 @@
 
 #include <SDL.h>
 
+#include <csignal>
+#include <cstdlib>
+
 namespace Engine {
 namespace {
 
@@ -101,6 +104,16 @@ protected:
 
     Window window{{.width = 540, .height = 960, .hidden = true, .verticalSync = false}};
 };
+
+TEST(HiddenWindow, LeavesATerminationToEndTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto showAndTerminate = [] {
+        const Window window{{.width = 90, .height = 160, .hidden = true, .verticalSync = false}};
+        std::raise(SIGTERM);
+        std::exit(0);
+    };
+    EXPECT_EXIT(showAndTerminate(), testing::KilledBySignal(SIGTERM), "");
+}
 
 TEST_F(WindowEventsTest, TheMouseTypingAndTheWindowReachTheInterface) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
