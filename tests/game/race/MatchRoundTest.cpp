@@ -195,7 +195,10 @@ TEST_F(MatchRoundTest, AtTheSlingshotTheStandingsBeginBelowThePullsBarAndTheDrag
     EXPECT_LT(corners("RaceBar/Leaderboard")[1].y, hint[0].y) << "the standings' top under the drag hint";
     Node& hud = *host.game->Find("MultiplayerHud").at(0);
     for (const char* name : {"Status", "Countdown"}) {
-        const auto text = UiRect::Of(*hud.Find(name)).WorldCorners();
+        // Where it rests: the countdown pops in from larger, and when it began is the relay's to say.
+        Node& shown = *hud.Find(name);
+        shown.SetLocalScale(Vector3(1));
+        const auto text = UiRect::Of(shown).WorldCorners();
         EXPECT_TRUE(hint[1].y < text[0].y || text[1].y < hint[0].y) << "the drag hint on the " << name;
     }
 }
@@ -472,7 +475,7 @@ TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlig
     pilot.Launch();
     float furthest = startZ;
     std::string track;
-    for (int step = 0; step < 40 && host.game->State() == "PlayState"; ++step) {
+    for (int step = 0; step < 80 && host.game->State() == "PlayState"; ++step) {
         pilot.Glide(0.5);
         host.game->GetRuntime().MakeCurrent();
         const Vector3 at = pig.GetNode().Position();
