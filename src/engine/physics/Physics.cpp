@@ -73,7 +73,7 @@ struct Cast {
 void CollectOverlaps(const Solid& solid, const btVector3& motion, std::vector<Collider*>& found, QueryFilter filter) {
     found.clear();
     SyncedWorld().ForEachAlong(BoundsOf(solid.convex, solid.pose), motion, [&](const Fixture& fixture) {
-        if (Passes(fixture, filter) && Sweep(solid, motion, fixture.Placed())) found.push_back(fixture.owner);
+        if (Passes(fixture, filter) && Touches(solid, motion, fixture.Placed())) found.push_back(fixture.owner);
     });
 }
 

@@ -150,9 +150,14 @@ bool ClearsPlane(const Solid& solid, const btVector3& motion, const Triangle& tr
            triangle.HeightOf(Support(solid, triangle.Normal())) + std::max(rise, 0.0) < -gap;
 }
 
-/// The earliest hit that `test` finds among a surface's triangles along the path of `bounds`.
+/// What a sweep asks of a surface's triangles: the earliest hit, or only whether there is any.
+enum class Seek { Earliest, Any };
+
+/// The earliest hit that `test` finds among a surface's triangles along the path of `bounds`, or for `Seek::Any` the
+/// first that it finds: there is one exactly when there is an earliest, and the triangles after it go untested.
 template <class Test>
-std::optional<SweepHit> FirstAlong(const Box& bounds, const btVector3& motion, const PlacedShape& surface, Test test) {
+std::optional<SweepHit> FirstAlong(const Box& bounds, const btVector3& motion, const PlacedShape& surface, Test test,
+                                   Seek seek = Seek::Earliest) {
     const Box reach = surface.shape.BoundsAt(surface.pose).Grown(bounds.Size() / 2).Grown(TouchDistance);
     const auto span = ClipToBox(bounds.Center(), motion, reach);
     if (!span) return std::nullopt;
@@ -162,10 +167,11 @@ std::optional<SweepHit> FirstAlong(const Box& bounds, const btVector3& motion, c
     std::optional<SweepHit> first;
     for (int stretch = 0; stretch < stretches; ++stretch) {
         const double start = enter + share * stretch;
-        if (first && first->fraction <= start) break;
+        if (first && (seek == Seek::Any || first->fraction <= start)) break;
         const Box region = bounds.Shifted(motion * start).Swept(motion * share).Grown(TouchDistance * 10);
         surface.shape.ForEachTriangle(surface.pose, region,
                                       [&](const btVector3& a, const btVector3& b, const btVector3& c) {
+                                          if (first && seek == Seek::Any) return;
                                           const std::optional<SweepHit> hit = test(a, b, c);
                                           if (hit && (!first || hit->fraction < first->fraction)) first = hit;
                                       });
@@ -174,7 +180,7 @@ std::optional<SweepHit> FirstAlong(const Box& bounds, const btVector3& motion, c
 }
 
 std::optional<SweepHit> SweepAny(const Solid& solid, const btVector3& motion, const PlacedShape& target,
-                                 std::optional<double> tolerance) {
+                                 std::optional<double> tolerance, Seek seek = Seek::Earliest) {
     const auto counts = [&](const std::optional<SweepHit>& hit) {
         return hit && (!tolerance || -motion.dot(hit->normal) * (1 - hit->fraction) > *tolerance);
     };
@@ -192,7 +198,7 @@ std::optional<SweepHit> SweepAny(const Solid& solid, const btVector3& motion, co
         if (hit && takesFaceNormal) hit->normal = triangle.Normal();
         return counts(hit) ? hit : std::nullopt;
     };
-    return FirstAlong(BoundsOf(solid.convex, solid.pose), motion, target, test);
+    return FirstAlong(BoundsOf(solid.convex, solid.pose), motion, target, test, seek);
 }
 
 /// Möller and Trumbore's test, with a little slack so that no ray slips through a seam.
@@ -257,7 +263,11 @@ std::optional<Separation> FindSeparation(const Solid& solid, const PlacedShape& 
 }
 
 bool Overlaps(const Solid& solid, const PlacedShape& target) {
-    return Sweep(solid, Zero, target).has_value();
+    return Touches(solid, Zero, target);
+}
+
+bool Touches(const Solid& solid, const btVector3& motion, const PlacedShape& target) {
+    return SweepAny(solid, motion, target, std::nullopt, Seek::Any).has_value();
 }
 
 std::optional<SweepHit> Sweep(const Solid& solid, const btVector3& motion, const PlacedShape& target) {

@@ -40,6 +40,8 @@ bool Overlaps(const Solid& solid, const PlacedShape& target);
 
 /// The first touch of a solid that moves without turning. An overlap at the start is a hit at fraction 0.
 std::optional<SweepHit> Sweep(const Solid& solid, const btVector3& motion, const PlacedShape& target);
+/// Whether `Sweep` would find a touch, which it tells sooner: it stops at the first that it finds.
+bool Touches(const Solid& solid, const btVector3& motion, const PlacedShape& target);
 /// The first touch that stops the motion: one that it would take the solid more than `tolerance` beyond.
 /// So a solid can slide along, or leave, a surface that it already touches.
 std::optional<SweepHit> SweepBlocking(const Solid& solid, const btVector3& motion, const PlacedShape& target,
