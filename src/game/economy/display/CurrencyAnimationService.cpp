@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-#include <cmath>
-
 namespace Vostrelin {
 
 namespace {
