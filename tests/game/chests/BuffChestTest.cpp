@@ -319,9 +319,9 @@ TEST_F(BuffChestTest, ABarePigTurnsItsOwnWayRound) {
     EXPECT_NEAR(pig.DirectionalAngle(aside, 1), 330, 1e-3);
     EXPECT_NEAR(pig.DirectionalAngle(aside, -1), 30, 1e-3);
 
-    Await(pig.TurnFullAsync(Euler(0, 10, 0), BuffChestPig::AnimParam::RotateRight, 1, {}));
+    Await(pig.TurnFullAsync(Euler(0, 10, 0), std::string(BuffChestPig::AnimParam::RotateRight), 1, {}));
     EXPECT_NEAR(body->EulerAngles().y, 0, 1e-3) << "10 degrees is under the threshold";
-    Await(pig.TurnFullAsync(aside, BuffChestPig::AnimParam::RotateLeft, -1, {}));
+    Await(pig.TurnFullAsync(aside, std::string(BuffChestPig::AnimParam::RotateLeft), -1, {}));
     EXPECT_NEAR(body->EulerAngles().y, 330, 1e-3);
 
     const Ref<Node> food = Node::Create("Food");

@@ -74,10 +74,10 @@ Task<> BuffChestPig::WalkHomeAsync(CancellationToken ct) {
     Node& node = GetNode();
     // Toward home it always turns the positive way, however far round that is.
     if (const Vector3 way = Horizontal(_homePosition - node.Position()); SqrLength(way) > MinSqrWay)
-        co_await TurnTowardsAsync(LookRotation(way), AnimParam::RotateRight, 1, ct);
+        co_await TurnTowardsAsync(LookRotation(way), std::string(AnimParam::RotateRight), 1, ct);
     co_await WalkAsync([this] { return _homePosition; }, HomeDistance, ct);
     node.SetPosition(WithY(_homePosition, node.Position().y));
-    co_await TurnFullAsync(_homeRotation, AnimParam::RotateLeft, -1, ct);
+    co_await TurnFullAsync(_homeRotation, std::string(AnimParam::RotateLeft), -1, ct);
     node.SetRotation(_homeRotation);
     GoIdle();
 }
@@ -97,24 +97,22 @@ Task<> BuffChestPig::WalkAsync(std::function<Vector3()> target, float stopDistan
     }
 }
 
-Task<> BuffChestPig::TurnTowardsAsync(Quaternion targetRot, std::string_view rotateTrigger, int direction,
+Task<> BuffChestPig::TurnTowardsAsync(Quaternion targetRot, std::string rotateTrigger, int direction,
                                       CancellationToken ct) {
-    const float angle = DirectionalAngle(targetRot, direction);
-    if (angle < _turnThreshold) co_return;
-    TriggerAnim(rotateTrigger);
-    co_await TurnByAsync(angle, _walkStartAngle, direction, ct);
+    co_await TurnAsync(targetRot, std::move(rotateTrigger), direction, _walkStartAngle, ct);
 }
 
-Task<> BuffChestPig::TurnFullAsync(Quaternion targetRot, std::string_view rotateTrigger, int direction,
+Task<> BuffChestPig::TurnFullAsync(Quaternion targetRot, std::string rotateTrigger, int direction,
+                                   CancellationToken ct) {
+    if (co_await TurnAsync(targetRot, std::move(rotateTrigger), direction, FullTurnLeftOver, ct))
+        GetNode().SetRotation(targetRot);
+}
+
+Task<bool> BuffChestPig::TurnAsync(Quaternion targetRot, std::string rotateTrigger, int direction, float leftOver,
                                    CancellationToken ct) {
     const float angle = DirectionalAngle(targetRot, direction);
-    if (angle < _turnThreshold) co_return;
+    if (angle < _turnThreshold) co_return false;
     TriggerAnim(rotateTrigger);
-    co_await TurnByAsync(angle, FullTurnLeftOver, direction, ct);
-    GetNode().SetRotation(targetRot);
-}
-
-Task<> BuffChestPig::TurnByAsync(float angle, float leftOver, int direction, CancellationToken ct) {
     Node& node = GetNode();
     const float stopAt = std::max(angle - leftOver, 0.0f);
     for (float turned = 0; turned < stopAt;) {
@@ -123,6 +121,7 @@ Task<> BuffChestPig::TurnByAsync(float angle, float leftOver, int direction, Can
         turned += step;
         co_await NextFrame(ct);
     }
+    co_return true;
 }
 
 float BuffChestPig::DirectionalAngle(Quaternion targetRot, int direction) const {

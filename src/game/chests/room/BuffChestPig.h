@@ -41,9 +41,9 @@ public:
 
     /// About the vertical, `direction` +1 or -1, short of the target by the last `_walkStartAngle` degrees that the
     /// walk itself turns. A turn smaller than `_turnThreshold` is not made.
-    Task<> TurnTowardsAsync(Quaternion targetRot, std::string_view rotateTrigger, int direction, CancellationToken ct);
+    Task<> TurnTowardsAsync(Quaternion targetRot, std::string rotateTrigger, int direction, CancellationToken ct);
     /// As `TurnTowardsAsync`, all the way to `targetRot`.
-    Task<> TurnFullAsync(Quaternion targetRot, std::string_view rotateTrigger, int direction, CancellationToken ct);
+    Task<> TurnFullAsync(Quaternion targetRot, std::string rotateTrigger, int direction, CancellationToken ct);
     /// The degrees, from 0 to 360, to turn in the sense of `direction` to face as `targetRot` does.
     float DirectionalAngle(Quaternion targetRot, int direction) const;
     /// Turns toward `targetRot` by at most this frame's share of `_rotationSpeed`.
@@ -56,8 +56,10 @@ private:
     void Update() override;
     /// Walks until within `stopDistance` of the target, in the horizontal; "StopWalk" however it ends.
     Task<> WalkAsync(std::function<Vector3()> target, float stopDistance, CancellationToken ct);
-    /// Turns by `angle` degrees less `leftOver`, in the sense of `direction`.
-    Task<> TurnByAsync(float angle, float leftOver, int direction, CancellationToken ct);
+    /// Turns in the sense of `direction` until `leftOver` degrees short of `targetRot`; false when the turn is too
+    /// small to make.
+    Task<bool> TurnAsync(Quaternion targetRot, std::string rotateTrigger, int direction, float leftOver,
+                         CancellationToken ct);
 
     Ref<Animator> _animator;
     Ref<Node> _mouthTarget;
