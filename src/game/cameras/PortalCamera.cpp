@@ -8,8 +8,8 @@ REGISTER_COMPONENT(PortalCamera);
 
 void PortalCamera::Describe(Fields& f) {
     f.Optional("playerCamera", _playerCamera);
-    f("portalIn", _portalIn);
-    f("portalOut", _portalOut);
+    f.Optional("portalIn", _portalIn);
+    f.Optional("portalOut", _portalOut);
     f("optimizeRendering", _optimizeRendering);
     f("maxRenderDistance", _maxRenderDistance);
 }

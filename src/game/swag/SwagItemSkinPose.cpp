@@ -34,7 +34,7 @@ void SwagItemSkinPose::Pose::Describe(Fields& f) {
 }
 
 void SwagItemSkinPose::Describe(Fields& f) {
-    f("_model", _model);
+    f.Optional("_model", _model);
     f("_default", _default);
     f("_skins", _skins);
     f("_followShape", _followShape);

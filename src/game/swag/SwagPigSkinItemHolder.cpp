@@ -4,12 +4,26 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(SwagPigSkinItemHolder);
 
+namespace {
+
+/// Below this squared length a scale counts as left unset.
+constexpr float UnsetScale = 1e-10f;
+
+} // namespace
+
+NodePose SwagPigSkinItemHolder::ItemPose::Narrow() const {
+    NodePose pose = narrow;
+    if (SqrLength(pose.scale) < UnsetScale) pose.scale = VectorOne;
+    return pose;
+}
+
 void SwagPigSkinItemHolder::ItemPose::Describe(Fields& f) {
     narrow.Describe(f);
     f("wide", wide);
 }
 
 void SwagPigSkinItemHolder::Describe(Fields& f) {
+    f.Optional("_itemHolder", _itemHolder);
     f("_shape", _shape);
     f("_narrow", _narrow);
     f("_wide", _wide);
@@ -19,7 +33,7 @@ void SwagPigSkinItemHolder::Describe(Fields& f) {
 
 std::optional<NodePose> SwagPigSkinItemHolder::ItemPoseOf(std::string_view itemId) const {
     const ItemPose* pose = _itemPoses.Find(itemId);
-    return pose ? std::optional(pose->narrow) : std::nullopt;
+    return pose ? std::optional(pose->Narrow()) : std::nullopt;
 }
 
 bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
@@ -31,7 +45,7 @@ bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
 }
 
 void SwagPigSkinItemHolder::CaptureDefaultPose() {
-    if (!_default) _default = NodePose::Of(GetNode());
+    if (!_default) _default = NodePose::Of(ItemHolder());
 }
 
 void SwagPigSkinItemHolder::ApplyBlend(float t) {
@@ -41,7 +55,7 @@ void SwagPigSkinItemHolder::ApplyBlend(float t) {
     for (const auto& [item, pose] : _posed)
         pose->Place(*item, _blend);
 
-    if (_wide) _narrow.value_or(*_default).Towards(*_wide, _blend).ApplyTo(GetNode());
+    if (_wide) _narrow.value_or(*_default).Towards(*_wide, _blend).ApplyTo(ItemHolder());
 }
 
 } // namespace Vostrelin

@@ -8,7 +8,8 @@ namespace Vostrelin {
 /// shapes from its narrow pose to its wide one.
 class SwagPigSkinItemHolder final : public Component {
 public:
-    Node& ItemHolder() const { return GetNode(); }
+    /// Where items are spawned, and what the blend moves: the mount itself unless another node is named.
+    Node& ItemHolder() const { return _itemHolder ? *_itemHolder : GetNode(); }
     const std::string& Shape() const { return _shape; }
     /// For items that must not follow the mount's tilt.
     const NodePose& UprightPose() const { return _upright; }
@@ -30,10 +31,13 @@ private:
         NodePose narrow;
         std::optional<NodePose> wide;
 
-        void Place(Node& item, float t) const { narrow.Towards(wide.value_or(narrow), t).ApplyTo(item); }
+        /// A scale of zero stands for one on a narrow body; a wide scale is taken as it is.
+        NodePose Narrow() const;
+        void Place(Node& item, float t) const { Narrow().Towards(wide.value_or(Narrow()), t).ApplyTo(item); }
         void Describe(Fields& f);
     };
 
+    Ref<Node> _itemHolder;
     std::string _shape = "legs";
     /// Without it, the pose that the mount starts in.
     std::optional<NodePose> _narrow;

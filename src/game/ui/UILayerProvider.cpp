@@ -20,6 +20,11 @@ Ref<Node> UILayerProvider::GetLayer(UILayerType layer) const {
     return {};
 }
 
+bool UILayerProvider::HasLayer(UILayerType layer) const {
+    EnsureInitialized();
+    return _layerMap->Find(layer) != nullptr;
+}
+
 void UILayerProvider::EnsureInitialized() const {
     if (_layerMap) return;
     _layerMap.emplace();

@@ -19,6 +19,7 @@ public:
 
     /// Logs an error and gives nothing when the scene lacks that layer.
     Ref<Node> GetLayer(UILayerType layer) const;
+    bool HasLayer(UILayerType layer) const;
 
     void Describe(Fields& f) override;
 

@@ -1,4 +1,7 @@
 #include "engine/content/OnDemandContent.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Preferences.h"
+#include "game/backend/content/ContentHostProbe.h"
 #include "game/backend/content/ContentHostRouter.h"
 #include "game/levels/loading/RemoteLoadRetry.h"
 #include "server/Backend.h"
@@ -51,6 +54,49 @@ TEST_F(ContentHostTest, ADamagedBundleIsRefusedAndFetchedAgain) {
     Await(fetch);
     EXPECT_TRUE(IsCached());
     GameLog().Count("is damaged");
+}
+
+// Half a minute after the catalog has come, every host, the backend and both ways to the race relay are measured once;
+// not again within the day.
+TEST_F(ContentHostTest, TheHostsAreMeasuredOnceADay) {
+    Boot();
+    Game().Wait(90); // half a minute, and the answers' own time
+    const auto probes = JournalEvents("content_host_probe");
+    const size_t hosts = Get<ContentHostRouter>().Hosts().size();
+    ASSERT_EQ(probes.size(), hosts + 3);
+    std::string seen;
+    for (const Json& probe : probes)
+        seen += fmt::format("{}/{} ", probe["params"]["host"].get<std::string>(),
+                            probe["params"]["resource"].get<std::string>());
+    EXPECT_TRUE(seen.ends_with("playfab/api photon/udp photon/wss ")) << seen;
+    EXPECT_EQ(probes.at(0)["params"]["active"], true);
+    EXPECT_EQ(probes.at(hosts)["params"]["ok"], true) << "the backend answers, if only with an error status";
+    EXPECT_TRUE(Preferences::HasKey("ContentHost.LastProbeUtc"));
+
+    Game().Restart();
+    Game().WaitForBoot();
+    Game().Wait(90);
+    EXPECT_EQ(JournalEvents("content_host_probe").size(), probes.size());
+}
+
+TEST(ContentHostProbe, IsDueADayLaterOrWhenTheClockWentBack) {
+    const DateTime last = DateTime::FromUnixSeconds(1'800'000'000);
+    const struct {
+        double hours;
+        bool due;
+    } cases[] = {{23, false}, {24, true}, {25, true}, {-1, true}, {0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ContentHostProbe::IsDue(last, last + TimeSpan::FromHours(c.hours)), c.due) << c.hours;
+
+    const auto answer = [](int status, std::string error) {
+        HttpResponse response;
+        response.status = status;
+        response.error = std::move(error);
+        return response;
+    };
+    EXPECT_TRUE(ContentHostProbe::IsApiReachable(answer(200, "")));
+    EXPECT_TRUE(ContentHostProbe::IsApiReachable(answer(404, "HTTP/1.1 404")));
+    EXPECT_FALSE(ContentHostProbe::IsApiReachable(answer(0, "Could not connect")));
 }
 
 TEST(ContentHostSelector, NameFailuresMustPersistAndTheOtherHostMustResolve) {

@@ -230,6 +230,12 @@ TEST_F(Cameras, APortalTurnsItsViewOutOfTheExitWhileItsEntryIsNearAndAhead) {
     Spawn(R"({ "name": "Blind", "PortalCamera": { "portalIn": "Blind", "portalOut": "Blind" } })");
     runtime.RunFrame();
     EXPECT_TRUE(log.Has("Blind has no camera"));
+
+    const Ref<Node> unlinked =
+        Spawn(R"({ "name": "Unlinked", "rotation": [0, 30, 0], "Camera": {}, "PortalCamera": {} })");
+    runtime.RunFrame();
+    EXPECT_TRUE(unlinked->Get<Camera>()->IsEnabled()) << "without its portals it does nothing";
+    EXPECT_LT(Angle(unlinked->Rotation(), Euler(0, 30, 0)), 0.01f);
 }
 
 /// A house shot as a template carries it, the camera on its own node, holding for 1.5 s of game time.

@@ -306,6 +306,29 @@ TEST_F(BuffChestTest, TheRoomsPigFetchesFoodAndComesHome) {
     Await(pig->WalkHomeAsync({}));
     EXPECT_NEAR(Distance(body.Position(), home), 0, 0.01);
     EXPECT_NEAR(body.EulerAngles().y, 140, 0.1);
+    EXPECT_TRUE(pig->MouthTarget());
+}
+
+// A pig with neither animator nor crumbs still walks and turns; turns are measured in their own sense, and one too
+// small is not made.
+TEST_F(BuffChestTest, ABarePigTurnsItsOwnWayRound) {
+    Boot();
+    const Ref<Node> body = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({"BuffChestPig": {}})")));
+    BuffChestPig& pig = body->Require<BuffChestPig>();
+    const Quaternion aside = Euler(0, -30, 0);
+    EXPECT_NEAR(pig.DirectionalAngle(aside, 1), 330, 1e-3);
+    EXPECT_NEAR(pig.DirectionalAngle(aside, -1), 30, 1e-3);
+
+    Await(pig.TurnFullAsync(Euler(0, 10, 0), std::string(BuffChestPig::AnimParam::RotateRight), 1, {}));
+    EXPECT_NEAR(body->EulerAngles().y, 0, 1e-3) << "10 degrees is under the threshold";
+    Await(pig.TurnFullAsync(aside, std::string(BuffChestPig::AnimParam::RotateLeft), -1, {}));
+    EXPECT_NEAR(body->EulerAngles().y, 330, 1e-3);
+
+    const Ref<Node> food = Node::Create("Food");
+    food->SetPosition({0, 0, 5});
+    Await(pig.WalkToFoodAndEatAsync(food, {}));
+    EXPECT_NEAR(Distance(body->Position(), food->Position()), 1.2, 0.05);
+    pig.CloseMouth();
 }
 
 TEST_F(BuffChestTest, TheChestOpensOnlyWhenReadyAndACancelledOpeningTellsNoOne) {
@@ -417,6 +440,23 @@ TEST_F(BuffChestTest, AnItemFliesToTheRevealPointGrowingAndHoversThereUntilCance
     hover.Cancel();
     Await(hovering);
     EXPECT_EQ(node->Position(), Vector3(0, 0, 6)) << "back where it hovered";
+}
+
+TEST_F(BuffChestTest, TheRoomsPigFetchesFoodFromTheDeveloperPanel) {
+    options.development = true;
+    BootToLobby();
+    EnterRoom();
+    Game().GetRuntime().MakeCurrent();
+    const Node& body = Scene::Current().FindAll<BuffChestPig>().at(0)->GetNode();
+    const Vector3 home = body.Position();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Buffs");
+    Game().TapPanelRow("Pig Fetches Food");
+    Game().Wait(2);
+    EXPECT_GT(Distance(body.Position(), home), 1) << "on its way";
+    Game().Wait(8);
+    EXPECT_NEAR(Distance(body.Position(), home), 0, 0.01);
+    EXPECT_FALSE(Scene::Current().Find("DevFood"));
 }
 
 TEST_F(BuffChestTest, TheChestRoomRevealsItsItemOverTheInterfaceFromTheDeveloperPanel) {

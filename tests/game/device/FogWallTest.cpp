@@ -77,6 +77,20 @@ TEST_F(FogWallPlaceTest, StandsWhereTheFogEndsAFixedShareAboveALineOverTheCamera
     EXPECT_FLOAT_EQ(wall.material.uvScale.y, 4) << "it fades in over the quarter above the line";
 }
 
+TEST_F(FogWallPlaceTest, GoesOutWithTheMainCamera) {
+    const Ref<Camera> camera = Spawn(R"({"tag": "MainCamera", "Camera": {}})")->Require<Camera>();
+    Rendering::Settings().atmosphere.fog = {.enabled = true, .mode = FogMode::Linear, .start = 50, .end = 200};
+    const Ref<Node> node = Spawn(R"({"FogWall": {"_FadeFraction": 0.25},
+        "MeshRenderer": {"mesh": "quad", "material": {"blend": "Transparent", "pattern": "FadeUp", "unlit": true}}})");
+    runtime.RunFrame();
+    camera->beforeRender.Raise();
+    ASSERT_TRUE(node->Require<MeshRenderer>().IsEnabled());
+
+    camera->GetNode().SetTag("Untagged");
+    camera->beforeRender.Raise();
+    EXPECT_FALSE(node->Require<MeshRenderer>().IsEnabled());
+}
+
 TEST_F(FogWallTest, SpansAllAboveTheHazeAndLeavesOutTheRestOnlyWhereThatLooksTheSame) {
     Fog& fog = Rendering::Settings().atmosphere.fog;
     fog = {.enabled = true, .mode = FogMode::Linear, .start = 300, .end = 1200};

@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
+#include "game/economy/display/CurrencyAnimationService.h"
 #include "game/economy/display/CurrencyDisplay.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/ui/UILayerProvider.h"
@@ -113,6 +114,28 @@ TEST_F(EconomyTest, AnInterruptedFlightLeavesNoCounterFrozen) {
 
     Await(displays.AddCurrencyVisualized(Currency::Coins, 5, {.FakeBalance = 35}));
     EXPECT_EQ(Coins(), 40);
+}
+
+// An exact count is no more than the emitter itself would give, and one where it would give without end.
+TEST_F(EconomyTest, AnExactCountIsCappedByTheEmittersOwn) {
+    Boot();
+    Content::Provide("test/endless", ParseJson(R"({"UiRect": {}, "ParticleSystem": {"rate": 3e38, "duration": 10}})"));
+    Content::Provide("test/few", ParseJson(R"({"UiRect": {}, "ParticleSystem": {"rate": 2.5, "duration": 1}})"));
+    const Ref<Node> target = Node::Create("Target", Get<UILayerProvider>().GetNode());
+    const struct {
+        const char* emitter;
+        int requested;
+        size_t bursts;
+    } cases[] = {{"test/endless", 5, 1}, {"test/few", 5, 2}, {"test/few", 1, 1}, {"test/few", 0, 1}};
+    for (const auto& c : cases) {
+        const Task<> flight = Get<CurrencyAnimationService>().AnimateCurrencyFlight(
+            Currency::Coins, target, {.CustomParticlesPrefab = Template(c.emitter), .ExactParticleCount = c.requested});
+        const auto& emitter = Get<UILayerProvider>().GetNode().ChildList().back()->Require<ParticleSystem>();
+        EXPECT_EQ(emitter.settings.bursts.size(), c.bursts) << c.emitter << " " << c.requested;
+        EXPECT_EQ(emitter.settings.rate, 0);
+        emitter.GetNode().Destroy();
+        Await(flight);
+    }
 }
 
 TEST_F(EconomyTest, IconsFallBackToTheNearestTier) {

@@ -51,7 +51,8 @@ TEST_F(SwagItemSkinPoseTest, TheBestNamedPoseWinsAndTheItemFollowsTheBodyOnlyPas
 TEST_F(SwagItemSkinPoseTest, AMountBlendsFromItsPoseAtCreationAndReplacesItsItems) {
     const Ref<Node> mount = Spawn(R"({"name": "CapHolder", "position": [0, 1, 0], "SwagPigSkinItemHolder": {
         "_wide": {"position": [0, 3, 0]},
-        "_itemPoses": {"cap": {"position": [1, 0, 0], "wide": {"position": [3, 0, 0], "scale": 2}}, "ring": {}}}})");
+        "_itemPoses": {"cap": {"position": [1, 0, 0], "wide": {"position": [3, 0, 0], "scale": 2}}, "ring": {},
+        "hat": {"scale": [0, 0, 0], "wide": {"scale": 3}}}}})");
     auto& holder = mount->Require<SwagPigSkinItemHolder>();
     const Ref<Node> cap = Spawn(R"({"name": "Cap"})", mount);
     const Ref<Node> ring = Spawn(R"({"name": "Ring", "position": [5, 5, 5]})", mount);
@@ -61,6 +62,10 @@ TEST_F(SwagItemSkinPoseTest, AMountBlendsFromItsPoseAtCreationAndReplacesItsItem
     ASSERT_TRUE(holder.PoseItem(*cap, "cap"));
     ASSERT_TRUE(holder.PoseItem(*ring, "ring"));
     EXPECT_FALSE(holder.PoseItem(*cap, "crown"));
+    EXPECT_EQ(holder.ItemPoseOf("hat").value().scale, VectorOne) << "a scale of zero is left unset";
+    const Ref<Node> hat = Spawn(R"({"name": "Hat"})", mount);
+    ASSERT_TRUE(holder.PoseItem(*hat, "hat"));
+    EXPECT_EQ(hat->LocalScale(), VectorOne);
 
     const std::tuple<float, float, float, float> cases[] = {
         // blend, mount height, cap x, cap scale

@@ -25,6 +25,10 @@ struct Idle : IGameState {
     Task<> ExitAsync(CancellationToken) override { return {}; }
 };
 struct Home : Idle {};
+struct Toast : IPopupBlocker {
+    bool BlocksPopup(Type) const override { return playing; }
+    bool playing = false;
+};
 struct Away : Idle {};
 
 class Popups : public UiFixture {
@@ -38,6 +42,7 @@ protected:
         }
         services.Singleton<Home>().As<IGameState>();
         services.Singleton<Away>().As<IGameState>();
+        services.Singleton<Toast>().As<IPopupBlocker>();
         services.Start();
         Await(Machine().ChangeStateAsync<Home>());
     }
@@ -81,6 +86,8 @@ TEST_F(Popups, AProviderPassesOverEntriesThatNameNoNewLayer) {
     EXPECT_EQ(log.Count("[UILayerProvider] Duplicate layer type 'Popup' — skipped."), 1);
     const UILayerProvider& layers = *canvas->Get<UILayerProvider>();
     EXPECT_EQ(layers.GetLayer(UILayerType::Popup), canvas->Find("Front"));
+    EXPECT_FALSE(layers.HasLayer(UILayerType::Modal));
+    EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Modal' not found."), 0) << "asking whether it is there is no error";
     EXPECT_FALSE(layers.GetLayer(UILayerType::Modal));
     EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Modal' not found."), 1);
     EXPECT_EQ(log.Count("— skipped."), 3) << "the entries are looked at once";
@@ -123,6 +130,36 @@ TEST_F(Popups, OneNoLongerWantedIsRefusedOrGoesAtTheNextTransition) {
     runtime.RunFor(1);
     EXPECT_FALSE(kept.IsClosed());
     EXPECT_EQ(Service().DescribeBusy(), "modals=[] current=NewsPopupController queue=[] uiLock=False");
+}
+
+// Its turn comes only once nothing holds the queue back, and only then is it asked whether it is still wanted.
+TEST_F(Popups, OneHeldBackIsAskedWhetherItIsWantedOnlyAtItsTurn) {
+    auto& toast = services.Resolve<Toast>();
+    toast.playing = true;
+    bool wanted = true;
+    const PopupHandle held =
+        Service().ShowScheduled<NewsPopupController>(PopupShowData().OnlyWhile([&] { return wanted; }));
+    wanted = false;
+    runtime.RunFor(1);
+    EXPECT_FALSE(held.IsClosed());
+
+    wanted = true;
+    toast.playing = false;
+    runtime.RunFor(1);
+    EXPECT_TRUE(Shown("NewsPopup"));
+    TapClose("NewsPopup");
+
+    toast.playing = true;
+    const PopupHandle dropped =
+        Service().ShowScheduled<NewsPopupController>(PopupShowData().OnlyWhile([&] { return wanted; }));
+    const PopupHandle next = Service().ShowScheduled<QuizPopupController>();
+    wanted = false;
+    toast.playing = false;
+    runtime.RunFrame();
+    runtime.RunFrame();
+    EXPECT_TRUE(dropped.IsClosed());
+    EXPECT_EQ(Service().DescribeBusy(), "modals=[] current=QuizPopupController queue=[] uiLock=True")
+        << "the next one starts opening in the same pass";
 }
 
 TEST_F(Popups, ATutorialPullsItsPopupPastTheQueue) {

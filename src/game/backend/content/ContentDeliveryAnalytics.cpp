@@ -9,26 +9,30 @@
 namespace Vostrelin {
 
 void ContentDeliveryAnalytics::OnInitialize() {
-    _router.OnHostSwitched.Subscribe(this, [this](const std::string& from, const HttpResponse& failed) {
-        _analytics.TrySendEvent("content_host_switched", {{"from", ContentHostRouter::Label(from)},
-                                                          {"to", ContentHostRouter::Label(_router.ActiveHost())},
-                                                          {"resource", ContentHostRouter::DescribeResource(failed.url)},
-                                                          {"error", Truncate(failed.error)},
-                                                          {"responseCode", int64_t{failed.status}}});
-    });
-    _retry.OnAttemptFailed.Subscribe(this, [this](const RemoteLoadRetry::FailedAttempt& failure) {
-        AnalyticsParams params{{"what", failure.what},
-                               {"attempt", int64_t{failure.attempt}},
-                               {"error", Truncate(ExceptionMessage(failure.error))}};
-        // The request's own error says more than the exception that carried it.
-        if (failure.request) {
-            params["host"] = _router.LabelForUrl(failure.request->url);
-            params["resource"] = Strings::EndsWithIgnoreCase(failure.request->url, ".bundle") ? "bundle" : "other";
-            params["responseCode"] = int64_t{failure.request->status};
-            params["error"] = Truncate(failure.request->error);
-        }
-        _analytics.TrySendEvent("remote_load_failed", std::move(params));
-    });
+    _router.OnHostSwitched.Subscribe(this, &ContentDeliveryAnalytics::SendHostSwitched);
+    _retry.OnAttemptFailed.Subscribe(this, &ContentDeliveryAnalytics::SendRemoteLoadFailed);
+}
+
+void ContentDeliveryAnalytics::SendHostSwitched(const std::string& from, const HttpResponse& failed) {
+    _analytics.TrySendEvent("content_host_switched", {{"from", ContentHostRouter::Label(from)},
+                                                      {"to", ContentHostRouter::Label(_router.ActiveHost())},
+                                                      {"resource", ContentHostRouter::DescribeResource(failed.url)},
+                                                      {"error", Truncate(failed.error)},
+                                                      {"responseCode", int64_t{failed.status}}});
+}
+
+void ContentDeliveryAnalytics::SendRemoteLoadFailed(const RemoteLoadRetry::FailedAttempt& failure) {
+    AnalyticsParams params{{"what", failure.what},
+                           {"attempt", int64_t{failure.attempt}},
+                           {"error", Truncate(ExceptionMessage(failure.error))}};
+    // The request's own error says more than the exception that carried it.
+    if (failure.request) {
+        params["host"] = _router.LabelForUrl(failure.request->url);
+        params["resource"] = Strings::EndsWithIgnoreCase(failure.request->url, ".bundle") ? "bundle" : "other";
+        params["responseCode"] = int64_t{failure.request->status};
+        params["error"] = Truncate(failure.request->error);
+    }
+    _analytics.TrySendEvent("remote_load_failed", std::move(params));
 }
 
 std::string ContentDeliveryAnalytics::Truncate(std::string_view error) {

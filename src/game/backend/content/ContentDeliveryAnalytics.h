@@ -1,12 +1,16 @@
 #pragma once
 
 #include "game/common/Game.h"
+#include "game/levels/loading/RemoteLoadRetry.h"
+
+namespace Engine {
+struct HttpResponse;
+}
 
 namespace Vostrelin {
 
 class AnalyticsService;
 class ContentHostRouter;
-class RemoteLoadRetry;
 
 /// Reports each change of content host, and each download that fails.
 class ContentDeliveryAnalytics final : public IInitializable {
@@ -20,6 +24,9 @@ public:
     static std::string Truncate(std::string_view error);
 
 private:
+    void SendHostSwitched(const std::string& from, const HttpResponse& failed);
+    void SendRemoteLoadFailed(const RemoteLoadRetry::FailedAttempt& failure);
+
     AnalyticsService& _analytics;
     ContentHostRouter& _router;
     RemoteLoadRetry& _retry;

@@ -19,17 +19,29 @@ constexpr double StartDelaySec = 30;
 constexpr double RequestTimeoutSec = 20;
 constexpr float PhotonTimeoutSec = 20;
 
-bool IsDue() {
-    const DateTime last = DateTime::TryParse(Preferences::GetString(LastProbeKey)).value_or(DateTime());
-    const TimeSpan since = DateTime::UtcNow() - last;
-    return since < TimeSpan::Zero() || since >= Interval;
-}
+constexpr std::string_view ApiHostLabel = "playfab";
+constexpr std::string_view PhotonHostLabel = "photon";
 
 } // namespace
 
+bool ContentHostProbe::IsDue(DateTime lastProbeUtc, DateTime nowUtc) {
+    const TimeSpan since = nowUtc - lastProbeUtc;
+    return since < TimeSpan::Zero() || since >= Interval;
+}
+
+bool ContentHostProbe::IsApiReachable(const HttpResponse& response) {
+    return response.Succeeded() || response.status > 0;
+}
+
+DateTime ContentHostProbe::ReadLastProbeUtc() {
+    return DateTime::TryParse(Preferences::GetString(LastProbeKey)).value_or(DateTime());
+}
+
 Task<> ContentHostProbe::StartAsync(CancellationToken ct) {
     const auto hasCatalog = [] { return OnDemandContent::Current().HasCatalog(); };
-    if (!IsDue() || !co_await WaitUntilOrTimeout(hasCatalog, CatalogWaitLimitSec, ct)) co_return;
+    if (!IsDue(ReadLastProbeUtc(), DateTime::UtcNow()) ||
+        !co_await WaitUntilOrTimeout(hasCatalog, CatalogWaitLimitSec, ct))
+        co_return;
     co_await DelayRealtime(StartDelaySec, ct);
     if (!Network::IsReachable()) co_return;
     // Kept as the requests go out rather than when the last answer comes: the answers take real time, and the save
@@ -40,7 +52,7 @@ Task<> ContentHostProbe::StartAsync(CancellationToken ct) {
     for (const std::string& host : std::vector(_router.Hosts()))
         co_await ProbeUrlAsync(ContentHostRouter::Label(host), host + ContentCatalogLoader::CatalogFile, host == active,
                                Resource::Catalog, ct);
-    co_await ProbeUrlAsync("playfab", _backend.BaseUrl(), false, Resource::Api, ct);
+    co_await ProbeUrlAsync(std::string(ApiHostLabel), _backend.BaseUrl(), false, Resource::Api, ct);
     for (const bool webSockets : {false, true})
         co_await ProbeRelayAsync(webSockets, ct);
 }
@@ -55,8 +67,7 @@ Task<> ContentHostProbe::ProbeUrlAsync(std::string label, std::string url, bool 
     const HttpResponse response = co_await Http::Send(std::move(request), ct);
     const auto ms = static_cast<int64_t>((Time::RealtimeSinceStartup() - start) * 1000);
 
-    // The backend has nothing at its root, so any answer shows that it is there.
-    const bool ok = resource == Resource::Api ? !response.IsConnectionError() : response.Succeeded();
+    const bool ok = resource == Resource::Api ? IsApiReachable(response) : response.Succeeded();
     Log::Info("[ContentHost] Probe {}: ok={}, {} ms, {} B, {} {}", label, ok ? "True" : "False", ms,
               response.body.size(), response.status, response.error);
     _analytics.TrySendEvent("content_host_probe", {{"host", label},
@@ -73,9 +84,9 @@ Task<> ContentHostProbe::ProbeRelayAsync(bool webSockets, CancellationToken ct) 
     const PhotonReachabilityProbe::Result result =
         co_await PhotonReachabilityProbe::ProbeAsync(webSockets, PhotonTimeoutSec, ct);
     const char* resource = webSockets ? "wss" : "udp";
-    Log::Info("[ContentHost] Probe photon {}: ok={}, {} ms {}", resource, result.Ok ? "True" : "False",
+    Log::Info("[ContentHost] Probe {} {}: ok={}, {} ms {}", PhotonHostLabel, resource, result.Ok ? "True" : "False",
               result.Milliseconds, result.Error);
-    _analytics.TrySendEvent("content_host_probe", {{"host", "photon"},
+    _analytics.TrySendEvent("content_host_probe", {{"host", std::string(PhotonHostLabel)},
                                                    {"active", false},
                                                    {"resource", resource},
                                                    {"ok", result.Ok},

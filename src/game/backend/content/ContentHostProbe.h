@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/core/DateTime.h"
 #include "game/common/Game.h"
+
+namespace Engine {
+struct HttpResponse;
+}
 
 namespace Vostrelin {
 
@@ -15,6 +20,13 @@ public:
         : _analytics(analytics), _router(router), _backend(backend) {}
 
     Task<> StartAsync(CancellationToken ct) override;
+
+    /// A day after the last pass, or at once when the clock has been set back before it.
+    static bool IsDue(DateTime lastProbeUtc, DateTime nowUtc);
+    /// Any answer of the server counts: the backend has nothing at the address probed.
+    static bool IsApiReachable(const HttpResponse& response);
+    /// The earliest instant when no pass has been saved, or what was saved cannot be read.
+    static DateTime ReadLastProbeUtc();
 
 private:
     enum class Resource { Catalog, Api };

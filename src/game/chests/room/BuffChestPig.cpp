@@ -8,12 +8,25 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(BuffChestPig);
 
+namespace {
+
 constexpr int IdleVariants = 3;
 constexpr float HomeDistance = 0.05f;
+/// Below this squared length a way has no direction to face.
+constexpr float MinSqrWay = 0.0001f;
+/// Degrees of a full turn left to the final snap.
+constexpr float FullTurnLeftOver = 1;
+
+Vector3 Horizontal(Vector3 way) {
+    return WithY(way, 0);
+}
+
+} // namespace
 
 void BuffChestPig::Describe(Fields& f) {
-    f("_animator", _animator);
-    f("_eatParticles", _eatParticles);
+    f.Optional("_animator", _animator);
+    f.Optional("_mouthTarget", _mouthTarget);
+    f.Optional("_eatParticles", _eatParticles);
     f("_walkSpeed", _walkSpeed);
     f("_rotationSpeed", _rotationSpeed);
     f("_turnThreshold", _turnThreshold);
@@ -32,55 +45,94 @@ void BuffChestPig::Update() {
     _idleTimer += Time::DeltaTime();
     if (_idleTimer < _idleVariationInterval) return;
     _idleTimer = 0;
-    _animator->SetInteger("IdleVariant", Random::Range(0, IdleVariants));
+    if (_animator) _animator->SetInteger(AnimParam::IdleVar, Random::Range(0, IdleVariants));
 }
 
-Task<> BuffChestPig::WalkToFoodAndEatAsync(Ref<Node> food, CancellationToken ct) {
-    co_await WalkAsync([food] { return food->Position(); }, _eatDistance, ct);
-    _animator->SetTrigger("EatAtFloor");
-    co_await Delay(_eatDuration, ct);
-    _animator->SetTrigger("Happy");
+void BuffChestPig::TriggerAnim(std::string_view paramName) {
+    if (_animator) _animator->SetTrigger(paramName);
+}
+
+void BuffChestPig::CloseMouth() {
+    TriggerAnim(AnimParam::Happy);
+    PlayEatParticles();
+}
+
+void BuffChestPig::PlayEatParticles() {
+    if (!_eatParticles) return;
     _eatParticles->StopAndClear();
     _eatParticles->Play();
 }
 
+Task<> BuffChestPig::WalkToFoodAndEatAsync(Ref<Node> food, CancellationToken ct) {
+    co_await WalkAsync([food] { return food->Position(); }, _eatDistance, ct);
+    TriggerAnim(AnimParam::Eat);
+    co_await Delay(_eatDuration, ct);
+    CloseMouth();
+}
+
 Task<> BuffChestPig::WalkHomeAsync(CancellationToken ct) {
     Node& node = GetNode();
-    if (const Vector3 way = WithY(_homePosition - node.Position(), 0); SqrLength(way) > 0.0001f)
-        co_await TurnAsync(LookRotation(way), Turn::Right, _walkStartAngle, ct);
+    // Toward home it always turns the positive way, however far round that is.
+    if (const Vector3 way = Horizontal(_homePosition - node.Position()); SqrLength(way) > MinSqrWay)
+        co_await TurnTowardsAsync(LookRotation(way), std::string(AnimParam::RotateRight), 1, ct);
     co_await WalkAsync([this] { return _homePosition; }, HomeDistance, ct);
     node.SetPosition(WithY(_homePosition, node.Position().y));
-    co_await TurnAsync(_homeRotation, Turn::Left, 1, ct);
+    co_await TurnFullAsync(_homeRotation, std::string(AnimParam::RotateLeft), -1, ct);
     node.SetRotation(_homeRotation);
-    _animator->SetTrigger("Idle");
+    GoIdle();
 }
 
 Task<> BuffChestPig::WalkAsync(std::function<Vector3()> target, float stopDistance, CancellationToken ct) {
     Node& node = GetNode();
-    _animator->SetTrigger("Walk");
-    const ScopeExit stop([this] {
-        if (_animator) _animator->SetTrigger("StopWalk");
-    });
-    const auto wayLeft = [&] { return WithY(target() - node.Position(), 0); };
-    for (Vector3 way = wayLeft(); Length(way) > stopDistance; way = wayLeft()) {
-        node.SetRotation(RotateTowards(node.Rotation(), LookRotation(way), _rotationSpeed * Time::DeltaTime()));
-        node.SetPosition(node.Position() + ClampMagnitude(way, _walkSpeed * Time::DeltaTime()));
+    TriggerAnim(AnimParam::Walk);
+    const ScopeExit stop([this] { TriggerAnim(AnimParam::StopWalk); });
+    for (;;) {
+        const Vector3 way = Horizontal(target() - node.Position());
+        const float distance = Length(way);
+        if (distance <= stopDistance) break;
+        if (SqrLength(way) > MinSqrWay) RotateStep(LookRotation(way));
+        // A whole step, as the walk is paced; the stop distance keeps it from passing its target.
+        node.SetPosition(node.Position() + way / distance * _walkSpeed * Time::DeltaTime());
         co_await NextFrame(ct);
     }
 }
 
-Task<> BuffChestPig::TurnAsync(Quaternion target, Turn turn, float leftOver, CancellationToken ct) {
+Task<> BuffChestPig::TurnTowardsAsync(Quaternion targetRot, std::string rotateTrigger, int direction,
+                                      CancellationToken ct) {
+    co_await TurnAsync(targetRot, std::move(rotateTrigger), direction, _walkStartAngle, ct);
+}
+
+Task<> BuffChestPig::TurnFullAsync(Quaternion targetRot, std::string rotateTrigger, int direction,
+                                   CancellationToken ct) {
+    if (co_await TurnAsync(targetRot, std::move(rotateTrigger), direction, FullTurnLeftOver, ct))
+        GetNode().SetRotation(targetRot);
+}
+
+Task<bool> BuffChestPig::TurnAsync(Quaternion targetRot, std::string rotateTrigger, int direction, float leftOver,
+                                   CancellationToken ct) {
+    const float angle = DirectionalAngle(targetRot, direction);
+    if (angle < _turnThreshold) co_return false;
+    TriggerAnim(rotateTrigger);
     Node& node = GetNode();
-    const auto direction = static_cast<float>(turn);
-    const float angle = Repeat(SignedAngle(node.Forward(), target * Axis::Forward, Axis::Up) * direction, 360);
-    if (angle < _turnThreshold) co_return;
-    _animator->SetTrigger(turn == Turn::Right ? "RotateRight" : "RotateLeft");
-    for (float left = angle - leftOver; left > 0;) {
-        const float step = std::min(_rotationSpeed * Time::DeltaTime(), left);
-        node.SetRotation(AngleAxis(step * direction, Axis::Up) * node.Rotation());
-        left -= step;
+    const float stopAt = std::max(angle - leftOver, 0.0f);
+    for (float turned = 0; turned < stopAt;) {
+        const float step = std::min(_rotationSpeed * Time::DeltaTime(), stopAt - turned);
+        node.SetRotation(AngleAxis(step * static_cast<float>(direction), Axis::Up) * node.Rotation());
+        turned += step;
         co_await NextFrame(ct);
     }
+    co_return true;
+}
+
+float BuffChestPig::DirectionalAngle(Quaternion targetRot, int direction) const {
+    const float signedAngle = SignedAngle(GetNode().Forward(), targetRot * Axis::Forward, Axis::Up);
+    if (direction > 0) return signedAngle >= 0 ? signedAngle : signedAngle + 360;
+    return signedAngle <= 0 ? -signedAngle : 360 - signedAngle;
+}
+
+void BuffChestPig::RotateStep(Quaternion targetRot) {
+    Node& node = GetNode();
+    node.SetRotation(RotateTowards(node.Rotation(), targetRot, _rotationSpeed * Time::DeltaTime()));
 }
 
 } // namespace Vostrelin

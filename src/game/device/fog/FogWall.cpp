@@ -46,7 +46,10 @@ void FogWall::Start() {
 }
 
 void FogWall::Place() {
-    const Camera& camera = *Camera::Main();
+    // The camera that draws may have handed the main camera's part to none.
+    const Camera* main = Camera::Main();
+    if (!main) return _renderer->SetEnabled(false);
+    const Camera& camera = *main;
     const Atmosphere& atmosphere = Rendering::Settings().atmosphere;
     const Fog& fog = atmosphere.fog;
     const Vector3 eye = camera.GetNode().Position(), forward = camera.GetNode().Forward();

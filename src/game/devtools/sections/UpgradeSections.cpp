@@ -9,6 +9,7 @@
 #include "game/chests/SimpleChest.h"
 #include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
+#include "game/chests/room/BuffChestPig.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/devtools/popups/UpgradeCardVisualPopup.h"
 #include "game/devtools/sections/Sections.h"
@@ -98,6 +99,19 @@ Task<> RevealBuffItemAsync(BuffItemLauncher& item, RevealItemOverlay& overlay, C
     co_await item.LaunchAsync(chest, FlightSeconds, {});
 }
 
+/// The chest room's pig fetches a piece of food from the grass before it, eats it and goes home.
+Task<> FetchFoodAsync(Ref<BuffChestPig> pig) {
+    constexpr float FoodDistance = 3.5f;
+    const Node& body = pig->GetNode();
+    const Ref<Node> food = Node::Create("DevFood", body.Parent());
+    food->SetPosition(body.Position() + body.Forward() * FoodDistance);
+    const ScopeExit eaten([food] {
+        if (food) food->Destroy();
+    });
+    co_await pig->WalkToFoodAndEatAsync(food, {});
+    co_await pig->WalkHomeAsync({});
+}
+
 /// The loaded city, when one is.
 LevelHolder* City(CheatUtility* cheats) {
     if (!Ready(cheats) || !cheats->Level()->CurrentLevel()) {
@@ -170,6 +184,11 @@ DebugSection& BuffsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
             return;
         }
         RevealBuffItemAsync(*items.front(), *overlays.front(), *Camera::Main()).Forget();
+    });
+    section.AddButton("Pig Fetches Food", [] {
+        const auto pigs = Scene::Current().FindAll<BuffChestPig>();
+        if (pigs.empty()) return Log::Info("[DEV] The pig lives in the chest room, which isn't loaded right now.");
+        FetchFoodAsync(Ref(*pigs.front())).Forget();
     });
     AddLevelChestButtons(section, cheats);
     return section;

@@ -5,6 +5,8 @@
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/icons/IconService.h"
 
+#include <cmath>
+
 namespace Vostrelin {
 
 namespace {
@@ -14,7 +16,9 @@ constexpr float MinSeconds = 0.01f;
 /// Swaps the emission for evenly spaced single particles, no more than it would have emitted.
 void SetExactCount(ParticleSettings& settings, int requested) {
     const float duration = std::max(settings.duration, MinSeconds);
-    const int count = std::max(1, std::min(requested, RoundToInt(settings.rate * duration)));
+    // An emitter that would emit without end gives one particle.
+    const float own = settings.rate * duration;
+    const int count = std::max(1, std::min(requested, std::isfinite(own) ? RoundToInt(own) : 1));
     settings.rate = 0;
     settings.rateOverDistance = 0;
     settings.bursts.clear();

@@ -31,10 +31,13 @@ PopupService::PopupService(UILayerProvider& uiLayerProvider, PopupRegistry& regi
 
 // Opening
 
-Ref<PopupController> PopupService::Spawn(const Request& request, bool scheduled) {
-    const UILayerType usualLayer = scheduled ? UILayerType::Popup : UILayerType::Modal;
-    const Ref<Node> layer =
-        _uiLayerProvider.GetLayer(request.showData.UsePreloaderCanvas() ? UILayerType::Preloader : usualLayer);
+UILayerType PopupService::ResolveLayer(const PopupShowData& showData, UILayerType usual) const {
+    return showData.UsePreloaderCanvas() && _uiLayerProvider.HasLayer(UILayerType::Preloader) ? UILayerType::Preloader
+                                                                                              : usual;
+}
+
+Ref<PopupController> PopupService::Spawn(const Request& request, UILayerType layerType) {
+    const Ref<Node> layer = _uiLayerProvider.GetLayer(layerType);
     const auto controller = _resolver.Instantiate<PopupController>(_registry.GetPrefab(request.controllerType), layer);
     controller->_handle = request.handle;
     request.handle._state->controller = controller;
@@ -42,7 +45,7 @@ Ref<PopupController> PopupService::Spawn(const Request& request, bool scheduled)
 }
 
 Ref<PopupController> PopupService::Prepare(const Request& request) {
-    const Ref<PopupController> controller = Spawn(request, false);
+    const Ref<PopupController> controller = Spawn(request, ResolveLayer(request.showData, UILayerType::Modal));
     controller->SetRootAlpha(0);
     return controller;
 }
@@ -65,7 +68,7 @@ Task<> PopupService::OpenModalAsync(Request request) {
     co_await WaitForTutorialIdleAsync(request.controllerType.Name(), request.ct);
     if (request.handle.IsClosed()) co_return;
 
-    const Ref<PopupController> controller = Spawn(request, false);
+    const Ref<PopupController> controller = Spawn(request, ResolveLayer(request.showData, UILayerType::Modal));
     co_await OpenOrDiscardAsync(controller, request.ct);
     abandon.Dismiss();
     lease.Dispose();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/common/IService.h"
+#include "game/ui/UILayerProvider.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupController.h"
 #include "game/ui/popups/PopupShowData.h"
@@ -9,7 +10,6 @@
 
 namespace Vostrelin {
 class PopupRegistry;
-class UILayerProvider;
 struct TutorialGate;
 
 /// Something that scheduled popups must not open over, such as a city's intro or a toast. Register it as this.
@@ -143,6 +143,8 @@ private:
         PopupHandle handle;
         PopupShowData showData;
         CancellationToken ct;
+        /// Where a scheduled popup opens, chosen when it is asked for.
+        UILayerType layer = UILayerType::Popup;
     };
     using Matches = std::function<bool(const PopupController&)>;
 
@@ -151,7 +153,9 @@ private:
         return dynamic_cast<const TController*>(&controller) != nullptr;
     }
 
-    Ref<PopupController> Spawn(const Request& request, bool scheduled);
+    /// The preloader's layer when the popup asks for it and the canvas has one, else `usual`.
+    UILayerType ResolveLayer(const PopupShowData& showData, UILayerType usual) const;
+    Ref<PopupController> Spawn(const Request& request, UILayerType layerType);
     Ref<PopupController> Prepare(const Request& request);
     Task<PopupHandle> ShowModalAsync(Request request);
     Task<> OpenModalAsync(Request request);

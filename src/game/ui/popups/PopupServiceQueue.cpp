@@ -6,6 +6,8 @@ namespace Vostrelin {
 void PopupService::Schedule(Request request) {
     if (!request.showData.IsAllowedIn(ResolveGateState()) || !request.showData.StillWanted())
         return request.handle.MarkClosed();
+    // The layer is chosen now, as the request is made, and not when its turn comes.
+    request.layer = ResolveLayer(request.showData, UILayerType::Popup);
     _queue.push_back(std::move(request));
     TryRunNextScheduled().Forget();
 }
@@ -23,6 +25,10 @@ Task<> PopupService::TryRunNextScheduled() {
             co_await Yield();
             continue;
         }
+        if (!request->showData.StillWanted()) {
+            request->handle.MarkClosed();
+            continue;
+        }
         if (!request->handle.IsClosed()) {
             const Outcome<> shown = co_await ShowScheduledAsync(*request).Settled();
             if (shown.Failed()) Log::Exception(shown.Error());
@@ -35,17 +41,12 @@ std::optional<PopupService::Request> PopupService::DequeueNextRunnable() {
     // A tutorial pulls the popup that it needs past the others.
     const std::optional<Type> candidate =
         _tutorialGate.IsRunning ? _tutorialGate.AllowedPopupType : _queue.front().controllerType;
+    if (!candidate) return std::nullopt;
+    for (const IPopupBlocker* blocker : _resolver.ResolveAll<IPopupBlocker>())
+        if (blocker->BlocksPopup(*candidate)) return std::nullopt;
     const auto next =
         std::ranges::find_if(_queue, [&](const Request& queued) { return queued.controllerType == candidate; });
     if (next == _queue.end()) return std::nullopt;
-    if (!next->showData.StillWanted()) {
-        const PopupHandle dropped = next->handle;
-        _queue.erase(next);
-        dropped.MarkClosed();
-        return std::nullopt;
-    }
-    for (const IPopupBlocker* blocker : _resolver.ResolveAll<IPopupBlocker>())
-        if (blocker->BlocksPopup(*candidate)) return std::nullopt;
 
     Request request = std::move(*next);
     _queue.erase(next);
@@ -58,7 +59,7 @@ Task<> PopupService::ShowScheduledAsync(Request request) {
 
     UiInteractionLock::Lease lease = _uiLock.Acquire();
     const Task<> closed = request.handle.Closed();
-    if (co_await WhenAny({closed, OpenOrDiscardAsync(Spawn(request, true), request.ct)}) == 0)
+    if (co_await WhenAny({closed, OpenOrDiscardAsync(Spawn(request, request.layer), request.ct)}) == 0)
         Log::Info("[PopupService] Scheduled '{}' was closed before its open flow finished — UI lock released.",
                   request.controllerType.Name());
     lease.Dispose();
