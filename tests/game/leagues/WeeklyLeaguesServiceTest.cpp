@@ -371,6 +371,8 @@ TEST_F(WeeklyLeaguesServiceTest, TheProfileComesInPartByPartAndFadesItsErrorIn) 
     EXPECT_LT(done.LocalScale().x, 0.01f) << "the button comes last";
     Game().Wait(1.5);
     EXPECT_FLOAT_EQ(done.LocalScale().x, 1);
+    const TextInput& field = Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>();
+    EXPECT_TRUE(field.IsFocused() && field.IsAllSelected()) << "a player without a name types over the suggestion";
 
     Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>().SetText("Pig Boss");
     const Node& error = *Game().Find("Body/Error").at(0);

@@ -73,6 +73,7 @@ void PlayerProfilePopupView::OnCreate() {
         // Our field has one keyboard and no validation of its own: the filter alone keeps other characters out.
         _nickname->characterLimit = MultiplayerSettings::NicknameMaxLength;
         _nickname->acceptsCharacter = MultiplayerInputFilter::AcceptOnlyNicknameCharacters;
+        _nickname->selectAllOnFocus = true;
         _nickname->changed.Subscribe(this, [this](const std::string&) { NicknameChanged.Raise(); });
         _nickname->submitted.Subscribe(this, [this](const std::string&) { DoneClicked.Raise(); });
     }
@@ -166,7 +167,12 @@ void PlayerProfilePopupView::SetErrorLine(bool shown) {
 }
 
 void PlayerProfilePopupView::FocusNickname() {
-    if (_nickname) _nickname->Focus();
+    if (_nickname) FocusWhenOpenAsync(_nickname, DestroyToken()).Forget();
+}
+
+Task<> PlayerProfilePopupView::FocusWhenOpenAsync(Ref<TextInput> field, CancellationToken ct) {
+    co_await WaitUntil([field] { return !field || !field->GetNode().IsActive() || field->IsInteractable(); }, ct);
+    if (field && field->IsInteractable()) field->Focus();
 }
 
 } // namespace Vostrelin

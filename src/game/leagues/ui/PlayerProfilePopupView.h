@@ -62,6 +62,8 @@ public:
 private:
     void OnCreate() override;
     void SetErrorLine(bool shown);
+    /// The popup takes input only once it has opened, a moment after it is told to focus.
+    static Task<> FocusWhenOpenAsync(Ref<TextInput> field, CancellationToken ct);
 
     Ref<Image> _avatar;
     Ref<TextInput> _nickname;
