@@ -2,7 +2,8 @@
 
 namespace Vostrelin {
 
-void MultiplayerMode::Enter(int mapLevelIndex, int cardsLevel, int placementSeed, std::optional<RaceWingsEntry> wings) {
+void MultiplayerMode::Enter(int mapLevelIndex, int cardsLevel, int placementSeed,
+                            std::optional<RaceLevelConfig::WingsEntry> wings) {
     _wings = std::move(wings);
     _mapLevelIndex = mapLevelIndex;
     _cardsLevel = cardsLevel;

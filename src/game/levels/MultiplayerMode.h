@@ -18,9 +18,9 @@ public:
     int CardsLevel() const { return _cardsLevel; }
     int PlacementSeed() const { return _placementSeed; }
     /// Absent: the city's own.
-    const std::optional<RaceWingsEntry>& Wings() const { return _wings; }
+    const std::optional<RaceLevelConfig::WingsEntry>& Wings() const { return _wings; }
 
-    void Enter(int mapLevelIndex, int cardsLevel, int placementSeed, std::optional<RaceWingsEntry> wings);
+    void Enter(int mapLevelIndex, int cardsLevel, int placementSeed, std::optional<RaceLevelConfig::WingsEntry> wings);
     void Exit();
     void AllowLaunch();
     void BlockLaunch();
@@ -38,7 +38,7 @@ private:
     int _mapLevelIndex = 0;
     int _cardsLevel = 20;
     int _placementSeed = 0;
-    std::optional<RaceWingsEntry> _wings;
+    std::optional<RaceLevelConfig::WingsEntry> _wings;
 };
 
 } // namespace Vostrelin

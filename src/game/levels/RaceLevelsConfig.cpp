@@ -2,7 +2,7 @@
 
 namespace Vostrelin {
 
-void RaceWingsEntry::Describe(Fields& f) {
+void RaceLevelConfig::WingsEntry::Describe(Fields& f) {
     f.Optional("wings", wings);
     f("variant", variant);
 }
@@ -20,7 +20,7 @@ void RaceLevelsConfig::Describe(Fields& f) {
 
 const RaceLevelConfig* RaceLevelsConfig::For(int city) const {
     for (const RaceLevelConfig& level : _levels)
-        if (level._city == city) return &level;
+        if (level.City() == city) return &level;
     return _default ? &*_default : nullptr;
 }
 

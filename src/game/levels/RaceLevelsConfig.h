@@ -4,25 +4,31 @@
 
 namespace Vostrelin {
 
-/// The wings that every pig of a race wears.
-struct RaceWingsEntry {
-    /// Unset: an entry that is never drawn.
-    Template wings;
-    /// Negative: the variant that the pig's level gives.
-    int variant = -1;
+/// What a race host may draw from for one city. Wings are sent by index, so the list is only ever appended to.
+class RaceLevelConfig {
+public:
+    /// The wings that every pig of a race wears.
+    struct WingsEntry {
+        /// Unset: an entry that is never drawn.
+        Template wings;
+        /// Negative: the variant that the pig's level gives.
+        int variant = -1;
+
+        void Describe(Fields& f);
+    };
+
+    int City() const { return _city; }
+    const std::vector<int>& PigLevels() const { return _pigLevels; }
+    const std::vector<WingsEntry>& Wings() const { return _wings; }
 
     void Describe(Fields& f);
-};
 
-/// What a race host may draw from for one city. Wings are sent by index, so the list is only ever appended to.
-struct RaceLevelConfig {
+private:
     int _city = 0;
     /// Empty: pig level 20.
     std::vector<int> _pigLevels{20};
     /// Empty: the city's own wings.
-    std::vector<RaceWingsEntry> _wings;
-
-    void Describe(Fields& f);
+    std::vector<WingsEntry> _wings;
 };
 
 /// The race cities' pig levels and wings.

@@ -321,7 +321,7 @@ int MultiplayerService::PickPigLevel(int city, RandomGenerator& random) {
     const RaceLevelConfig* level = RaceLevel(city);
     if (!level) return MultiplayerConfig::DefaultPigLevel;
     std::vector<int> usable;
-    for (const int pigLevel : level->_pigLevels)
+    for (const int pigLevel : level->PigLevels())
         if (pigLevel >= 0 && pigLevel <= MultiplayerConfig::MaxPigLevel) usable.push_back(pigLevel);
     if (usable.empty()) return MultiplayerConfig::DefaultPigLevel;
     return usable[static_cast<size_t>(random.Range(0, static_cast<int>(usable.size())))];
@@ -331,8 +331,8 @@ int MultiplayerService::PickRaceWings(int city, RandomGenerator& random) {
     const RaceLevelConfig* level = RaceLevel(city);
     if (!level) return -1;
     std::vector<int> withWings;
-    for (size_t i = 0; i < level->_wings.size(); ++i)
-        if (level->_wings[i].wings) withWings.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < level->Wings().size(); ++i)
+        if (level->Wings()[i].wings) withWings.push_back(static_cast<int>(i));
     if (withWings.empty()) return -1;
     return withWings[static_cast<size_t>(random.Range(0, static_cast<int>(withWings.size())))];
 }
@@ -348,10 +348,10 @@ std::string MultiplayerService::Look() {
     return look.ToString();
 }
 
-std::optional<RaceWingsEntry> MultiplayerService::RaceWingsAt(int city, int index) {
+std::optional<RaceLevelConfig::WingsEntry> MultiplayerService::RaceWingsAt(int city, int index) {
     const RaceLevelConfig* level = RaceLevel(city);
-    if (!level || index < 0 || index >= static_cast<int>(level->_wings.size())) return std::nullopt;
-    return level->_wings[static_cast<size_t>(index)];
+    if (!level || index < 0 || index >= static_cast<int>(level->Wings().size())) return std::nullopt;
+    return level->Wings()[static_cast<size_t>(index)];
 }
 
 } // namespace Vostrelin

@@ -127,7 +127,7 @@ public:
     int PickPigLevel(int city, RandomGenerator& random) override;
     /// An index into the city's wings, -1 for the city's own.
     int PickRaceWings(int city, RandomGenerator& random) override;
-    std::optional<RaceWingsEntry> RaceWingsAt(int city, int index);
+    std::optional<RaceLevelConfig::WingsEntry> RaceWingsAt(int city, int index);
     /// A tester's override from the developer panel comes before the remote value.
     int AfterFirstFinishSeconds() const override {
         return RaceDevState::AfterFirstFinishSeconds > 0 ? RaceDevState::AfterFirstFinishSeconds

@@ -212,6 +212,36 @@ TEST_F(UiControlsTest, AFieldEditsWholeCharactersWithinItsRules) {
     EXPECT_FALSE(field.IsFocused());
 }
 
+// A field that selects on focus: what it refuses leaves the selection, what it takes or an erase replaces it all, and
+// moving the caret keeps the text.
+TEST_F(UiControlsTest, AFieldThatSelectsOnFocusIsTypedOverWhole) {
+    auto& field = Show(R"({"use": "ui/kit/input", "TextInput": {"text": "Player_0042", "selectAllOnFocus": true}})")
+                      ->Require<TextInput>();
+    field.acceptsCharacter = [](char32_t character) { return character != U' '; };
+    const Node& selection = Find<UiRect>("Selection").GetNode();
+    Tap("Input");
+    EXPECT_TRUE(field.IsAllSelected());
+    EXPECT_TRUE(selection.IsActiveSelf());
+    Type(" ");
+    EXPECT_TRUE(field.IsAllSelected()) << "nothing taken";
+    Type("Oink");
+    EXPECT_EQ(field.GetText(), "Oink");
+    EXPECT_FALSE(field.IsAllSelected());
+    EXPECT_FALSE(selection.IsActiveSelf());
+
+    Tap(Vector2(5, 5));
+    Tap("Input");
+    Hit(Key::Backspace);
+    EXPECT_EQ(field.GetText(), "");
+
+    field.SetText("Snout");
+    Tap(Vector2(5, 5));
+    Tap("Input");
+    Hit(Key::Left);
+    Type("y");
+    EXPECT_EQ(field.GetText(), "Snouyt");
+}
+
 TEST_F(UiControlsTest, AnEmptyFieldsCaretStandsWhereTheTypedTextWillBegin) {
     Show(R"({"use": "ui/kit/input", "set": {"Placeholder": {"Text": {"text": "Type your code"}}}})");
     const auto startOf = [&](std::string_view name) {

@@ -19,6 +19,7 @@
 #include "game/chests/room/BuffChestPig.h"
 #include "game/chests/room/BuffChestScreen.h"
 #include "game/chests/room/BuffRevealPopupController.h"
+#include "game/chests/room/MoleVisual.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/device/quality/QualityService.h"
 #include "game/economy/CurrencyService.h"
@@ -329,6 +330,38 @@ TEST_F(BuffChestTest, ABarePigTurnsItsOwnWayRound) {
     Await(pig.WalkToFoodAndEatAsync(food, {}));
     EXPECT_NEAR(Distance(body->Position(), food->Position()), 1.2, 0.05);
     pig.CloseMouth();
+}
+
+// With the chest ready the mole walks its ring on the ground; the chest opening stops it where it stands, and it then
+// goes to its spot and takes its facing.
+TEST_F(BuffChestTest, TheRoomsMoleWalksItsRingStopsForTheChestAndGoesToItsSpot) {
+    Boot();
+    const Ref<Node> room = Game().Services().Instantiate(Template("chests/room"));
+    const Ref<MoleVisual> mole = room->GetInChildren<MoleVisual>();
+    Node& body = mole->GetNode();
+    body.SetPosition(room->Find("Way3")->Position());
+    mole->StartWander();
+    const auto nearWaypoint = [&] {
+        for (const Ref<Node>& way : room->Children())
+            if (way->Name().starts_with("Way") && way->Name() != "Way3" &&
+                Distance(body.Position(), way->Position()) <= 0.1f)
+                return true;
+        return false;
+    };
+    Game().WaitUntil(nearWaypoint, "the next waypoint", 10);
+    EXPECT_NEAR(body.Position().y, 0, 0.01) << "a ready chest: the mole walks";
+    Game().Wait(0.3);
+    mole->OnChestOpened();
+    const Vector3 stopped = body.Position();
+    Game().Wait(1);
+    EXPECT_NEAR(Distance(body.Position(), stopped), 0, 0.001f);
+
+    mole->StopAll();
+    mole->StartIdle();
+    const Node& spot = *room->Find("MoleSpot");
+    Game().WaitUntil([&] { return Distance(body.Position(), spot.Position()) <= 0.1f; }, "the spot", 20);
+    Game().Wait(0.1);
+    EXPECT_NEAR(body.EulerAngles().y, 205, 0.1);
 }
 
 TEST_F(BuffChestTest, TheChestOpensOnlyWhenReadyAndACancelledOpeningTellsNoOne) {

@@ -353,18 +353,26 @@ TEST_F(WeeklyLeaguesServiceTest, AProfileClosedWithoutDoneSavesNothingAndOffersT
     EXPECT_FALSE(Get<MultiplayerService>().HasChosenNickname());
 }
 
-// The parts come in one after another, the button last; a wrong name fades its error line in.
+// The backdrop fades in while the parts come in one after another, the button last; a wrong name fades its error line
+// in; closing fades the whole popup out quickly.
 TEST_F(WeeklyLeaguesServiceTest, TheProfileComesInPartByPartAndFadesItsErrorIn) {
     Boot();
     const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
-    Game().WaitUntil([&] { return !Game().Find("Body/Avatars").empty(); }, "the profile");
+    Game().WaitUntil([&] { return !Game().Find("PlayerProfilePopup/Backdrop").empty(); }, "the profile");
+    const Node& root = *Game().Find("PlayerProfilePopup").at(0);
+    const CanvasGroup& backdrop = Game().Find("PlayerProfilePopup/Backdrop").at(0)->Require<CanvasGroup>();
     const Node& done = *Game().Find("Body/DoneButton").at(0);
     const Node& avatars = *Game().Find("Body/Avatars").at(0);
+    Game().WaitUntil([&] { return root.Require<CanvasGroup>().Alpha() > 0; }, "the show");
+    EXPECT_LT(backdrop.Alpha(), 0.5f) << "the backdrop fades in";
     EXPECT_LT(avatars.LocalScale().x, 0.01f);
     Game().WaitUntil([&] { return avatars.LocalScale().x > 0.5f; }, "the avatars");
+    EXPECT_FLOAT_EQ(backdrop.Alpha(), 1) << "the backdrop is in before the avatars";
     EXPECT_LT(done.LocalScale().x, 0.01f) << "the button comes last";
     Game().Wait(1.5);
     EXPECT_FLOAT_EQ(done.LocalScale().x, 1);
+    const TextInput& field = Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>();
+    EXPECT_TRUE(field.IsFocused() && field.IsAllSelected()) << "a player without a name types over the suggestion";
 
     Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>().SetText("Pig Boss");
     const Node& error = *Game().Find("Body/Error").at(0);
@@ -372,7 +380,58 @@ TEST_F(WeeklyLeaguesServiceTest, TheProfileComesInPartByPartAndFadesItsErrorIn) 
     EXPECT_LT(error.Require<CanvasGroup>().Alpha(), 0.5f);
     Game().Wait(0.3);
     EXPECT_FLOAT_EQ(error.Require<CanvasGroup>().Alpha(), 1);
+
     popup.Close();
+    Game().Wait(0.1);
+    const float fading = root.Require<CanvasGroup>().Alpha();
+    EXPECT_GT(fading, 0.05f);
+    EXPECT_LT(fading, 0.95f);
+    EXPECT_FLOAT_EQ(done.LocalScale().x, 1) << "the whole popup fades, nothing shrinks";
+    Game().Wait(0.25);
+    EXPECT_TRUE(popup.IsClosed());
+}
+
+// A new avatar pops its marker in; tapped again it is marked without the pop, and the large avatar punches each time.
+// Saving only the avatar reports the profile saved but no nickname change.
+TEST_F(WeeklyLeaguesServiceTest, TheProfileMarksTheTappedAvatarAndSavesItWithoutRenaming) {
+    Boot();
+    MultiplayerService& profile = Get<MultiplayerService>();
+    profile.MarkNicknameChosen();
+    const std::string nickname = profile.Nickname();
+    const int chosen = (profile.IconIndex() + 1) % profile.IconCount();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    Game().WaitFor("Body/DoneButton");
+    Game().Wait(1.5);
+    const std::vector<Node*> cells = Game().Find("Body/Avatars/AvatarCell");
+    ASSERT_EQ(static_cast<int>(cells.size()), profile.IconCount());
+    const Node& marker = *cells[static_cast<size_t>(chosen)]->Find("Selected");
+    const Node& avatar = *Game().Find("Body/AvatarRoot").at(0);
+    const auto tap = [&] {
+        cells[static_cast<size_t>(chosen)]->Require<Button>().clicked.Raise();
+        Game().Wait(0.1);
+    };
+    tap();
+    EXPECT_TRUE(marker.IsActiveSelf());
+    EXPECT_LT(marker.LocalScale().x, 1) << "a new choice pops in";
+    EXPECT_NE(avatar.LocalScale().x, 1) << "the large avatar punches";
+    Game().Wait(0.5);
+    tap();
+    EXPECT_TRUE(marker.IsActiveSelf());
+    EXPECT_FLOAT_EQ(marker.LocalScale().x, 1) << "the same choice again does not pop";
+    EXPECT_NE(avatar.LocalScale().x, 1) << "but the large avatar still punches";
+    for (int i = 0; i < profile.IconCount(); ++i)
+        EXPECT_EQ(cells[static_cast<size_t>(i)]->Find("Selected")->IsActiveSelf(), i == chosen) << i;
+
+    Game().Tap("Body/DoneButton");
+    Await(popup.Closed());
+    EXPECT_EQ(profile.IconIndex(), chosen);
+    EXPECT_EQ(profile.Nickname(), nickname);
+    Game().WaitUntil([] { return !JournalEvents("weekly_league_profile_saved").empty(); }, "the event");
+    const Json saved = JournalEvents("weekly_league_profile_saved").at(0)["params"];
+    EXPECT_EQ(saved["avatar_changed"], true);
+    EXPECT_EQ(saved["nickname_changed"], false);
+    EXPECT_EQ(saved["blocked"], false);
+    EXPECT_TRUE(JournalEvents("mp_nickname_changed").empty());
 }
 
 // The frame is as tall as its parts: no empty band under the button, and room made for the error line when it shows.

@@ -25,14 +25,15 @@ TEST_F(RaceLevelsConfigTest, EveryRaceCityDrawsItsOwnPigLevelsAndWings) {
     for (const int city : Races().RaceCities()) {
         const RaceLevelConfig* level = Races().RaceLevel(city);
         ASSERT_TRUE(level) << city;
-        EXPECT_EQ(level->_city, city);
+        EXPECT_EQ(level->City(), city);
         for (int draw = 0; draw < 8; ++draw) {
-            EXPECT_EQ(std::ranges::count(level->_pigLevels, Races().PickPigLevel(city, random)), 1) << city;
+            EXPECT_EQ(std::ranges::count(level->PigLevels(), Races().PickPigLevel(city, random)), 1) << city;
             const int wings = Races().PickRaceWings(city, random);
             ASSERT_GE(wings, 0) << city;
             EXPECT_TRUE(Races().RaceWingsAt(city, wings)->wings) << city;
         }
-        EXPECT_FALSE(Races().RaceWingsAt(city, static_cast<int>(level->_wings.size()))) << "an index from a newer list";
+        EXPECT_FALSE(Races().RaceWingsAt(city, static_cast<int>(level->Wings().size())))
+            << "an index from a newer list";
     }
 }
 

@@ -143,6 +143,28 @@ TEST_F(Widgets, DrawnBoundsMeasureAGraphicAsLaidOutAsItStandsOrByItsLayout) {
     EXPECT_FALSE(UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Flat"))));
 }
 
+// Past its limit the memory of first poses starts again, but a node once seen animated stays so.
+TEST_F(Widgets, DrawnBoundsForgetFirstPosesPastTheirLimitButNotWhatWasAnimated) {
+    const Ref<Node> pulsing = OnCanvas(R"({"UiRect":{"size":[400,300]},"children":[
+        {"name":"Badge","UiRect":{"size":[100,50]},"Image":{}}]})");
+    const Ref<Node> still = OnCanvas(R"({"UiRect":{"size":[400,300]},"children":[
+        {"name":"Badge","UiRect":{"size":[100,50]},"Image":{}}]})");
+    const float width = UiDrawnBounds::TryGet(*pulsing).value().width;
+    UiDrawnBounds::TryGet(*still);
+    pulsing->Find("Badge")->SetLocalScale({2, 2, 1});
+    EXPECT_NEAR(UiDrawnBounds::TryGet(*pulsing).value().width, width, 0.01f);
+
+    std::string many = R"({"UiRect":{"size":[10,10]},"children":[)";
+    for (int i = 0; i < 4100; ++i)
+        many += R"({"UiRect":{"size":[1,1]},"Image":{}},)";
+    many.back() = ']';
+    UiDrawnBounds::TryGet(*OnCanvas(many + "}"));
+
+    still->Find("Badge")->SetLocalScale({2, 2, 1});
+    EXPECT_NEAR(UiDrawnBounds::TryGet(*still).value().width, 2 * width, 0.01f) << "its first pose is the new one";
+    EXPECT_NEAR(UiDrawnBounds::TryGet(*pulsing).value().width, width, 0.01f) << "still animated";
+}
+
 // Their code waits for these states without a time-out, so a template that lacks one would hang its popup.
 TEST_F(Widgets, AnimatorsHaveTheStatesThatTheirCodeWaitsFor) {
     const struct {

@@ -19,6 +19,8 @@ void TextInput::Describe(Fields& f) {
     f("label", _label);
     f.Optional("placeholder", _placeholder);
     f.Optional("caret", _caret);
+    f.Optional("selection", _selection);
+    f.Optional("selectAllOnFocus", selectAllOnFocus);
 }
 
 void TextInput::SetText(std::string text) {
@@ -29,6 +31,7 @@ void TextInput::SetText(std::string text) {
 
 void TextInput::SetTextWithoutNotify(std::string text) {
     _text = std::move(text);
+    if (_text.empty()) _allSelected = false;
     _caretIndex = std::min<std::size_t>(_caretIndex, Strings::Length(_text));
     Show();
 }
@@ -42,11 +45,14 @@ void TextInput::Focus() {
     if (_focused || !IsInteractable()) return;
     _focused = true;
     MoveCaretToEnd();
+    _allSelected = selectAllOnFocus && !_text.empty();
+    ShowCaret();
     focused.Raise();
 }
 
 void TextInput::Unfocus() {
     if (!std::exchange(_focused, false)) return;
+    _allSelected = false;
     ShowCaret();
     editingEnded.Raise(std::string(_text));
 }
@@ -59,6 +65,7 @@ void TextInput::MoveCaretToEnd() {
 void TextInput::OnPointerDown(const PointerEvent& event) {
     Selectable::OnPointerDown(event);
     if (!_focused) return Focus();
+    Deselect();
     const float x = _label->GetRect().ScreenToLocal(event.position).x;
     _caretIndex = std::ranges::count_if(_label->GetLayout().characters, [x](const PlacedCharacter& character) {
         return character.origin.x + character.advance / 2 < x;
@@ -74,6 +81,7 @@ void TextInput::OnEnable() {
 void TextInput::OnDisable() {
     Selectable::OnDisable();
     _focused = false;
+    _allSelected = false;
 }
 
 void TextInput::Update() {
@@ -91,12 +99,30 @@ void TextInput::Update() {
 void TextInput::ReadKeyboard() {
     Insert(Input::TypedText());
     if (Input::KeyPressed(Key::Paste)) Insert(Application::Current().Clipboard());
-    if (Strikes(Key::Backspace) && _caretIndex > 0) Erase(--_caretIndex);
-    if (Strikes(Key::Delete)) Erase(_caretIndex);
-    if (Strikes(Key::Left) && _caretIndex > 0) --_caretIndex;
-    if (Strikes(Key::Right) && std::cmp_less(_caretIndex, Strings::Length(_text))) ++_caretIndex;
-    if (Input::KeyPressed(Key::Home)) _caretIndex = 0;
-    if (Input::KeyPressed(Key::End)) MoveCaretToEnd();
+    const bool back = Strikes(Key::Backspace);
+    const bool forward = Strikes(Key::Delete);
+    if (_allSelected && (back || forward)) {
+        EraseAll();
+    } else {
+        if (back && _caretIndex > 0) Erase(--_caretIndex);
+        if (forward) Erase(_caretIndex);
+    }
+    if (Strikes(Key::Left)) {
+        Deselect();
+        if (_caretIndex > 0) --_caretIndex;
+    }
+    if (Strikes(Key::Right)) {
+        Deselect();
+        if (std::cmp_less(_caretIndex, Strings::Length(_text))) ++_caretIndex;
+    }
+    if (Input::KeyPressed(Key::Home)) {
+        Deselect();
+        _caretIndex = 0;
+    }
+    if (Input::KeyPressed(Key::End)) {
+        Deselect();
+        MoveCaretToEnd();
+    }
     if (Input::KeyPressed(Key::Enter)) {
         submitted.Raise(std::string(_text));
         Unfocus();
@@ -113,10 +139,19 @@ bool TextInput::Strikes(Key key) {
 }
 
 void TextInput::Insert(std::string_view typed) {
-    std::u32string characters = Strings::Decode(_text);
-    for (const char32_t character : Strings::Decode(typed)) {
-        const bool full = characterLimit > 0 && std::ssize(characters) >= characterLimit;
-        if (full || Strings::IsControl(character) || (acceptsCharacter && !acceptsCharacter(character))) continue;
+    std::u32string accepted = Strings::Decode(typed);
+    std::erase_if(accepted, [this](char32_t character) {
+        return Strings::IsControl(character) || (acceptsCharacter && !acceptsCharacter(character));
+    });
+    if (accepted.empty()) return;
+    // Over a selection, what the field takes replaces the whole text.
+    std::u32string characters;
+    if (std::exchange(_allSelected, false))
+        _caretIndex = 0;
+    else
+        characters = Strings::Decode(_text);
+    for (const char32_t character : accepted) {
+        if (characterLimit > 0 && std::ssize(characters) >= characterLimit) break;
         characters.insert(_caretIndex++, 1, character);
     }
     SetText(Strings::Encode(characters));
@@ -124,6 +159,18 @@ void TextInput::Insert(std::string_view typed) {
 
 void TextInput::Erase(std::size_t index) {
     SetText(Strings::Encode(Strings::Decode(_text).erase(index, 1)));
+}
+
+void TextInput::EraseAll() {
+    _allSelected = false;
+    _caretIndex = 0;
+    SetText("");
+}
+
+void TextInput::Deselect() {
+    if (!std::exchange(_allSelected, false)) return;
+    _blinkSeconds = 0;
+    ShowCaret();
 }
 
 void TextInput::Show() {
@@ -134,10 +181,21 @@ void TextInput::Show() {
 }
 
 void TextInput::ShowCaret() {
+    const std::vector<PlacedCharacter>& placed = _label->GetLayout().characters;
+    if (_selection) {
+        _selection->GetNode().SetActive(_focused && _allSelected && !placed.empty());
+        if (_selection->GetNode().IsActiveSelf()) {
+            const float left = placed.front().origin.x;
+            const float right = placed.back().origin.x + placed.back().advance;
+            const Rect box = _label->Margin().Shrink(_label->GetRect().LocalRect());
+            _selection->SetSizeAlong(0, right - left);
+            _selection->GetNode().SetPosition(
+                _label->GetNode().TransformPoint({(left + right) / 2, box.Center().y, 0}));
+        }
+    }
     if (!_caret) return;
     _caret->GetNode().SetActive(_focused && Repeat(_blinkSeconds, 1) < 0.6f);
     if (!_focused) return;
-    const std::vector<PlacedCharacter>& placed = _label->GetLayout().characters;
     const Rect box = _label->Margin().Shrink(_label->GetRect().LocalRect());
     float x = box.PointAt(FractionFromTopLeft(_label->GetAlignment())).x;
     if (!placed.empty())

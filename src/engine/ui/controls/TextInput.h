@@ -17,6 +17,8 @@ public:
     int characterLimit = 0;
     /// When set, typed and pasted characters that it refuses are dropped.
     std::function<bool(char32_t)> acceptsCharacter;
+    /// Focusing selects the whole text, which what is typed next then replaces.
+    bool selectAllOnFocus = false;
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);
@@ -25,6 +27,8 @@ public:
     Text& Label() const { return *_label; }
 
     bool IsFocused() const { return _focused; }
+    /// Until the caret moves, the field loses the keyboard, or the text is typed over or erased.
+    bool IsAllSelected() const { return _allSelected; }
     void Focus();
     void Unfocus();
     void MoveCaretToEnd();
@@ -48,6 +52,8 @@ private:
     bool Strikes(Key key);
     void Insert(std::string_view typed);
     void Erase(std::size_t index);
+    void EraseAll();
+    void Deselect();
     void Show();
     void ShowCaret();
 
@@ -56,7 +62,9 @@ private:
     Ref<Text> _label;
     Ref<Node> _placeholder;
     Ref<UiRect> _caret;
+    Ref<UiRect> _selection;
     bool _focused = false;
+    bool _allSelected = false;
     std::size_t _caretIndex = 0;
     float _nextRepeatTime = 0;
     float _blinkSeconds = 0;

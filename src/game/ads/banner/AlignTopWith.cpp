@@ -27,6 +27,7 @@ void AlignTopWith::ReturnToBase() {
 }
 
 void AlignTopWith::LateUpdate() {
+    if (!_reference) return;
     if (!_banner || !_banner->IsBannerVisible()) return ReturnToBase();
     UiRect& rect = UiRect::Of(GetNode());
     const bool immediate = !_basePosition || Time::UnscaledNow() < _settleUntil;
@@ -49,7 +50,8 @@ void AlignTopWith::LateUpdate() {
 std::optional<float> AlignTopWith::DistanceToGo() const {
     const std::optional<Rect> reference = UiDrawnBounds::TryGet(_reference->GetNode());
     const std::optional<Rect> own = UiDrawnBounds::TryGet(GetNode());
-    const float scale = std::abs(GetNode().Parent()->WorldScale().y);
+    const Node* parent = GetNode().ParentPointer();
+    const float scale = parent ? std::abs(parent->WorldScale().y) : 1;
     if (!reference || !own || scale == 0) return std::nullopt;
     return (reference->YMax() - own->YMax()) / scale - _offset;
 }

@@ -24,12 +24,18 @@ void MoleVisual::Describe(Fields& f) {
     f("_moveSpeed", _moveSpeed);
     f("_waypointReachRadius", _waypointReachRadius);
     f("_rotationSpeed", _rotationSpeed);
-    f.Require(!_waypoints.empty(), "the mole needs a waypoint");
+    f.Optional("_idleTrigger", _idleTrigger);
+    f.Optional("_happyIdleTrigger", _happyIdleTrigger);
+    f.Optional("_carryIdleTrigger", _carryIdleTrigger);
+    f.Optional("_danceTrigger", _danceTrigger);
+    f.Optional("_walkTrigger", _walkTrigger);
+    f.Optional("_bugsWalkTrigger", _bugsWalkTrigger);
+    f.Optional("_swimTrigger", _swimTrigger);
 }
 
 void MoleVisual::OnChestOpened() {
     StopAll();
-    _animator->SetTrigger("Dance");
+    _animator->SetTrigger(_danceTrigger);
 }
 
 void MoleVisual::OnChestHide() {
@@ -39,34 +45,56 @@ void MoleVisual::OnChestHide() {
 Task<> MoleVisual::GoIdleAsync(CancellationToken ct) {
     co_await MoveToAsync(_idleTransform->Position(), ct);
     GetNode().SetRotation(_idleTransform->Rotation());
-    _animator->SetTrigger("HappyIdle");
+    _animator->SetTrigger(_happyIdleTrigger);
 }
 
 int MoleVisual::NearestWaypoint() const {
-    const auto distance = [this](const Ref<Node>& waypoint) {
-        return Distance(waypoint->Position(), GetNode().Position());
-    };
-    return static_cast<int>(std::ranges::min_element(_waypoints, {}, distance) - _waypoints.begin());
+    int nearest = 0;
+    float least = Infinity;
+    for (int i = 0; i < static_cast<int>(_waypoints.size()); ++i) {
+        const Ref<Node>& waypoint = _waypoints[static_cast<size_t>(i)];
+        if (!waypoint) continue;
+        if (const float distance = Distance(waypoint->Position(), GetNode().Position()); distance < least) {
+            least = distance;
+            nearest = i;
+        }
+    }
+    return nearest;
 }
 
 Task<> MoleVisual::WanderAsync(float delay, CancellationToken ct) {
     if (delay > 0) co_await Delay(delay, ct);
     const int count = static_cast<int>(_waypoints.size());
+    if (count == 0) {
+        SetMoveTrigger(Swims());
+        co_return;
+    }
     for (int current = NearestWaypoint();;) {
         for (int legs = count > 1 ? Random::Range(1, count) : 0; legs > 0; --legs) {
             current = (current + 1) % count;
             co_await TravelToAsync(current, ct);
         }
         co_await FaceAsync(_chestTransform->Position(), ct);
-        _animator->SetTrigger(Random::Chance(0.5f) ? "Idle" : "CarryIdle");
+        _animator->SetTrigger(Random::Chance(0.5f) ? _idleTrigger : _carryIdleTrigger);
         co_await Delay(Random::Range(_idleMinSeconds, _idleMaxSeconds), ct);
     }
 }
 
 Task<> MoleVisual::TravelToAsync(int waypoint, CancellationToken ct) {
-    const bool swims = _buffService->CooldownProgress() < SwimsBelowProgress;
-    _animator->SetTrigger(swims ? "Swim" : Random::Chance(BugsWalkChance) ? "BugsWalk" : "Walk");
-    return MoveToAsync(_waypoints[waypoint]->Position() + Axis::Up * (swims ? _swimYOffset : 0), ct);
+    const Ref<Node>& point = _waypoints[static_cast<size_t>(waypoint)];
+    if (!point) return {};
+    const bool swims = Swims();
+    SetMoveTrigger(swims);
+    return MoveToAsync(point->Position() + Axis::Up * (swims ? _swimYOffset : 0), ct);
+}
+
+bool MoleVisual::Swims() const {
+    const BuffService* buffs = _buffService.Get();
+    return !buffs || buffs->CooldownProgress() < SwimsBelowProgress;
+}
+
+void MoleVisual::SetMoveTrigger(bool swims) {
+    _animator->SetTrigger(swims ? _swimTrigger : Random::Chance(BugsWalkChance) ? _bugsWalkTrigger : _walkTrigger);
 }
 
 Task<> MoleVisual::MoveToAsync(Vector3 target, CancellationToken ct) {

@@ -30,7 +30,10 @@ private:
     Task<> MoveToAsync(Vector3 target, CancellationToken ct);
     Task<> FaceAsync(Vector3 point, CancellationToken ct);
     void TurnTowards(Quaternion rotation);
+    /// The first of the nearest, among the waypoints that are there.
     int NearestWaypoint() const;
+    bool Swims() const;
+    void SetMoveTrigger(bool swims);
 
     Ref<Animator> _animator;
     Ref<Node> _idleTransform;
@@ -42,6 +45,13 @@ private:
     float _moveSpeed = 2;
     float _waypointReachRadius = 0.1f;
     float _rotationSpeed = 8;
+    std::string _idleTrigger = "Idle";
+    std::string _happyIdleTrigger = "HappyIdle";
+    std::string _carryIdleTrigger = "CarryIdle";
+    std::string _danceTrigger = "Dance";
+    std::string _walkTrigger = "Walk";
+    std::string _bugsWalkTrigger = "BugsWalk";
+    std::string _swimTrigger = "Swim";
     Injected<BuffService> _buffService{*this};
     CancellationSource _behaviour;
 };

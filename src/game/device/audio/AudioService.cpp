@@ -19,7 +19,8 @@ Task<> AudioService::Initialize(CancellationToken) {
     _soundEnabled.emplace(PrefsKey, true);
     _vibroEnabled.emplace(VibroPrefsKey, true);
     _musicEnabled.emplace(MusicPrefsKey, true);
-    ApplySwitches();
+    ApplyChannelMutes();
+    Haptics::SetEnabled(IsVibroEnabled());
     return {};
 }
 
@@ -27,16 +28,25 @@ void AudioService::PlaySfx(std::string_view clip, float volume, float pitch) con
     if (IsSoundEnabled()) Audio::Play(clip, Clamp01(volume), std::clamp(pitch, MinPitch, MaxPitch));
 }
 
-void AudioService::Set(Switch& value, bool enabled) {
-    value.value().SetValue(enabled);
-    ApplySwitches();
+void AudioService::SetSoundEnabled(bool enabled) {
+    _soundEnabled.value().SetValue(enabled);
+    ApplyChannelMutes();
 }
 
-void AudioService::ApplySwitches() const {
+void AudioService::SetMusicEnabled(bool enabled) {
+    _musicEnabled.value().SetValue(enabled);
+    ApplyChannelMutes();
+}
+
+void AudioService::SetVibroEnabled(bool enabled) {
+    _vibroEnabled.value().SetValue(enabled);
+    Haptics::SetEnabled(IsVibroEnabled());
+}
+
+void AudioService::ApplyChannelMutes() const {
     Audio::SetMuted(AudioChannel::Sound, !IsSoundEnabled());
     Audio::SetMuted(AudioChannel::Voice, !IsSoundEnabled());
     Audio::SetMuted(AudioChannel::Music, !IsMusicEnabled());
-    Haptics::SetEnabled(IsVibroEnabled());
 }
 
 } // namespace Vostrelin

@@ -13,9 +13,9 @@ public:
     bool IsSoundEnabled() const { return IsOn(_soundEnabled); }
     bool IsMusicEnabled() const { return IsOn(_musicEnabled); }
     bool IsVibroEnabled() const { return IsOn(_vibroEnabled); }
-    void SetSoundEnabled(bool enabled) { Set(_soundEnabled, enabled); }
-    void SetMusicEnabled(bool enabled) { Set(_musicEnabled, enabled); }
-    void SetVibroEnabled(bool enabled) { Set(_vibroEnabled, enabled); }
+    void SetSoundEnabled(bool enabled);
+    void SetMusicEnabled(bool enabled);
+    void SetVibroEnabled(bool enabled);
 
     /// An interface sound, heard everywhere alike.
     void PlaySfx(std::string_view clip, float volume = 1, float pitch = 1) const;
@@ -24,8 +24,8 @@ private:
     using Switch = std::optional<SimpleJsonPrefsProperty<bool>>;
 
     static bool IsOn(const Switch& value) { return !value || value->Value(); }
-    void Set(Switch& value, bool enabled);
-    void ApplySwitches() const;
+    /// The sound switch mutes the effects and the voices, the music switch the music; vibration is not a channel.
+    void ApplyChannelMutes() const;
 
     Switch _soundEnabled, _musicEnabled, _vibroEnabled;
 };

@@ -10,8 +10,8 @@
 namespace Vostrelin {
 namespace {
 
-std::string OrDefault(const std::string& value, const std::string& fallback) {
-    return Strings::IsBlank(value) ? fallback : value;
+std::string OrDefault(const std::string& value, std::string_view fallback) {
+    return Strings::IsBlank(value) ? std::string(fallback) : value;
 }
 
 void OpenUrl(const std::string& url) {
@@ -31,20 +31,24 @@ void SoftUpdateConfig::Describe(Fields& f) {
     f("Action", Action);
 }
 
+SoftUpdateConfig SoftUpdateService::Config() const {
+    return _remoteConfig.TryGetRemoteConfig<SoftUpdateConfig>(RemoteConfigKeys::SoftUpdate)
+        .value_or(SoftUpdateConfig{});
+}
+
 Task<> SoftUpdateService::ShowIfEnabledAsync(CancellationToken ct) {
-    const auto config = _remoteConfig.TryGetRemoteConfig<SoftUpdateConfig>(RemoteConfigKeys::SoftUpdate);
-    if (!config || !config->Enable) return {};
-    Log::Info("[SoftUpdate] Update popup (closable: {}).", config->IsCloseButtonEnabled ? "True" : "False");
-    return ShowAsync(*config, /*onLoadingScreen=*/true, ct);
+    SoftUpdateConfig config = Config();
+    if (!config.Enable) return {};
+    Log::Info("[SoftUpdate] Update popup (closable: {}).", config.IsCloseButtonEnabled ? "True" : "False");
+    return ShowAsync(std::move(config), /*onLoadingScreen=*/true, ct);
 }
 
 std::string SoftUpdateService::DevDescribe() const {
-    const SoftUpdateConfig config =
-        _remoteConfig.TryGetRemoteConfig<SoftUpdateConfig>(RemoteConfigKeys::SoftUpdate).value_or(SoftUpdateConfig{});
+    const SoftUpdateConfig config = Config();
     const auto flag = [](bool on) { return on ? "True" : "False"; };
     return fmt::format("Enable: {} | Cross: {} | Button: {} | URL: {}", flag(config.Enable),
                        flag(config.IsCloseButtonEnabled), flag(config.IsOkButtonEnabled),
-                       OrDefault(config.Action, _store.storeUrl));
+                       OrDefault(config.Action, StoreUrl()));
 }
 
 void SoftUpdateService::DevShow(bool closable) {
@@ -52,8 +56,7 @@ void SoftUpdateService::DevShow(bool closable) {
         Log::Info("[SoftUpdate] The update popup is already shown.");
         return;
     }
-    SoftUpdateConfig config =
-        _remoteConfig.TryGetRemoteConfig<SoftUpdateConfig>(RemoteConfigKeys::SoftUpdate).value_or(SoftUpdateConfig{});
+    SoftUpdateConfig config = Config();
     config.IsCloseButtonEnabled = closable;
     config.IsOkButtonEnabled = true;
     [](SoftUpdateService& service, SoftUpdateConfig shown) -> Task<> {
@@ -70,15 +73,14 @@ Task<> SoftUpdateService::ShowAsync(SoftUpdateConfig config, bool onLoadingScree
     if (!config.IsOkButtonEnabled && !config.IsCloseButtonEnabled)
         Log::Warning("[SoftUpdate] Both the button and the cross are off — the popup has no way out.");
 
-    const SoftUpdateConfig defaults;
     PopupShowData options;
     if (onLoadingScreen) options.OnPreloaderCanvas();
     const auto [handle, popup] = _popupService.PrepareModal<ErrorPopupController>(options);
     _shown = handle;
-    popup->ConfigureUpdate(
-        OrDefault(config.PopupHeader, defaults.PopupHeader), OrDefault(config.ContentHeader, defaults.ContentHeader),
-        OrDefault(config.OkButtonText, defaults.OkButtonText), config.IsOkButtonEnabled, config.IsCloseButtonEnabled,
-        [url = OrDefault(config.Action, _store.storeUrl)] { OpenUrl(url); });
+    popup->ConfigureUpdate(OrDefault(config.PopupHeader, SoftUpdateConfig::DefaultHeader),
+                           OrDefault(config.ContentHeader, SoftUpdateConfig::DefaultMessage),
+                           OrDefault(config.OkButtonText, SoftUpdateConfig::DefaultButton), config.IsOkButtonEnabled,
+                           config.IsCloseButtonEnabled, [url = OrDefault(config.Action, StoreUrl())] { OpenUrl(url); });
     co_await _popupService.OpenPreparedModal(popup, {}, /*waitForTutorial=*/false);
     co_await handle.Closed().WithCancellation(ct);
 }

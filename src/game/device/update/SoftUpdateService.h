@@ -10,10 +10,14 @@ class PopupService;
 
 /// The record of "soft_update". A blank text stands for its default.
 struct SoftUpdateConfig {
+    static constexpr std::string_view DefaultHeader = "Oops";
+    static constexpr std::string_view DefaultMessage = "You need to update the application";
+    static constexpr std::string_view DefaultButton = "Update";
+
     bool Enable = false;
-    std::string PopupHeader = "Oops";
-    std::string ContentHeader = "You need to update the application";
-    std::string OkButtonText = "Update";
+    std::string PopupHeader{DefaultHeader};
+    std::string ContentHeader{DefaultMessage};
+    std::string OkButtonText{DefaultButton};
     bool IsOkButtonEnabled = true;
     /// Without the cross the update is forced: the game never gets past the popup.
     bool IsCloseButtonEnabled = true;
@@ -45,6 +49,10 @@ public:
     void DevShow(bool closable);
 
 private:
+    /// Read anew each time: the defaults when remote config has none, or none that reads.
+    SoftUpdateConfig Config() const;
+    /// The game's page in the store of the device.
+    const std::string& StoreUrl() const { return _store.storeUrl; }
     /// Over the loading screen at the start; a preview stands over the game.
     Task<> ShowAsync(SoftUpdateConfig config, bool onLoadingScreen, CancellationToken ct);
 

@@ -141,8 +141,8 @@ void PigOutfitter::SpawnLevelGear() {
     ApplyWingsCameraDistance();
 }
 
-const RaceWingsEntry* PigOutfitter::RaceWings() const {
-    const std::optional<RaceWingsEntry>& entry = _multiplayer.Wings();
+const RaceLevelConfig::WingsEntry* PigOutfitter::RaceWings() const {
+    const std::optional<RaceLevelConfig::WingsEntry>& entry = _multiplayer.Wings();
     return _multiplayer.IsActive() && entry && entry->wings ? &*entry : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/common/Game.h"
 #include "game/levels/LevelIdentity.h"
+#include "game/levels/RaceLevelsConfig.h"
 
 namespace Vostrelin {
 
@@ -19,7 +20,6 @@ class SwagBoxService;
 class PetBonus;
 class TournamentMode;
 class UpgradeController;
-struct RaceWingsEntry;
 struct SkinConfig;
 
 /// Readies the shared pig and slingshot for the loaded level: their services, skin, gear and upgrades.
@@ -51,7 +51,7 @@ private:
     void ArmBoundsChecker() const;
     void ApplySlingshotLevel(int level);
     void ShowGrowth(PigController& pig, const SkinConfig& skin) const;
-    const RaceWingsEntry* RaceWings() const;
+    const RaceLevelConfig::WingsEntry* RaceWings() const;
     const Template& LevelWingsPrefab() const;
     void ApplyWingsCameraDistance();
 

@@ -33,7 +33,7 @@ void CompleteScreen::Construct() {
 }
 
 Task<> CompleteScreen::PlayEnterAsync(CancellationToken ct) {
-    DoFadeUiGroup(1, FadeSeconds, {});
+    DoFadeIn();
     Audio::Play("Win");
     co_await _showAnim->Forward(ct);
     co_await _levelClearedTextAnimation->Forward(ct);
@@ -62,6 +62,10 @@ Task<bool> CompleteScreen::PlayLeagueToastAsync(CancellationToken ct) {
 
 Task<> CompleteScreen::PlayExitAsync(CancellationToken ct) {
     return Delay(ExitSeconds, ct);
+}
+
+void CompleteScreen::DoFadeIn() {
+    DoFadeUiGroup(1, FadeSeconds, {});
 }
 
 void CompleteScreen::DoFadeOut() {

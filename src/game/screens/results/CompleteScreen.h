@@ -12,6 +12,7 @@ class ExtendedButton;
 class CompleteScreen final : public StateScreen<CompleteLevelState> {
 public:
     Task<> WaitForContinueAsync() const { return _completionSourceContinue.GetTask(); }
+    void DoFadeIn();
     void DoFadeOut();
     void Describe(Fields& f) override;
 

@@ -26,8 +26,14 @@ Rect DrawnBox(const Graphic& graphic) {
 std::optional<Rect> UiDrawnBounds::TryGet(Node& root, std::optional<Rect> horizontalFilter) {
     if (!root.IsActive()) return std::nullopt;
     auto& self = GetSystem<UiDrawnBounds>();
-    if (self._firstPoses.size() > MaxTrackedTransforms)
-        std::erase_if(self._firstPoses, [](const auto& entry) { return !entry.second.node; });
+    if (self._firstPoses.size() > MaxTrackedTransforms) {
+        // The poses are forgotten; what has been seen animated stays so.
+        std::erase_if(self._firstPoses, [](const auto& entry) {
+            return !entry.second.node || !(entry.second.scaleAnimated || entry.second.rotationAnimated);
+        });
+        for (auto& [node, first] : self._firstPoses)
+            first.posed = false;
+    }
 
     std::optional<Rect> all;
     for (const Graphic* graphic : root.GetAllInChildren<Graphic>()) {
@@ -79,9 +85,16 @@ std::optional<Rect> UiDrawnBounds::Measure(const Graphic& graphic, const Node* r
 Matrix4 UiDrawnBounds::LaidOutPose(Node& node) {
     FirstPose& first = _firstPoses[&node];
     // A new node may have the address of a destroyed one.
-    if (!first.node) first = {node, node.LocalScale(), node.LocalRotation()};
-    first.scaleAnimated |= SqrLength(node.LocalScale() - first.scale) > 1e-8f;
-    first.rotationAnimated |= std::abs(Dot(node.LocalRotation(), first.rotation)) <= 0.999999f;
+    if (!first.node) {
+        first = {node, node.LocalScale(), node.LocalRotation()};
+    } else if (!first.posed) {
+        first.scale = node.LocalScale();
+        first.rotation = node.LocalRotation();
+        first.posed = true;
+    } else {
+        first.scaleAnimated |= SqrLength(node.LocalScale() - first.scale) > 1e-8f;
+        first.rotationAnimated |= std::abs(Dot(node.LocalRotation(), first.rotation)) <= 0.999999f;
+    }
     const auto* pulse = node.Get<IUiPulse>();
     const Vector3 scale = pulse ? pulse->PeakLocalScale() : first.scaleAnimated ? VectorOne : node.LocalScale();
     return Trs(node.LocalPosition(), first.rotationAnimated ? NoRotation : node.LocalRotation(), scale);

@@ -36,6 +36,8 @@ private:
         Quaternion rotation;
         bool scaleAnimated = false;
         bool rotationAnimated = false;
+        /// False once the cache was cut: the next pose seen is taken as the first again.
+        bool posed = true;
     };
 
     /// Laid out up to `root` when there is one.

@@ -126,8 +126,8 @@ protected:
     /// The pig levels that a host draws from for that city.
     std::vector<int> PigLevels(int city) {
         const RaceLevelConfig* levels = Get<MultiplayerService>().RaceLevel(city);
-        return levels && !levels->_pigLevels.empty() ? levels->_pigLevels
-                                                     : std::vector<int>{MultiplayerConfig::DefaultPigLevel};
+        return levels && !levels->PigLevels().empty() ? levels->PigLevels()
+                                                      : std::vector<int>{MultiplayerConfig::DefaultPigLevel};
     }
 
     /// By default with the middle one of the city's pig levels.
