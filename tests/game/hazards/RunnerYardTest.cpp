@@ -153,6 +153,22 @@ TEST_F(RunnerYard, TheDoorRattlesBeforeItFliesOpenAndSettlesAjar) {
     EXPECT_LT(Angle(door.GetNode().LocalRotation(), Euler(-90, 0, 17)), 0.2f);
 }
 
+TEST_F(RunnerYard, ADoorBashedFromAnotherAngleRattlesRoundItAndSwingsTheWayItIsThrown) {
+    const Ref<Node> node = Instantiate(Template::FromJson({{"DoorBash", {{"_preShakeCount", 0}}}}), yard);
+    auto& door = node->Require<DoorBash>();
+    const auto angle = [&] { return node->LocalRotation(); };
+    door.PlayBash(60, 100, 1);
+    EXPECT_LT(Angle(angle(), Euler(-90, 0, 60)), 1e-3f);
+    // One rattle of 0.3 s round 60 and no pause, 0.2 s, then the first swing of 0.22 s out to 100 + 25.
+    Game().Wait(0.05);
+    EXPECT_LT(Angle(angle(), Euler(-90, 0, 60)), 3.01f);
+    Game().Wait(0.45 + 0.22);
+    EXPECT_LT(Angle(angle(), Euler(-90, 0, 125)), 2.5f);
+    Game().Wait(3);
+    EXPECT_LT(Angle(angle(), Euler(-90, 0, 100)), 0.2f);
+    node->Destroy();
+}
+
 TEST_F(RunnerYard, TheDoorsNeighbourShakesAlongOnlyWhenAskedAndTheDoorKeepsItsTime) {
     for (const bool shakes : {false, true}) {
         SCOPED_TRACE(shakes);
