@@ -898,7 +898,8 @@ TEST_F(Hazards, AWalkerPausesAtEverySpotAndStandsStillOnTheFrameItsPauseEnds) {
     ASSERT_EQ(crowd->ChildCount(), 1);
     Node& walker = *crowd->Child(0);
     const Animator& anim = walker.Require<Animator>();
-    int pauses = 0, resumed = 0, walking = 0;
+    // A walker may start out standing: that counts as a pause too.
+    int pauses = anim.GetBool("IsIdle") ? 1 : 0, resumed = 0, walking = 0;
     for (int frame = 0; frame < 600 && resumed < 3; ++frame) {
         const bool wasIdle = anim.GetBool("IsIdle");
         const Vector3 before = walker.Position();
