@@ -21,6 +21,7 @@
 #include "game/flight/body/wings/WingVariantSkinOffset.h"
 #include "game/flight/body/wings/WingsReferences.h"
 #include "game/flight/pig/PigDestroyableDetection.h"
+#include "game/flight/sled/SledRiderLift.h"
 #include "game/hazards/craters/TerrainCrater.h"
 #include "game/levels/WaterGroundObstacle.h"
 #include "game/swag/skins/SkinConfig.h"
@@ -112,6 +113,30 @@ TEST_F(PigBodyTest, OnlyAWinglessPigKeepsItsSled) {
     EXPECT_TRUE(Shows("trough"));
     EXPECT_FALSE(Shows("leftWing"));
     EXPECT_TRUE(pig->SkinRefs()->Animator()->IsInState("SitHold"));
+}
+
+TEST_F(PigBodyTest, TheRiderSitsOnTopOfTheSledOnlyWhereItRisesAboveTheSeat) {
+    pig->ConfigureAsRaceBot(config, {});
+    pig->CheckParts(false);
+    const Ref<Node> model = pig->SkinRefs()->GetNode();
+    const float mount = pig->SkinRefs()->SledRoot()->Position().y - pig->GetNode().Position().y;
+    const Vector3 seated = model->LocalPosition();
+    // The sled's top over the pig's root, and how far that lifts the rider above a seat 0.35 below it.
+    for (const auto [top, lift] : {std::pair(0.2f, 0.0f), std::pair(0.5f, 0.15f)}) {
+        SCOPED_TRACE(top);
+        pig->SpawnSled(Template::FromJson({{"SledReferences", Json::object()},
+                                           {"SledRiderLift", {{"_sink", 0.35}}},
+                                           {"children",
+                                            {{{"name", "Seat"},
+                                              {"position", {0, top - 0.1f - mount, 0}},
+                                              {"model", Json::array({"box 0,0,0 1,.2,1 #ffffff"})}}}}}));
+        runtime.RunFrame();
+        EXPECT_NEAR(model->LocalPosition().y - seated.y, lift, 1e-4f);
+        pig->GetNode().GetInChildren<SledRiderLift>()->SetEnabled(false);
+        EXPECT_EQ(model->LocalPosition(), seated) << "taking the sled away lowers the rider by exactly its lift";
+        pig->ClearSled();
+        runtime.RunFrame();
+    }
 }
 
 TEST_F(PigBodyTest, AClippedWingTearsOffAndComesBackOnReset) {

@@ -14,6 +14,7 @@
 #include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
 #include "game/flight/bonus/WindBoost.h"
 #include "game/hazards/PigAwareProp.h"
+#include "game/hazards/birds/BirdsController.h"
 #include "game/hazards/emitters/PropBubble.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
@@ -917,6 +918,49 @@ TEST_F(Hazards, AWalkerPausesAtEverySpotAndStandsStillOnTheFrameItsPauseEnds) {
     EXPECT_GE(pauses, 3);
     EXPECT_GT(walking, 0);
     crowd->DestroyImmediate();
+}
+
+TEST_F(Hazards, BirdsSpreadRoundTheirCircleAndALoneHopperStaysOnItsPerch) {
+    const Ref<Node> flock = Instantiate(Template::FromJson(ParseJson(R"({"name": "Flock",
+        "children": [{"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [6, 0, 0]}],
+        "BirdsController": {"_zoneSize": [0, 0, 0], "_birds": [
+            {"template": "hazards/parts/bird", "count": 0, "radiusRange": [10, 10]},
+            {"template": "hazards/parts/bird", "count": 3, "radiusRange": [10, 10], "speedRange": [-40, -40],
+             "startAngle": 30, "heightOffset": 2},
+            {"template": "hazards/parts/bird", "jumpMode": true, "pointA": "A", "pointB": "B"}]}})")),
+                                        Vector3(500, 300, 500), NoRotation, Level());
+    auto& birds = flock->Require<BirdsController>();
+    birds.ShuffleCenters();
+    EXPECT_EQ(flock->ChildList().size(), 2u) << "nothing is spawned before the birds start";
+    birds.StartBirds();
+    const auto& children = flock->ChildList();
+    ASSERT_EQ(children.size(), 7u) << "a count of 0 gives one bird, and the hopper is one";
+    for (int i = 0; i < 3; ++i) {
+        const float angle = (30 + 120.0f * float(i)) * DegToRad;
+        const Vector3 at = children[static_cast<size_t>(3 + i)]->Position();
+        EXPECT_NEAR(at.x, 500 + 10 * std::cos(angle), 1e-3f);
+        EXPECT_NEAR(at.y, 302, 1e-3f);
+        EXPECT_NEAR(at.z, 500 + 10 * std::sin(angle), 1e-3f);
+        // Going the other way round, it faces the other way along its circle.
+        const Vector3 ahead = children[static_cast<size_t>(3 + i)]->Forward();
+        EXPECT_NEAR(Dot(ahead, Vector3(std::sin(angle), 0, -std::cos(angle))), 1, 1e-3f);
+    }
+    const Vector3 perch = children[6]->Position();
+    Game().Wait(3);
+    EXPECT_EQ(children[6]->Position(), perch) << "one hopper alone never jumps";
+    // A bird shot down leaves the rest of the flock flying.
+    const Ref<Node> flier = *children[3];
+    children[4]->DestroyImmediate();
+    const Vector3 flying = flier->Position();
+    Game().Wait(0.5);
+    EXPECT_NE(flier->Position(), flying);
+    birds.StopBirds();
+    const Vector3 frozen = flier->Position();
+    Game().Wait(0.5);
+    EXPECT_EQ(flier->Position(), frozen);
+    birds.StartBirds();
+    EXPECT_EQ(flock->ChildList().size(), 6u) << "starting again spawns none";
+    flock->DestroyImmediate();
 }
 
 TEST_F(Hazards, AHoppingBirdFliesFromItsTakeOffAndPerchesFromItsLanding) {

@@ -153,6 +153,56 @@ TEST_F(RunnerYard, TheDoorRattlesBeforeItFliesOpenAndSettlesAjar) {
     EXPECT_LT(Angle(door.GetNode().LocalRotation(), Euler(-90, 0, 17)), 0.2f);
 }
 
+TEST_F(RunnerYard, ADoorBashedFromAnotherAngleRattlesRoundItAndSwingsTheWayItIsThrown) {
+    const Ref<Node> node = Instantiate(Template::FromJson({{"DoorBash", {{"_preShakeCount", 0}}}}), yard);
+    auto& door = node->Require<DoorBash>();
+    const auto angle = [&] { return node->LocalRotation(); };
+    door.PlayBash(60, 100, 1);
+    EXPECT_LT(Angle(angle(), Euler(-90, 0, 60)), 1e-3f);
+    // One rattle of 0.3 s round 60 and no pause, 0.2 s, then the first swing of 0.22 s out to 100 + 25.
+    Game().Wait(0.05);
+    EXPECT_LT(Angle(angle(), Euler(-90, 0, 60)), 3.01f);
+    Game().Wait(0.45 + 0.22);
+    EXPECT_LT(Angle(angle(), Euler(-90, 0, 125)), 2.5f);
+    Game().Wait(3);
+    EXPECT_LT(Angle(angle(), Euler(-90, 0, 100)), 0.2f);
+    node->Destroy();
+}
+
+TEST_F(RunnerYard, WingsFlapAboutTheirSpanWhileTheBodyStaysStill) {
+    // It always flaps, fading in at once: a plank along x that bends in y, and a cube whose up axis would be its span.
+    const Json flaps = {{"_glideSeconds", 0},
+                        {"_glideRandom", 0},
+                        {"_blendSeconds", 0.01},
+                        {"_flapSeconds", 100},
+                        {"_maxUpdateDistance", 0}};
+    for (const std::string model : {"box 0,0,0 10,.2,2 #8f5a33", "box 0,0,0 2,2,2 #8f5a33"}) {
+        SCOPED_TRACE(model);
+        const Ref<Node> bird =
+            Instantiate(Template::FromJson({{"model", Json::array({model})}, {"WingFlapDeformer", flaps}}), {0, 40, 0},
+                        NoRotation, yard);
+        const std::vector<Vector3> rest = bird->Require<MeshRenderer>().GetMesh()->positions;
+        float lifted = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            Game().Wait(0.05);
+            const auto& now = bird->Require<MeshRenderer>().GetMesh()->positions;
+            ASSERT_EQ(now.size(), rest.size());
+            for (size_t i = 0; i < now.size(); ++i) {
+                EXPECT_FLOAT_EQ(now[i].z, rest[i].z) << "the third axis stays";
+                lifted = std::max(lifted, std::abs(now[i].y - rest[i].y));
+            }
+        }
+        EXPECT_GT(lifted, 0.3f);
+        bird->Destroy();
+    }
+    // Nothing to bend: it says so and stops.
+    const Ref<Node> bare =
+        Instantiate(Template::FromJson({{"name", "Bare"}, {"WingFlapDeformer", Json::object()}}), yard);
+    EXPECT_EQ(GameLog().Count("[WingFlap] Bare: не знайдено Mesh Filter — махати нічим."), 1);
+    EXPECT_FALSE(bare->Get<Component>()->IsEnabled()) << "its only component stops";
+    bare->Destroy();
+}
+
 TEST_F(RunnerYard, TheDoorsNeighbourShakesAlongOnlyWhenAskedAndTheDoorKeepsItsTime) {
     for (const bool shakes : {false, true}) {
         SCOPED_TRACE(shakes);

@@ -90,7 +90,8 @@ TEST_F(City, MarkedCopiesAreLeftOutOfInstancingWhereverTheMarkSitsAbove) {
           {quad, quad, {{"ExcludeFromAutoInstancing", Json::object()}, {"children", {{{"children", {quad}}}}}}}}}));
     auto& instancer = level->Add<AutoInstancer>();
     instancer.RegisterRenderers(*level);
-    EXPECT_NE(instancer.Report().find("(scanned 2 renderers, 2 instanced,"), std::string::npos) << instancer.Report();
+    // The marked one is looked at, and counted as scanned, but stays as it is.
+    EXPECT_NE(instancer.Report().find("(scanned 3 renderers, 2 instanced,"), std::string::npos) << instancer.Report();
 
     // The mark counts on a parent that is switched off, and is put on only where none sits yet.
     const Ref<Node> mover = level->Child(2)->Child(0);

@@ -9,6 +9,17 @@ class Animator;
 
 namespace Vostrelin {
 
+/// Sits on a bird's template, so that a flock does not flap in step.
+class BirdVisual final : public Component {
+public:
+    /// Restarts the animator's current state at a random point of it; nothing without an animator.
+    void RandomizeAnimationOffset();
+    void Describe(Fields& f) override;
+
+private:
+    Ref<Animator> _animator;
+};
+
 struct BirdConfig {
     Template source;
     int count = 1;
@@ -49,16 +60,21 @@ private:
     };
     struct JumpBirdInstance {
         const BirdConfig* config;
-        Ref<Animator> animator;
-        Vector3 from, to; ///< Of the next jump, or the one under way.
-        std::optional<float> progress;
+        Ref<Node> node;
+        Ref<Animator> animator; ///< The first under the bird, if any.
+        Vector3 pointA, pointB;
+        bool atPointA = true;
+        Vector3 fromPos, toPos;  ///< Of the jump under way, or the last one.
+        float jumpProgress = -1; ///< 0..1 in the air, -1 on a perch.
     };
 
     void Update() override;
+    void SpawnBirds();
     void Spawn(const BirdConfig& config);
     Vector3 RandomPointInZone() const;
     void NextChoreographyStep();
     static void Circle(BirdInstance& bird, float dt);
+    static void StartJump(JumpBirdInstance& bird);
     static void AdvanceJump(JumpBirdInstance& bird, float dt);
     /// Fires the take-off or the landing trigger, and sets the grounded flag.
     static void SetAirborne(JumpBirdInstance& bird, bool airborne);
@@ -71,7 +87,7 @@ private:
 
     std::vector<BirdInstance> _instances;
     std::vector<JumpBirdInstance> _jumpInstances;
-    size_t _sequenceStep = 0;
+    int _sequenceStep = 0;
     float _stepTimer = 0;
     bool _running = false;
 };

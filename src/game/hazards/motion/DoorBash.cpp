@@ -51,23 +51,23 @@ Tween DoorBash::Swing(float angle, float duration, Ease ease) {
         .SetEase(ease);
 }
 
-void DoorBash::Open(Tween::Callback onOpened) {
-    JumpTo(_closedAngle);
+void DoorBash::PlayBash(float startAngle, float settleAngle, float firstDir, Tween::Callback onOpened) {
+    JumpTo(startAngle);
     const TweenSequence bash = Tweens::Sequence().SetTarget(*this);
-    if (_shakeStrength > 0 && _shakeVibrato > 0) AppendRattles(bash);
+    if (_shakeStrength > 0 && _shakeVibrato > 0) AppendRattles(bash, startAngle);
     bash.AppendCallback([this] { ShakeObject(_objectShakeStrength, _objectShakeRotation); });
     bash.AppendInterval(_objectShakeDuration * _doorOpenShakeDelay);
 
-    float duration = _firstSwingDuration, amplitude = -_startAmplitude;
+    float duration = _firstSwingDuration, amplitude = firstDir * _startAmplitude;
     for (int i = 0; i < _swingCount; ++i, duration *= _durationDecay, amplitude *= -_amplitudeDecay) {
-        bash.Append(Swing(Clamp(_openAngle + amplitude, _fullyOpenAngle, _closedAngle), duration,
+        bash.Append(Swing(Clamp(settleAngle + amplitude, _fullyOpenAngle, _closedAngle), duration,
                           i == 0 ? Ease::OutQuad : Ease::InOutSine));
         if (i == 0 && onOpened) bash.AppendCallback(onOpened);
     }
-    bash.Append(Swing(_openAngle, duration, Ease::OutSine));
+    bash.Append(Swing(settleAngle, duration, Ease::OutSine));
 }
 
-void DoorBash::AppendRattles(const TweenSequence& bash) {
+void DoorBash::AppendRattles(const TweenSequence& bash, float startAngle) {
     const float seconds = _shakeDuration / float(_shakeVibrato);
     for (int i = 0; i <= _preShakeCount; ++i) {
         const bool isLast = i == _preShakeCount;
@@ -76,8 +76,8 @@ void DoorBash::AppendRattles(const TweenSequence& bash) {
                 [=, this] { ShakeObject(_objectShakeStrength * Lerp(0.25f, 1, float(i) / float(_preShakeCount)), 0); });
         const float amplitude = isLast ? _shakeStrength : _preShakeStrength;
         for (int move = 0; move < _shakeVibrato; ++move)
-            bash.Append(Swing(_closedAngle + (move % 2 == 0 ? amplitude : -amplitude), seconds, Ease::InOutSine));
-        bash.Append(Swing(_closedAngle, seconds, Ease::InOutSine));
+            bash.Append(Swing(startAngle + (move % 2 == 0 ? amplitude : -amplitude), seconds, Ease::InOutSine));
+        bash.Append(Swing(startAngle, seconds, Ease::InOutSine));
         if (!isLast) bash.AppendInterval(_preShakePause);
     }
 }

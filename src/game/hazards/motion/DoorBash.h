@@ -11,7 +11,10 @@ namespace Vostrelin {
 class DoorBash final : public Component {
 public:
     /// `onOpened` runs as soon as the door has first flown open.
-    void Open(Tween::Callback onOpened = {});
+    void Open(Tween::Callback onOpened = {}) { PlayBash(_closedAngle, _openAngle, -1, std::move(onOpened)); }
+    /// Rattles the door round `startAngle`, then throws it towards `firstDir` (1 or -1) of `settleAngle`, where it
+    /// swings to rest.
+    void PlayBash(float startAngle, float settleAngle, float firstDir, Tween::Callback onOpened = {});
     void Close(Tween::Callback onClosed = {});
     /// At once, with no swing: whatever swing was under way stops.
     void SetOpenImmediate() { JumpTo(_openAngle); }
@@ -22,7 +25,7 @@ private:
     void JumpTo(float angle);
     void ApplyAngle(float angle);
     Tween Swing(float angle, float duration, Ease ease);
-    void AppendRattles(const TweenSequence& bash);
+    void AppendRattles(const TweenSequence& bash, float startAngle);
     void ShakeObject(float strength, float rotationStrength) const;
 
     Ref<Node> _door;

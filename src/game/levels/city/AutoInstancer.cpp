@@ -92,13 +92,17 @@ void AutoInstancer::RegisterRenderers(Node& root) {
         const std::size_t combo = ComboOf(mesh, material);
         _byKey[combo].copies.push_back(
             {.drawer = drawer, .position = Vector3(localToWorld[3]), .size = LargestSide(mesh, localToWorld)});
-        ++_debugTrackedTransforms;
         if (std::ranges::find(touched, combo) == touched.end()) touched.push_back(combo);
     };
     for (Renderer* renderer : root.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
-        // Each renderer is looked at once, whether or not it counts.
-        if (!renderer->GetNode().IsActive() || !_registered.insert(renderer).second || !renderer->IsEnabled() ||
-            renderer->forcedOff || renderer->GetNode().GetInParent<IExcludedFromAutoInstancing>())
+        // Each renderer is looked at once, whether or not it counts; the copies of an instanced one count each.
+        if (!renderer->GetNode().IsActive() || !_registered.insert(renderer).second) continue;
+        if (auto* many = dynamic_cast<InstancedMeshRenderer*>(renderer))
+            many->ForEachCopy([&](const Matrix4&) { ++_debugTrackedTransforms; });
+        else
+            ++_debugTrackedTransforms;
+        if (!renderer->IsEnabled() || renderer->forcedOff ||
+            renderer->GetNode().GetInParent<IExcludedFromAutoInstancing>())
             continue;
         if (auto* single = dynamic_cast<MeshRenderer*>(renderer); single && single->GetMesh())
             add(*single, *single->GetMesh(), single->material, single->GetNode().LocalToWorld());
