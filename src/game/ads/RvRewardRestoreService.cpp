@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/SnoutlyLogger.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/popup/RewardsPopupController.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -20,18 +21,6 @@ constexpr char RewardLine[] = "The game closed during the ad. Here is the reward
 constexpr char SkipSleepLine[] = "The game closed during the ad. The sleep has been skipped.";
 constexpr char UpgradeLine[] = "The game closed during the ad. The card has been upgraded.";
 
-std::string DescribeRewards(const RewardList& rewards) {
-    std::string text;
-    for (const RewardPtr& reward : rewards) {
-        if (!text.empty()) text += '|';
-        if (const auto* currency = reward->As<CurrencyReward>())
-            text += fmt::format("{}:{:.0f}", EnumName(currency->Currency), RoundHalfEven(currency->Amount));
-        else
-            text += EnumName(reward->Sku()) + (reward->Sku() == SkuId::SwagBox ? ":1" : "Reward:1");
-    }
-    return text;
-}
-
 int64_t SecondsBetween(int64_t fromMs, int64_t toMs) {
     return fromMs < 1 || toMs < 1 ? -1 : (toMs - fromMs) / 1000;
 }
@@ -46,16 +35,30 @@ RvRewardRestoreService::RvRewardRestoreService(AdInProgressMarker& marker, FreeR
       _analytics(analytics) {}
 
 Task<> RvRewardRestoreService::RestoreWhenIdleAsync() {
-    if (!_marker.HasRestorable()) co_return;
+    if (_restoring || !_marker.HasRestorable()) co_return;
+    _restoring = true;
+    try {
+        co_await RestoreOnceIdleAsync();
+    } catch (const std::exception& error) {
+        SnoutlyLogger::LogException(error);
+    }
+    _restoring = false;
+}
+
+Task<> RvRewardRestoreService::RestoreOnceIdleAsync() {
     if (!co_await WaitUntilOrTimeout([this] { return !_popups.IsBusy(); }, IdleWaitSeconds)) co_return;
     const std::optional<AdInProgressMarker::Record> record = _marker.TakeRestorable();
     if (!record) co_return;
     const RvRestoreInfo& info = record->Restore;
     Log::Info("[RvRewardRestore] Restoring the {} reward: {} '{}' x{}.", record->Placement, info.Kind, info.Key,
               info.Amount);
-    const std::optional<Restored> restored = Restore(info, record->Placement);
+    co_await RestoreAsync(*record);
+}
+
+Task<> RvRewardRestoreService::RestoreAsync(AdInProgressMarker::Record record, CancellationToken ct) {
+    const std::optional<Restored> restored = Restore(record.Restore, record.Placement);
     _marker.ForgetRestored();
-    SendRestored(*record, restored);
+    SendRestored(record, restored.has_value(), restored ? restored->items : "");
     if (!restored) co_return;
     const auto popup = _popups.PrepareModal<RewardsPopupController>();
     popup.controller->Setup({.rewards = restored->rewards,
@@ -63,8 +66,20 @@ Task<> RvRewardRestoreService::RestoreWhenIdleAsync() {
                              .mainLine = MainLine,
                              .additionalLine = restored->line,
                              .longAdditionalLine = true});
-    co_await _popups.OpenPreparedModal(popup.controller);
-    co_await popup.handle.Closed();
+    co_await _popups.OpenPreparedModal(popup.controller, ct);
+    co_await popup.handle.Closed().WithCancellation(ct);
+}
+
+std::string RvRewardRestoreService::DescribeRewards(const RewardList& rewards) {
+    std::string text;
+    for (const RewardPtr& reward : rewards) {
+        if (!text.empty()) text += '|';
+        if (const auto* currency = reward->As<CurrencyReward>())
+            text += fmt::format("{}:{:.0f}", EnumName(currency->Currency), RoundHalfEven(currency->Amount));
+        else
+            text += EnumName(reward->Sku()) + (reward->Sku() == SkuId::SwagBox ? ":1" : "Reward:1");
+    }
+    return text;
 }
 
 std::optional<RvRewardRestoreService::Restored> RvRewardRestoreService::Restore(const RvRestoreInfo& info,
@@ -96,16 +111,16 @@ std::optional<RvRewardRestoreService::Restored> RvRewardRestoreService::Restore(
     return Restored{rewards, DescribeRewards(rewards), RewardLine};
 }
 
-void RvRewardRestoreService::SendRestored(const AdInProgressMarker::Record& record,
-                                          const std::optional<Restored>& restored) {
+void RvRewardRestoreService::SendRestored(const AdInProgressMarker::Record& record, bool granted,
+                                          const std::string& items) {
     _analytics.TrySendEvent(
-        "rv_reward_restored",
+        RestoredEvent,
         {{"placement", record.Placement},
          {"reward", record.Restore.Kind},
          {"rewardKey", record.Restore.Key},
-         {"rewardItems", restored ? restored->items : ""},
+         {"rewardItems", granted ? items : ""},
          {"amount", int64_t{record.Restore.Amount}},
-         {"granted", restored.has_value()},
+         {"granted", granted},
          {"secondsSinceShow", SecondsBetween(record.StartedUtcMs, DateTime::UtcNow().ToUnixMilliseconds())},
          {"secondsShowToReward", SecondsBetween(record.StartedUtcMs, record.RewardedUtcMs)},
          {"shownInVersion", record.AppVersion}});

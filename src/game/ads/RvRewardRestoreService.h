@@ -19,8 +19,15 @@ public:
                            TamagochiController& pet, UpgradeController& upgrades, PopupService& popups,
                            AnalyticsService& analytics);
 
+    static constexpr char RestoredEvent[] = "rv_reward_restored";
+
     /// For the lobby. If popups stay busy, the next call tries again.
     Task<> RestoreWhenIdleAsync();
+    /// Grants one record's reward and shows it; done once its popup has closed, or at once when nothing was granted.
+    Task<> RestoreAsync(AdInProgressMarker::Record record, CancellationToken ct = {});
+    /// `Nitro:3|SwagBox:1`, for the analytics.
+    static std::string DescribeRewards(const RewardList& rewards);
+    void SendRestored(const AdInProgressMarker::Record& record, bool granted, const std::string& items);
 
 private:
     struct Restored {
@@ -29,8 +36,8 @@ private:
         std::string line;
     };
 
+    Task<> RestoreOnceIdleAsync();
     std::optional<Restored> Restore(const RvRestoreInfo& info, const std::string& placement);
-    void SendRestored(const AdInProgressMarker::Record& record, const std::optional<Restored>& restored);
 
     AdInProgressMarker& _marker;
     FreeResourcesService& _freeResources;
@@ -39,6 +46,8 @@ private:
     UpgradeController& _upgrades;
     PopupService& _popups;
     AnalyticsService& _analytics;
+    /// Keeps two lobby loads from restoring at once.
+    bool _restoring = false;
 };
 
 } // namespace Vostrelin

@@ -236,6 +236,17 @@ TEST_F(AdsTest, ARewardEarnedBeforeAKillIsRestoredOnce) {
     EXPECT_EQ(JournalCalls("impression", "attribution.jsonl").size(), 1u);
 }
 
+// A marker left empty by a launch that died as it wrote it is no marker: nothing to read, nothing to warn about.
+TEST_F(AdsTest, ABlankMarkerIsRemovedWithoutAWarning) {
+    Start();
+    Files::Write(Files::DataPath(AdInProgressMarker::FileName), " \n");
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_FALSE(Get<AdInProgressMarker>().Previous());
+    EXPECT_EQ(GameLog().Count("Could not read the previous marker"), 0);
+    EXPECT_FALSE(std::filesystem::exists(Files::DataPath(AdInProgressMarker::FileName)));
+}
+
 // The lobby's own video buttons, each killed once its reward was earned: the next launch pays it once.
 TEST_F(AdsTest, TheLobbysVideosAreRestoredOnceAfterAKill) {
     for (const LobbyVideo& test : BootWithLobbyVideos()) {

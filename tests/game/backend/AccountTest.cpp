@@ -103,10 +103,14 @@ TEST_F(AccountTest, AnsweredCodesWaitInTheRecordAndUsedUpOnesNeedNoServer) {
     EXPECT_EQ(promoCodes.PendingRewardCount(), 3);
 
     const double rubies = Rubies();
-    Await(promoCodes.DeliverPendingWhenIdleAsync());
+    promoCodes.Data().Pending.back().Rewards.push_back("{not a reward");
+    const PromoDeliveryReport report = Await(promoCodes.DeliverPendingAsync());
+    EXPECT_EQ(std::tuple(report.Granted, report.SkippedOwned, report.Invalid), std::tuple(2, 1, 1));
     EXPECT_FALSE(promoCodes.HasPending());
     EXPECT_EQ(Rubies(), rubies + 5);
+    EXPECT_EQ(Await(promoCodes.DeliverPendingAsync()).Granted, 0);
     Game().Wait(0.1);
+    EXPECT_EQ(JournalEvents("promo_reward_invalid").size(), 1u);
     std::vector<std::string> statuses;
     for (const Json& delivered : JournalEvents("promo_reward_granted"))
         statuses.push_back(delivered["params"]["status"]);

@@ -18,6 +18,13 @@ class SwagBoxService;
 
 /// Redeems codes with the backend, keeps their rewards in its record until they can be shown, and deletes the
 /// backend's account.
+/// What one delivery did with the rewards it took from the record.
+struct PromoDeliveryReport {
+    int Granted = 0;
+    int SkippedOwned = 0;
+    int Invalid = 0;
+};
+
 class PromoCodesService final : public RemoteConfigService<PromoCodesRemoteConfig, PromoCodesData> {
 public:
     PromoCodesService(PlayFabSession& session, Lazy<RewardService> rewards, Lazy<RewardResolver> rewardResolver,
@@ -35,6 +42,8 @@ public:
     Task<PromoRedeemOutcome> RedeemAsync(std::string input, CancellationToken ct = {});
     /// Waits a few seconds for the popups to clear; failing that, the rewards stay for the next call.
     Task<> DeliverPendingWhenIdleAsync();
+    /// One reward after the other; at once, empty, while a delivery runs.
+    Task<PromoDeliveryReport> DeliverPendingAsync(CancellationToken ct = {});
 
     // For developers
     std::string DevDescribe(std::string_view titleId) const;
@@ -56,8 +65,9 @@ private:
 
     static RewardPtr ParseReward(const std::string& json);
     PromoRewardDecision Decide(const RewardPtr& reward) const;
-    Task<> DeliverPendingAsync();
-    Task<> DeliverAsync(PromoPendingRedemption redemption, std::string rewardJson);
+    Task<> GrantAsync(RewardPtr reward, PromoPendingRedemption redemption, CancellationToken ct);
+    void OnSkipped(const PromoPendingRedemption& redemption, const std::string& rewardJson,
+                   PromoRewardDecision decision);
 
     PlayFabSession& _session;
     Lazy<RewardService> _rewards;

@@ -35,46 +35,74 @@ PromoCodesService::PromoRewardDecision PromoCodesService::Decide(const RewardPtr
 Task<> PromoCodesService::DeliverPendingWhenIdleAsync() {
     constexpr double IdleWaitSeconds = 5;
     if (!HasPending()) co_return;
-    const auto isIdle = [&popups = _popups] { return !popups.IsBusy(); };
-    if (isIdle() || co_await WaitUntilOrTimeout(isIdle, IdleWaitSeconds)) co_await DeliverPendingAsync();
+    try {
+        const auto isIdle = [&popups = _popups] { return !popups.IsBusy(); };
+        if (isIdle() || co_await WaitUntilOrTimeout(isIdle, IdleWaitSeconds)) co_await DeliverPendingAsync();
+    } catch (const std::exception& error) {
+        // The rewards still in the record wait for the next delivery.
+        Log::Exception(error);
+    }
 }
 
-Task<> PromoCodesService::DeliverPendingAsync() {
-    if (std::exchange(_delivering, true)) co_return;
+Task<PromoDeliveryReport> PromoCodesService::DeliverPendingAsync(CancellationToken ct) {
+    PromoDeliveryReport report;
+    if (_delivering || !HasPending()) co_return report;
+    _delivering = true;
     const ScopeExit done([this] { _delivering = false; });
-    std::vector<PromoPendingRedemption>& pending = Data().Pending;
-    while (!pending.empty()) {
-        // The record loses a reward before the player gains it, so that a crash can never pay twice.
-        const PromoPendingRedemption redemption = pending.front();
-        if (redemption.Rewards.size() > 1)
-            pending.front().Rewards.erase(pending.front().Rewards.begin());
-        else
-            pending.erase(pending.begin());
+    // By position, reading the length each time: a redemption added meanwhile is delivered in the same walk.
+    for (size_t at = 0; at < Data().Pending.size();) {
+        std::vector<std::string>& texts = Data().Pending[at].Rewards;
+        if (texts.empty()) {
+            Data().Pending.erase(Data().Pending.begin() + static_cast<ptrdiff_t>(at));
+            Save();
+            continue;
+        }
+        const std::string text = texts.front();
+        const RewardPtr reward = ParseReward(text);
+        const PromoRewardDecision decision = Decide(reward);
+        // The record loses a reward before the player gains it, so that a crash can never pay twice; with its last
+        // reward the redemption goes too, so that a crash during that grant leaves its code used, not pending.
+        texts.erase(texts.begin());
+        const PromoPendingRedemption redemption = Data().Pending[at];
+        if (texts.empty()) Data().Pending.erase(Data().Pending.begin() + static_cast<ptrdiff_t>(at));
         Save();
-        if (!redemption.Rewards.empty()) co_await DeliverAsync(redemption, redemption.Rewards.front());
+        switch (decision) {
+        case PromoRewardDecision::SkipOwned:
+            ++report.SkippedOwned;
+            OnSkipped(redemption, text, decision);
+            break;
+        case PromoRewardDecision::SkipInvalid:
+            ++report.Invalid;
+            OnSkipped(redemption, text, decision);
+            break;
+        case PromoRewardDecision::Grant:
+            ++report.Granted;
+            co_await GrantAsync(reward, redemption, ct);
+            break;
+        }
     }
+    co_return report;
 }
 
-Task<> PromoCodesService::DeliverAsync(PromoPendingRedemption redemption, std::string rewardJson) {
-    const RewardPtr reward = ParseReward(rewardJson);
-    const PromoRewardDecision decision = Decide(reward);
-    if (decision == PromoRewardDecision::SkipInvalid) {
-        Log::Warning("[PromoCodes] Invalid reward in '{}': {}", redemption.Campaign, rewardJson);
-        _analytics.TrySendEvent("promo_reward_invalid",
-                                {{"campaign", redemption.Campaign}, {"kind", redemption.Kind}, {"reward", rewardJson}});
-        co_return;
-    }
-
+Task<> PromoCodesService::GrantAsync(RewardPtr reward, PromoPendingRedemption redemption, CancellationToken ct) {
     // Worked out first, since the grant changes what a formula comes to.
-    const bool grants = decision == PromoRewardDecision::Grant;
-    const AnalyticsParams params =
-        PromoAnalytics::Granted(redemption, *reward, grants ? "granted" : "already_owned", *_rewardResolver);
-    if (grants) {
-        if (auto* box = dynamic_cast<SwagBoxReward*>(reward.get()))
-            box->Origin = SwagBoxOrigin(CurrencySource::PromoCode, redemption.Campaign, redemption.Kind);
-        co_await _rewards->AcquireReward(reward, {}, CurrencySource::PromoCode);
-    }
+    const AnalyticsParams params = PromoAnalytics::Granted(redemption, *reward, "granted", *_rewardResolver);
+    if (auto* box = dynamic_cast<SwagBoxReward*>(reward.get()))
+        box->Origin = SwagBoxOrigin(CurrencySource::PromoCode, redemption.Campaign, redemption.Kind);
+    co_await _rewards->AcquireReward(reward, ct, CurrencySource::PromoCode);
     _analytics.TrySendEvent("promo_reward_granted", params);
+}
+
+void PromoCodesService::OnSkipped(const PromoPendingRedemption& redemption, const std::string& rewardJson,
+                                  PromoRewardDecision decision) {
+    if (decision == PromoRewardDecision::SkipOwned) {
+        _analytics.TrySendEvent("promo_reward_granted", PromoAnalytics::Granted(redemption, *ParseReward(rewardJson),
+                                                                                "already_owned", *_rewardResolver));
+        return;
+    }
+    Log::Warning("[PromoCodes] Invalid reward in '{}': {}", redemption.Campaign, rewardJson);
+    _analytics.TrySendEvent("promo_reward_invalid",
+                            {{"campaign", redemption.Campaign}, {"kind", redemption.Kind}, {"reward", rewardJson}});
 }
 
 } // namespace Vostrelin

@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/ScopeExit.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "game/common/ads/LaunchId.h"
@@ -34,7 +35,11 @@ void AdInProgressMarker::Initialize() {
         const ScopeExit removed([this] {
             if (!_previous || !_previous->IsRestorable()) RemoveFile();
         });
-        _previous = FromJsonText<Record>(*text);
+        if (Strings::IsBlank(*text)) return;
+        Record record = FromJsonText<Record>(*text);
+        // Only an earlier launch's ad can have ended it.
+        if (record.LaunchId == _launchId) return;
+        _previous = std::move(record);
         Log::Info("[AdInProgress] An earlier launch ended during the {} '{}' (rewarded={}, restore='{}').",
                   _previous->Format, _previous->Placement, _previous->Rewarded ? "True" : "False",
                   _previous->Restore.Kind);
