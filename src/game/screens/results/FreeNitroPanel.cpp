@@ -54,7 +54,6 @@ void FreeNitroPanel::Enter(float metresFlown) {
     _claimFreeNitroButton->GetNode().SetActive(false);
     _claimDoubleNitroButton->SetVisible(false);
     UpdateProgressText(_start, _threshold);
-    _claimFreeNitroButton->clicked.Subscribe(this, [this] { HandleClaim(); });
 }
 
 void FreeNitroPanel::OfferEarly() {
@@ -91,6 +90,7 @@ void FreeNitroPanel::DevForceClaim() {
 }
 
 void FreeNitroPanel::Withdraw() {
+    _claimFreeNitroButton->clicked.Unsubscribe(this);
     _claimFreeNitroButton->GetNode().SetActive(false);
     _freeNitroPanel->SetActive(true);
     _freeNitroClaimBackground->SetActive(false);
@@ -102,6 +102,7 @@ void FreeNitroPanel::SetUpClaim(bool canClaim) {
     _freeNitroPanel->SetActive(!canClaim);
     _claimFreeNitroButton->GetNode().SetActive(canClaim);
     _claimFreeNitroButton->SetInteractable(true);
+    _claimFreeNitroButton->clicked.Subscribe(this, &FreeNitroPanel::HandleClaim);
     const bool claimable = _nitro->CanClaimFreeNitro();
     _claimDoubleNitroButton->SetVisible(claimable);
     _freeNitroProgressText->GetNode().SetActive(!claimable);
