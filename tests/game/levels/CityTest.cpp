@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SplinePath.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/model/Models.h"
@@ -141,6 +142,26 @@ TEST_F(City, PlacedCopiesGiveWayToCellsOfBatchesByTheirPlaceOnTheGround) {
         EXPECT_FALSE(street->Find("Tree0"));
         street->DestroyImmediate();
     }
+}
+
+// Only the cells that the culling camera sees are drawn, though the picture itself would take them all.
+TEST_F(City, ACellBehindTheCullingCameraIsNotDrawn) {
+    const Ref<Node> street = Instantiate(Template::FromJson(
+        {{"name", "Street"},
+         {"StaticRenderer", {{"_mesh", "quad"}, {"_transforms", {"Ahead", "Behind"}}, {"cullingCamera", "Eye"}}},
+         {"children",
+          {{{"name", "Eye"}, {"Camera", Json::object()}},
+           {{"name", "Ahead"}, {"position", {0, 0, 10}}, {"scale", {4, 4, 4}}},
+           {{"name", "Behind"}, {"position", {0, 0, -10}}, {"scale", {4, 4, 4}}}}}}));
+    runtime.RunFrame();
+    auto& instances = street->Require<StaticRenderer>();
+    ASSERT_EQ(instances.Cells().size(), 2u);
+    DrawList list;
+    list.Begin({.position = {0, 0, -60}}, std::nullopt, 1);
+    instances.Submit(list);
+    ASSERT_EQ(list.Items().size(), 1u);
+    EXPECT_GT(list.Items()[0].bounds.center.z, 0);
+    street->DestroyImmediate();
 }
 
 TEST_F(City, ACitysSceneryCountsCopyByCopy) {

@@ -255,6 +255,40 @@ TEST_F(Screens, AFreeNitroLeftUnclaimedIsShownAsEarnedAndOfferedAfterTheNextFlig
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
 }
 
+// Distance for several thresholds: one tap claims a charge for each, the rising label counts them, and the offer and
+// the claim are each reported once.
+TEST_F(Screens, AFreeNitroDueSeveralTimesIsClaimedAtOnceAndReportedOnce) {
+    options.remoteConfig["nitro"]["FreeNitroThresholds"] = {250, 250};
+    BootToLobby();
+    Get<TutorialService>().MarkCompleted(TutorialIds::NitroClaim);
+    NitroService& nitro = Get<NitroService>();
+    nitro.AddDistance(2.5f * nitro.FreeNitroThreshold());
+    TakeOff();
+    Game().WaitFor("ClaimNitro", 120);
+    EXPECT_FALSE(Game().IsVisible("\"Free nitro in\""));
+    Game().Tap("ClaimNitro");
+    Game().Wait(0.5);
+    const int granted = nitro.Charges();
+    EXPECT_EQ(granted, 2);
+    EXPECT_FALSE(Game().IsVisible("ClaimNitro"));
+    EXPECT_FALSE(Game().IsVisible("DoubleNitro"));
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"+{}\"", granted)));
+    Game().Wait(2);
+    EXPECT_TRUE(Game().IsVisible("\"Free nitro in\""));
+
+    const std::string all = std::to_string(granted);
+    const std::vector<std::pair<std::string, Json>> reports = {
+        {"nitro_free_claim_shown", {{"charges", "0"}, {"claimNumber", "1"}, {"x2Available", "1"}, {"isTutorial", "0"}}},
+        {"nitro_free_claimed",
+         {{"isDoubled", "0"}, {"chargesGranted", all}, {"charges", all}, {"claimNumber", "1"}, {"isTutorial", "0"}}}};
+    for (const auto& [name, expected] : reports) {
+        const std::vector<Json> sent = JournalEvents(name);
+        ASSERT_EQ(sent.size(), 1u) << name;
+        for (const auto& [key, value] : expected.items())
+            EXPECT_EQ(sent[0]["params"][key], value) << name << " " << key;
+    }
+}
+
 TEST_F(Screens, EveryBoosterInFlightStaysClearOfTheBonusText) {
     BootToLobby();
     for (const BuffType type : {BuffType::BetterFly, BuffType::StrongerSlingshot, BuffType::MoreMoney,

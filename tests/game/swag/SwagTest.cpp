@@ -107,6 +107,32 @@ TEST_F(Swag, WornItemsAndPropsShowChangeTheFlightAndSurviveARestart) {
     EXPECT_FLOAT_EQ(Flight().liftK, lift);
 }
 
+// A look puts a shoe on every paw, several items of one type on its holders in turn, and nothing of another character.
+TEST_F(Swag, ALookShoesEveryPawAndTakesTurnsOnTheHoldersOfAType) {
+    Boot();
+    const SwagBoxService& swag = Boxes();
+    const Ref<Node> rig = Game().Services().Instantiate(Template("skins/pig"));
+    swag.DressLook(*rig->Get<SkinReferences>(), SkinCharacter::Pig,
+                   {"iron_ring", "candy_ring", "farm_wellies", "kazoo"});
+    EXPECT_EQ(rig->FindDescendant("RingHolder")->ChildCount(), 2) << "one holder takes both rings";
+    for (const char* paw : {"feet_f_left", "feet_f_right", "feet_b_left", "feet_b_right"})
+        EXPECT_EQ(rig->FindDescendant(paw)->ChildCount(), 1) << paw;
+    swag.DressLook(*rig->Get<SkinReferences>(), SkinCharacter::Goat, {"iron_ring"});
+    EXPECT_EQ(rig->FindDescendant("RingHolder")->ChildCount(), 2) << "a pig's ring is not for a goat";
+    rig->Destroy();
+
+    const std::tuple<const char*, size_t, float> cases[] = {
+        // item, effect, in flight
+        {"iron_ring", 0, 1},       // 2 % on a Common item
+        {"diamond_pendant", 0, 7}, // 17 % on a Modifier
+        {"diamond_ring", 1, 5},    // 10 % on a Legendary
+    };
+    for (const auto& [id, effect, inFlight] : cases) {
+        const SwagBoxItemConfig& item = *swag.Catalogue().GetById(id);
+        EXPECT_NEAR(SwagBoxService::FlightValue(item, item.effects.at(effect)), inFlight, 1e-5f) << id;
+    }
+}
+
 TEST_F(Swag, APropGoesOnceOnARigWhateverItsCaseAndAnEmptyIdIsPassedOverQuietly) {
     Boot();
     LoadCity();

@@ -43,28 +43,39 @@ void FreeNitroPanel::Describe(Fields& f) {
 }
 
 void FreeNitroPanel::Enter(float metresFlown) {
+    _freeNitroClaimIsTutorial = false;
+    _freeNitroClaimShownSent = false;
+    _claimed = false;
     _threshold = _nitro->FreeNitroThreshold();
     _end = _nitro->AccumulatedDistance();
     _start = std::max(0.0f, _end - metresFlown);
-    Withdraw();
+    _freeNitroPanel->SetActive(true);
+    _freeNitroClaimBackground->SetActive(false);
+    _claimFreeNitroButton->GetNode().SetActive(false);
+    _claimDoubleNitroButton->SetVisible(false);
     UpdateProgressText(_start, _threshold);
-    _claimFreeNitroButton->clicked.Subscribe(this, [this] { HandleClaim(false); });
 }
 
 void FreeNitroPanel::OfferEarly() {
     if (_start < _threshold) return;
-    ShowClaim(true);
-    SendFreeNitroClaimShown();
+    const bool canClaim = _nitro->CanClaimFreeNitro();
+    if (canClaim) SendFreeNitroClaimShown();
+    SetUpClaim(canClaim);
 }
 
 Task<> FreeNitroPanel::RevealProgressAsync(CancellationToken ct) {
-    if (_start >= _threshold) return {};
+    if (_start >= _threshold) {
+        UpdateProgressText(_end, _threshold);
+        return {};
+    }
     return AnimateCounterAsync(_start, std::min(_end, _threshold), _threshold, RevealSeconds, ct);
 }
 
 void FreeNitroPanel::Offer() {
-    if (_claimed || !_nitro->CanClaimFreeNitro()) return;
-    ShowClaim(true);
+    if (_claimed) return;
+    const bool canClaim = _nitro->CanClaimFreeNitro();
+    SetUpClaim(canClaim);
+    if (!canClaim) return;
     SendFreeNitroClaimShown();
     _tutorial->TryStart(TutorialIds::NitroClaim);
 }
@@ -72,25 +83,33 @@ void FreeNitroPanel::Offer() {
 void FreeNitroPanel::DevForceClaim() {
     _nitro->ForceCanClaimFreeNitro();
     _claimed = false;
-    ShowClaim(true);
-    _freeNitroProgressText->GetNode().SetActive(false);
+    SetUpClaim(true);
     _freeNitroClaimShownSent = false;
     SendFreeNitroClaimShown();
     _tutorial->TryStart(TutorialIds::NitroClaim);
 }
 
 void FreeNitroPanel::Withdraw() {
-    ShowClaim(false);
+    _claimFreeNitroButton->clicked.Unsubscribe(this);
+    _claimFreeNitroButton->GetNode().SetActive(false);
+    _freeNitroPanel->SetActive(true);
+    _freeNitroClaimBackground->SetActive(false);
+    _claimDoubleNitroButton->SetVisible(false);
 }
 
-void FreeNitroPanel::ShowClaim(bool shown) {
-    _freeNitroPanel->SetActive(!shown);
-    _freeNitroClaimBackground->SetActive(shown);
-    _claimFreeNitroButton->GetNode().SetActive(shown);
-    _claimDoubleNitroButton->SetVisible(shown);
-    if (!shown) return;
+void FreeNitroPanel::SetUpClaim(bool canClaim) {
+    _freeNitroClaimBackground->SetActive(canClaim);
+    _freeNitroPanel->SetActive(!canClaim);
+    _claimFreeNitroButton->GetNode().SetActive(canClaim);
+    _claimFreeNitroButton->SetInteractable(true);
+    _claimFreeNitroButton->clicked.Subscribe(this, &FreeNitroPanel::HandleClaim);
+    const bool claimable = _nitro->CanClaimFreeNitro();
+    _claimDoubleNitroButton->SetVisible(claimable);
+    _freeNitroProgressText->GetNode().SetActive(!claimable);
     _claimDoubleNitroButton->Setup(RVPlacement::NitroBoost, [this](bool rewarded) {
-        if (rewarded) HandleClaim(true);
+        if (!rewarded) return;
+        _claimDoubleNitroButton->SetVisible(false);
+        HandleClaimDouble();
     });
 }
 
@@ -103,9 +122,18 @@ void FreeNitroPanel::SendFreeNitroClaimShown() {
                                                             x2Available, _freeNitroClaimIsTutorial));
 }
 
-void FreeNitroPanel::HandleClaim(bool doubled) {
+void FreeNitroPanel::HandleClaim() {
+    Claim(false);
+}
+
+void FreeNitroPanel::HandleClaimDouble() {
+    Claim(true);
+}
+
+void FreeNitroPanel::Claim(bool doubled) {
     if (!_nitro->CanClaimFreeNitro()) return;
     _claimed = true;
+    _claimFreeNitroButton->SetInteractable(false);
     const int claimNumber = _nitro->FreeNitroClaims() + 1;
     const int granted = doubled ? _nitro->ClaimAllFreeNitroDouble() : _nitro->ClaimAllFreeNitro();
     _analytics->TrySendEvent(
@@ -121,15 +149,20 @@ Task<> FreeNitroPanel::ShowClaimAnimationAsync(int granted) {
     AnimatePlusOne(granted);
     co_await Delay(AfterClaimSeconds, ct);
 
+    const float leftover = _nitro->AccumulatedDistance();
     const float threshold = _nitro->FreeNitroThreshold();
     UpdateProgressText(0, threshold);
-    ShowClaim(false);
+    _freeNitroProgressText->GetNode().SetActive(true);
+    _freeNitroPanel->SetActive(true);
+    _freeNitroClaimBackground->SetActive(false);
+    if (leftover <= 0) co_return;
     co_await Delay(RevealSeconds, ct);
-    co_await AnimateCounterAsync(0, _nitro->AccumulatedDistance(), threshold, LeftoverSeconds, ct);
+    co_await AnimateCounterAsync(0, leftover, threshold, LeftoverSeconds, ct);
 }
 
 void FreeNitroPanel::AnimatePlusOne(int granted) {
     Audio::Play("Reward");
+    _plusOneCanvasGroup->SetAlpha(0);
     _plusOneText->SetText(fmt::format("+{}", granted));
     Tweens::Sequence()
         .Append(Tweens::LocalMoveY(_plusOneCanvasGroup->GetNode(), _plusOneTargetY, RiseSeconds).SetEase(Ease::Linear))

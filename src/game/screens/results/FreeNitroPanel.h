@@ -32,9 +32,13 @@ public:
     void Describe(Fields& f) override;
 
 private:
-    void ShowClaim(bool shown);
+    /// Shows the claim exactly when a charge can be claimed, and the distance left when it cannot.
+    void SetUpClaim(bool canClaim);
     void SendFreeNitroClaimShown();
-    void HandleClaim(bool doubled);
+    void HandleClaim();
+    /// After a rewarded video: two charges for each threshold reached.
+    void HandleClaimDouble();
+    void Claim(bool doubled);
     Task<> ShowClaimAnimationAsync(int granted);
     void AnimatePlusOne(int granted);
     void UpdateProgressText(double current, float threshold);
