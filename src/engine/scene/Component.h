@@ -24,6 +24,8 @@ public:
 
     /// Removes this component, not its node, at the end of the frame.
     void Destroy();
+    /// Removes it now: its destroy hook runs, and its node no longer lists it, before this returns.
+    void DestroyImmediate();
     /// Cancelled when the component is destroyed.
     CancellationToken DestroyToken();
 

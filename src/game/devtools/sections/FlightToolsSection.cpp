@@ -1,9 +1,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/Template.h"
 #include "game/devtools/flight/FlightBots.h"
 #include "game/devtools/flight/FlightRecorder.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/flight/PigController.h"
+#include "game/flight/body/PigRagdollBuilder.h"
 #include "game/flight/pig/PigDestroyableDetection.h"
 #include "game/levels/LevelController.h"
 
@@ -32,6 +34,22 @@ void Toggle(CheatUtility* cheats, bool on) {
     } else if (!present && on) {
         cheats->Services().Inject(pig->Add<T>());
     }
+}
+
+constexpr char RagdollPigTemplate[] = "actors/dev/ragdoll_pig";
+constexpr float RagdollPigSeconds = 8;
+const Vector3 RagdollPigOffset{1.6f, 1.2f, 0};
+
+/// A pig model beside the pig, its limp body built anew on its skeleton, let fall.
+void DropBuiltRagdollPig(CheatUtility* cheats) {
+    const Node* pig = CurrentPigNode(cheats);
+    if (!pig) return Log::Info("[DEV] There is no pig to drop a ragdoll beside.");
+    const Ref<Node> dropped =
+        Instantiate(Template(RagdollPigTemplate), pig->TransformPoint(RagdollPigOffset), pig->Rotation());
+    PigRagdollBuilder& builder = dropped->Require<PigRagdollBuilder>();
+    if (!builder.BuildRagdoll()) return dropped->Destroy();
+    builder.ActivateRagdoll(dropped->DestroyToken()).Forget();
+    dropped->Destroy(RagdollPigSeconds);
 }
 
 } // namespace
@@ -105,6 +123,7 @@ DebugSection& BotFlightsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
             else
                 probe->StopDetection();
         });
+    section.AddButton("Drop A Built Ragdoll Pig", [cheats] { DropBuiltRagdollPig(cheats); });
     const auto list = [this] { return Recordings(); };
     section.AddListPicker("Copy To Clipboard", list, [this](int index) { CopyRecording(index); });
     section.AddListPicker("Delete Recording", list, [this](int index) { DeleteRecording(index); });
