@@ -1,6 +1,7 @@
 #include "engine/animation/cameras/CameraRig.h"
 #include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/Build.h"
+#include "engine/core/Enum.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -994,6 +995,46 @@ TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
     };
     for (const auto& [text, amount] : cases)
         EXPECT_EQ(ParseCustomCoins(text), amount) << text;
+}
+
+// A clear row spends only a balance above nothing, a removal never asks for more than there is, the larger grants
+// arrive at once past the coin multiplier, and the custom amount opens on the balance as a whole number.
+TEST_F(DevPanelTest, TheMoneyRowsSpendWhatIsThereAndCreditAtOnceWithoutTheMultiplier) {
+    options.development = true;
+    BootToLobby();
+    CurrencyService& wallet = Get<CurrencyService>();
+    wallet.SetBalance(Currency::Rubies, 0);
+    wallet.SetBalance(Currency::MpDollar, 300);
+    wallet.SetBalance(Currency::Coins, 2.5);
+    wallet.MultiplyBaseMultiplier(3);
+    std::vector<std::string> heard;
+    wallet.OnCurrencyTransaction.Subscribe(this, [&](const CurrencyTransaction& t) {
+        heard.push_back(fmt::format("{} {}{} {}", EnumName(t.Currency), t.IsEarned ? '+' : '-', t.Amount, t.Source));
+    });
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Money");
+    Game().TapPanelRow("Clear Rubies");
+    EXPECT_TRUE(heard.empty()) << "no rubies to clear";
+    wallet.SetBalance(Currency::Rubies, 37);
+    Game().TapPanelRow("Clear Rubies");
+    Game().TapPanelRow("Remove Pig dollars 1000");
+    Game().TapPanelRow("Add Money 10000");
+    // Confirmed untouched, the field credits what it opened on: 10002.5 written as a whole number, half away from 0.
+    Game().TapPanelRow("Add Coins (custom)");
+    Game().Wait(0.3);
+    Game().TapPanelRow("OK");
+    EXPECT_EQ(heard, (std::vector<std::string>{"Rubies -37 cheat", "MpDollar -300 cheat", "Coins +10000 cheat",
+                                               "Coins +10003 cheat"}));
+    EXPECT_EQ(wallet.GetBalance(Currency::MpDollar), 0);
+
+    // In the first city the old price stays in force, now kept in city 0.
+    const RazUvorOziz& data = Get<SaveController>().GameData();
+    ASSERT_EQ(data.economyLevelIndex, 0);
+    Game().TapPanelRow("Ruby price: old / city price in this city");
+    EXPECT_EQ(data.rubyOldPriceCity, 0);
+    Game().WaitForState("LobbyState");
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().PanelShows("Ruby price: economy index 0, old price kept in 0 → old price, next ruby upgrade"));
 }
 
 TEST_F(DevPanelTest, ADecimalSettingMarksTheNearestPresetAndTheEarlierOfTwo) {
