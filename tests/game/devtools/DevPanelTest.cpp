@@ -1037,6 +1037,57 @@ TEST_F(DevPanelTest, TheMoneyRowsSpendWhatIsThereAndCreditAtOnceWithoutTheMultip
     EXPECT_TRUE(Game().PanelShows("Ruby price: economy index 0, old price kept in 0 → old price, next ruby upgrade"));
 }
 
+// The first tap only arms, for two seconds of real time that a rebuilt panel still counts; a tap after them arms again.
+TEST_F(DevPanelTest, TheCrashRowArmsOnItsFirstTapAndAgainOnceItsWindowHasPassed) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Crash");
+    EXPECT_TRUE(Game().PanelShows("Fires a native SIGSEGV (double-tap to confirm)"));
+    Game().TapPanelRow("Force Native Crash (SIGSEGV)");
+    EXPECT_EQ(GameLog().Count("[DevCrash] Armed - tap again within 2s to crash."), 1);
+    Game().Wait(0.5);
+    EXPECT_TRUE(Game().PanelShows("ARMED - tap again within 1.")) << "counting down from 2.0";
+    Menu().Hide();
+    Game().TapAt({0.97f, 0.11f});
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().PanelShows("ARMED - tap again within 1.")) << "the rebuilt panel keeps the arming";
+    Game().Wait(2);
+    EXPECT_TRUE(Game().PanelShows("Fires a native SIGSEGV (double-tap to confirm)"));
+    Game().TapPanelRow("Force Native Crash (SIGSEGV)");
+    EXPECT_EQ(GameLog().Count("[DevCrash] Armed - tap again within 2s to crash."), 2);
+    EXPECT_EQ(GameLog().Count("[DevCrash] Forcing native crash"), 0);
+}
+
+// Each switch is stored at once and says which key is read now.
+TEST_F(DevPanelTest, TheTestKeySwitchesAreStoredAndLogTheKeyReadEachTime) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Flight Presets & Economy (test RC keys)");
+    EXPECT_TRUE(Game().PanelShows("Off = 'flight_presets' / 'economy'. A missing test key: presets as built, the main "
+                                  "economy."));
+    const struct {
+        const char* row;
+        const char* prefsKey;
+        const char* log;
+    } switches[] = {
+        {"Presets: use 'presets_test' (kept until switched off)", "cheat_flight_presets_test_key",
+         "[FlightPresets] Cheat: presets now read from '"},
+        {"Economy: use 'economy_test' (kept until switched off)", "cheat_economy_test_key",
+         "[Economy] Cheat: economy now read from '"},
+    };
+    for (const auto& toggle : switches) {
+        SCOPED_TRACE(toggle.row);
+        Game().TapPanelRow(toggle.row);
+        EXPECT_EQ(Preferences::GetInt(toggle.prefsKey), 1);
+        EXPECT_EQ(GameLog().Count(toggle.log), 1);
+        Game().TapPanelRow(toggle.row);
+        EXPECT_EQ(Preferences::GetInt(toggle.prefsKey), 0);
+        EXPECT_EQ(GameLog().Count(toggle.log), 2);
+    }
+}
+
 TEST_F(DevPanelTest, ADecimalSettingMarksTheNearestPresetAndTheEarlierOfTwo) {
     const std::vector<float> shadows{0, 20, 40, 60, 80, 110, 150, 200};
     const std::vector<float> scales{0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2};
