@@ -86,6 +86,15 @@ class CameraDevPanelBuilder final : public IDevPanelBuilder {
 public:
     DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
 
+    /// Adds the delta to the flight camera's follow offset again at each press, once it follows something.
+    void ApplyPlayDeltaOffset(CheatUtility* cheats) const;
+    /// Zero, not the scene's own offset.
+    static void ResetPlayOffset(CheatUtility* cheats);
+    void ApplyLobbyPose(CheatUtility* cheats) const;
+    void ApplyLaunchPose(CheatUtility* cheats) const;
+    /// Places the state's camera point's own camera; nothing without one.
+    static void ApplyPoseForState(CheatUtility* cheats, Type stateType, Vector3 pos, Vector3 rotEuler);
+
 private:
     Vector3 _lobbyPos{17.28f, 16.24f, -27.27f};
     Vector3 _lobbyRotEuler{25.5f, -42.19f, 0};

@@ -31,13 +31,6 @@ VirtualCamera* CameraOf(CheatUtility* cheats, Type state) {
     return point ? &point->GetVirtualCamera() : nullptr;
 }
 
-void ApplyPoseForState(CheatUtility* cheats, Type state, Vector3 position, Vector3 rotEuler) {
-    if (VirtualCamera* camera = CameraOf(cheats, state)) {
-        camera->GetNode().SetPosition(position);
-        camera->GetNode().SetEulerAngles(rotEuler);
-    }
-}
-
 void AddVector(DebugPage& page, const char* x, const char* y, const char* z, Vector3& value) {
     const char* labels[] = {x, y, z};
     for (int axis = 0; axis < 3; ++axis)
@@ -119,29 +112,43 @@ DebugSection& UIDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     return section;
 }
 
+void CameraDevPanelBuilder::ApplyPlayDeltaOffset(CheatUtility* cheats) const {
+    VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
+    if (camera && camera->offsetBody && camera->follow) camera->offsetBody->followOffset += _playDeltaOffset;
+}
+
+void CameraDevPanelBuilder::ResetPlayOffset(CheatUtility* cheats) {
+    VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
+    if (camera && camera->offsetBody) camera->offsetBody->followOffset = Vector3(0);
+}
+
+void CameraDevPanelBuilder::ApplyLobbyPose(CheatUtility* cheats) const {
+    ApplyPoseForState(cheats, Type::Of<LobbyState>(), _lobbyPos, _lobbyRotEuler);
+}
+
+void CameraDevPanelBuilder::ApplyLaunchPose(CheatUtility* cheats) const {
+    ApplyPoseForState(cheats, Type::Of<LaunchState>(), _launchPos, _launchRotEuler);
+}
+
+void CameraDevPanelBuilder::ApplyPoseForState(CheatUtility* cheats, Type stateType, Vector3 pos, Vector3 rotEuler) {
+    if (VirtualCamera* camera = CameraOf(cheats, stateType))
+        camera->GetNode().SetPositionAndRotation(pos, Euler(rotEuler));
+}
+
 DebugSection& CameraDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Camera");
     DebugPage& offset = section.AddGroup("Play Camera (OffsetBody)");
     AddVector(offset, "ΔX", "ΔY", "ΔZ", _playDeltaOffset);
-    offset.AddButton("Apply Offset", [this, cheats] {
-        VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
-        if (camera && camera->follow && camera->offsetBody) camera->offsetBody->followOffset += _playDeltaOffset;
-    });
-    offset.AddButton("Reset Offset", [cheats] {
-        VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
-        if (camera && camera->offsetBody) camera->offsetBody->followOffset = Vector3(0);
-    });
+    offset.AddButton("Apply Offset", [this, cheats] { ApplyPlayDeltaOffset(cheats); });
+    offset.AddButton("Reset Offset", [cheats] { ResetPlayOffset(cheats); });
     DebugPage& lobby = section.AddGroup("Lobby Camera (Transform)");
     AddVector(lobby, "Pos X", "Pos Y", "Pos Z", _lobbyPos);
     AddVector(lobby, "Rot X", "Rot Y", "Rot Z", _lobbyRotEuler);
-    lobby.AddButton("Apply Lobby Pose",
-                    [this, cheats] { ApplyPoseForState(cheats, Type::Of<LobbyState>(), _lobbyPos, _lobbyRotEuler); });
+    lobby.AddButton("Apply Lobby Pose", [this, cheats] { ApplyLobbyPose(cheats); });
     DebugPage& launch = section.AddGroup("Launch Camera (Transform)");
     AddVector(launch, "Pos X", "Pos Y", "Pos Z", _launchPos);
     AddVector(launch, "Rot X", "Rot Y", "Rot Z", _launchRotEuler);
-    launch.AddButton("Apply Launch Pose", [this, cheats] {
-        ApplyPoseForState(cheats, Type::Of<LaunchState>(), _launchPos, _launchRotEuler);
-    });
+    launch.AddButton("Apply Launch Pose", [this, cheats] { ApplyLaunchPose(cheats); });
     section.AddButton("House Camera Impact", [cheats] { PlayHouseShot(cheats); });
     return section;
 }
