@@ -26,6 +26,8 @@
 #include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/cameras/points/PlayCameraPointOld.h"
+#include "game/chests/BuffService.h"
+#include "game/common/text/MeasurementUnits.h"
 #include "game/config/BundlesConfig.h"
 #include "game/device/time/TimeCheatStateController.h"
 #include "game/device/time/TimeService.h"
@@ -51,6 +53,7 @@
 #include "game/race/profile/RaceProfileService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/SwagItemRevealPopupController.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "sdk/ads/HouseAdCard.h"
 #include "server/Backend.h"
@@ -1086,6 +1089,41 @@ TEST_F(DevPanelTest, TheTestKeySwitchesAreStoredAndLogTheKeyReadEachTime) {
         EXPECT_EQ(Preferences::GetInt(toggle.prefsKey), 0);
         EXPECT_EQ(GameLog().Count(toggle.log), 2);
     }
+}
+
+// A running booster gains its minutes again, a reveal preview shows an item as new, and the units rows store a mode
+// that the labels do not follow.
+TEST_F(DevPanelTest, TheBuffShopAndUnitsRowsExtendABoosterPreviewARevealAndStoreAMode) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Buffs");
+    Game().TapPanelRow("Activate MoreMoney");
+    const BuffService& buffs = Get<BuffService>();
+    const double once = buffs.GetBuffTimeRemaining(BuffType::MoreMoney).TotalSeconds();
+    ASSERT_GT(once, 0);
+    Game().TapPanelRow("Activate MoreMoney");
+    EXPECT_NEAR(buffs.GetBuffTimeRemaining(BuffType::MoreMoney).TotalSeconds(), 2 * once, 1);
+    Game().TapPanelRow("Clear All Buffs");
+    EXPECT_FALSE(buffs.IsBuffTypeActive(BuffType::MoreMoney));
+    Game().TapPanelRow("Buffs");
+
+    Game().TapPanelRow("Units");
+    const std::string shown = fmt::format("mode Auto | system language {} | shown: {}, {}", Application::Locale(),
+                                          MeasurementUnits::DistanceShort(), MeasurementUnits::Speed());
+    EXPECT_TRUE(Game().PanelShows(shown)) << shown;
+    Game().TapPanelRow("Imperial (ft, mph)");
+    EXPECT_EQ(Preferences::GetInt(MeasurementUnits::OverridePrefsKey), 2);
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().PanelShows(shown)) << "the labels keep following the language";
+    Game().TapPanelRow("Auto (English system language = ft, mph)");
+    EXPECT_FALSE(Preferences::HasKey(MeasurementUnits::OverridePrefsKey));
+    Game().TapPanelRow("Units");
+
+    Game().TapPanelRow("Shop");
+    Game().TapPanelRow("Reveal Rare Item (preview)");
+    Game().WaitUntil([] { return Scene::Current().FindFirst<SwagItemRevealPopupController>() != nullptr; },
+                     "the reveal popup");
 }
 
 TEST_F(DevPanelTest, ADecimalSettingMarksTheNearestPresetAndTheEarlierOfTwo) {
