@@ -36,6 +36,10 @@ void Component::Destroy() {
     Scene::Current()._doomedComponents.emplace_back(this);
 }
 
+void Component::DestroyImmediate() {
+    Scene::DestroyNow({std::static_pointer_cast<Component>(shared_from_this())});
+}
+
 CancellationToken Component::DestroyToken() {
     if (!_destroySource) _destroySource.emplace();
     if (IsDestroyed()) _destroySource->Cancel();

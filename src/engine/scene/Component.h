@@ -24,6 +24,8 @@ public:
 
     /// Removes this component, not its node, at the end of the frame.
     void Destroy();
+    /// The same at once: its destruction hooks have run when this returns.
+    void DestroyImmediate();
     /// Cancelled when the component is destroyed.
     CancellationToken DestroyToken();
 
