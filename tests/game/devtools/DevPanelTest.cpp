@@ -39,6 +39,8 @@
 #include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/devtools/probes/FpsMeter.h"
 #include "game/devtools/sections/Sections.h"
+#include "game/devtools/showcase/AnimationCompareBoard.h"
+#include "game/devtools/showcase/SkinMountPointsBoard.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeCardVisual.h"
 #include "game/flight/PigController.h"
@@ -58,6 +60,8 @@
 #include "sdk/ads/HouseAdCard.h"
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
+
+#include <gmock/gmock.h>
 
 #include <regex>
 
@@ -1126,6 +1130,68 @@ TEST_F(DevPanelTest, TheBuffShopAndUnitsRowsExtendABoosterPreviewARevealAndStore
                      "the reveal popup");
 }
 
+// The trigger board puts the triggers some character lacks first, in the missing colour and naming who lacks them, and
+// those the first character lacks on the other list; the mount board mounts once a holder however often it fills, and
+// grows within its levels.
+TEST_F(DevPanelTest, TheShowcaseBoardsListTheTriggersByWhoLacksThemAndMountOnceAHolder) {
+    options.development = true;
+    BootToLobby();
+    const Ref<Node> fixture = Instantiate(Template::FromJson(ParseJson(R"({"name": "Triggers",
+        "AnimationCompareBoard": {"_characters": ["Pig/Model", "Goat/Model", "Bare/Model"], "_gameplayRoot": "Gameplay",
+          "_showcaseRoot": "Showcase", "_bottomHeader": "Bottom", "_topHeader": "Top"},
+        "children": [
+          {"name": "Pig", "children": [{"name": "Model", "Animator": {"controller": {"triggers": ["Wave", "Jump"],
+            "states": {"Idle": {}}}}}]},
+          {"name": "Goat", "children": [{"name": "Model", "Animator": {"controller": {"triggers": ["Jump", "Dance"],
+            "states": {"Idle": {}}}}}]},
+          {"name": "Bare", "children": [{"name": "Model", "Animator": {}}]},
+          {"name": "Gameplay"}, {"name": "Showcase"}, {"name": "Bottom", "Text": {}}, {"name": "Top", "Text": {}}]})")));
+    Game().Wait(0.1);
+    AnimationCompareBoard& triggers = fixture->Require<AnimationCompareBoard>();
+    EXPECT_EQ(triggers.AllTriggers(), (std::vector<std::string>{"Dance", "Jump", "Wave"}));
+    const auto names = [&](const char* root) {
+        std::vector<std::string> children;
+        for (const Ref<Node>& child : fixture->Find(root)->Children())
+            children.push_back(child->Name());
+        return children;
+    };
+    EXPECT_EQ(names("Gameplay"), (std::vector<std::string>{"Jump", "Wave"})) << "the bare character lacks both";
+    EXPECT_EQ(names("Showcase"), (std::vector<std::string>{"Dance"}));
+    const Node& dance = *fixture->Find("Showcase")->Find("Dance");
+    EXPECT_THAT(dance.Find("Label")->Require<Text>().GetText(),
+                testing::HasSubstr("Dance\n<size=12>нет у Pig, Bare</size>"));
+    EXPECT_EQ(dance.Require<Image>().GetColor(), (Color{0.55f, 0.25f, 0.2f, 1}));
+    EXPECT_EQ(fixture->Find("Bottom")->Require<Text>().GetText(), "PIG — все 2, красных: 2");
+    EXPECT_EQ(fixture->Find("Top")->Require<Text>().GetText(), "Нет у Pig  (1)");
+    triggers.Fire("Dance");
+    EXPECT_FALSE(fixture->Find("Pig/Model")->Require<Animator>().GetBool("Dance"));
+    EXPECT_TRUE(fixture->Find("Goat/Model")->Require<Animator>().GetBool("Dance"));
+    fixture->Destroy();
+
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Bundles");
+    Game().TapPanelRow("Showcase boards: open");
+    Game().Wait(0.1);
+    const SkinMountPointsBoard* board = Scene::Current().FindFirst<SkinMountPointsBoard>();
+    ASSERT_TRUE(board);
+    Game().TapPanelRow("Mount board: fill");
+    const auto mounted = [&] {
+        int count = 0;
+        board->GetNode().Walk([&](const Node& node) { count += node.Name().starts_with("[MOUNT]"); });
+        return count;
+    };
+    const int once = mounted();
+    EXPECT_GT(once, 0);
+    Game().TapPanelRow("Mount board: fill");
+    EXPECT_EQ(mounted(), once) << "each rig is cleared first";
+    SkinMountPointsBoard& mounts = board->GetNode().Require<SkinMountPointsBoard>();
+    for (int tap = 0; tap < 6; ++tap)
+        mounts.GrowUp();
+    EXPECT_EQ(mounts.GrowLevel(), SkinMountPointsBoard::MaxGrowLevel);
+    EXPECT_EQ(GameLog().Count("[MountPoints] уровень роста 4"), 3);
+    Game().TapPanelRow("Showcase boards: close");
+}
+
 TEST_F(DevPanelTest, ADecimalSettingMarksTheNearestPresetAndTheEarlierOfTwo) {
     const std::vector<float> shadows{0, 20, 40, 60, 80, 110, 150, 200};
     const std::vector<float> scales{0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2};
@@ -1578,6 +1644,7 @@ TEST_F(DevPanelTest, AFlightIsRecordedEveryFourthStepAndFlownAgainByAGhost) {
     const auto* trail = pig.GetInChildren<TrailRenderer>(Search::IncludeInactive);
     ASSERT_TRUE(body && trail);
     EXPECT_EQ(ghost->Require<MeshRenderer>().material, body->material);
+    EXPECT_EQ(ghost->LocalScale(), Vector3(1, 1, 2));
     EXPECT_EQ(ghost->FindDescendant("Trail")->Require<LineRenderer>().material, trail->material);
 }
 
