@@ -31,7 +31,9 @@ public:
         if constexpr (std::is_same_v<T, uint64_t>)
             return MathExtensions::Lerp(_min, _max, t);
         else if constexpr (std::is_integral_v<T>)
-            return Engine::RoundToInt(Engine::Lerp(static_cast<float>(_min), static_cast<float>(_max), t));
+            // The span is taken whole before it goes to single precision, then scaled and moved to `Min` there.
+            return Engine::RoundToInt(Engine::Clamp01(t) * static_cast<float>(int64_t{_max} - int64_t{_min}) +
+                                      static_cast<float>(_min));
         else
             return Engine::Lerp(_min, _max, t);
     }

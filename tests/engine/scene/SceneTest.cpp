@@ -51,6 +51,22 @@ TEST_F(Scenes, HooksRunAtFirstActivationAndBeforeInjection) {
     EXPECT_EQ(hidden->trace, "construct create enable+ start update ");
 }
 
+TEST_F(Scenes, AComponentDestroyedAtOnceHasRunItsHooksAndLeavesItsNode) {
+    const Ref<Node> node = Spawn("{}");
+    const Ref<Probe> probe = node->Add<Probe>();
+    runtime.RunFrame();
+    const auto kept = std::static_pointer_cast<Probe>(probe->shared_from_this());
+    probe->DestroyImmediate();
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(node->Get<Probe>(), nullptr);
+    EXPECT_TRUE(node);
+    EXPECT_THAT(kept->trace, testing::EndsWith("disable "));
+    kept->DestroyImmediate();
+    EXPECT_THAT(kept->trace, testing::EndsWith("update disable ")) << "once only";
+    node->Add<Probe>().Destroy();
+    EXPECT_NE(node->Get<Probe>(), nullptr) << "a plain destruction waits for the end of the frame";
+}
+
 TEST_F(Scenes, UsedTemplatesKeepTheirReferencesAndClonesRemapThem) {
     Content::Provide("kit/sign", ParseJson(R"({"Probe":{"size":2,"target":"Label"},"children":[{"name":"Label"}]})"));
     const Ref<Node> root = Spawn(R"({"children":[

@@ -222,6 +222,8 @@ TEST_F(Extensions, SizesTitlesEnumsAndCancellation) {
     EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("ab cd ef"), "ab cd<br>ef") << "spaces at 2 and 5, the middle at 4";
     EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("ab c de"), "ab<br>c de") << "as near: the left one";
     EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("FARM"), "FARM");
+    // Thirteen units, the middle at 6, though the four letters take eight bytes.
+    EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("ab cd ef ЖЖЖЖ"), "ab cd<br>ef ЖЖЖЖ") << "spaces at 5 and 8";
 
     EXPECT_EQ(EnumExtensions::String(Mood::Grumpy), "Not amused");
     EXPECT_EQ(EnumExtensions::String(Mood::Happy), "Happy");

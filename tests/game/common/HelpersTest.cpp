@@ -78,6 +78,9 @@ TEST_F(HelpersTest, RangesRollBothEndsAndInterpolateExactly) {
     EXPECT_EQ(rolled, (std::set{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Range(0, 5).Lerp(0.5f), 2);
     EXPECT_EQ(Range(0, 5).Lerp(0.7f), 4);
+    EXPECT_EQ(Range(0, 5).Lerp(0.9f), 4);
+    // The span is taken whole before it is single precision: 16777219 alone would round to 16777220 first.
+    EXPECT_EQ(Range(1, 16'777'219).Lerp(0.5f), 8'388'610);
     EXPECT_EQ(Range<uint64_t>(0, 10'000'000'000'000'000'000u).Lerp(0.3f), 3'000'000'000'000'000'000u);
     EXPECT_EQ(MathExtensions::Lerp(100, 41, 0.5f), 71u);
     EXPECT_EQ(MathExtensions::InverseLerp(10, 20, 5), -0.5f);

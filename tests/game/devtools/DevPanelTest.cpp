@@ -1,6 +1,7 @@
 #include "engine/animation/cameras/CameraRig.h"
 #include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/Build.h"
+#include "engine/core/Enum.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -25,6 +26,8 @@
 #include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/cameras/points/PlayCameraPointOld.h"
+#include "game/chests/BuffService.h"
+#include "game/common/text/MeasurementUnits.h"
 #include "game/config/BundlesConfig.h"
 #include "game/device/time/TimeCheatStateController.h"
 #include "game/device/time/TimeService.h"
@@ -36,6 +39,8 @@
 #include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/devtools/probes/FpsMeter.h"
 #include "game/devtools/sections/Sections.h"
+#include "game/devtools/showcase/AnimationCompareBoard.h"
+#include "game/devtools/showcase/SkinMountPointsBoard.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeCardVisual.h"
 #include "game/flight/PigController.h"
@@ -50,10 +55,13 @@
 #include "game/race/profile/RaceProfileService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/SwagItemRevealPopupController.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "sdk/ads/HouseAdCard.h"
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
+
+#include <gmock/gmock.h>
 
 #include <regex>
 
@@ -996,6 +1004,194 @@ TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
         EXPECT_EQ(ParseCustomCoins(text), amount) << text;
 }
 
+// A clear row spends only a balance above nothing, a removal never asks for more than there is, the larger grants
+// arrive at once past the coin multiplier, and the custom amount opens on the balance as a whole number.
+TEST_F(DevPanelTest, TheMoneyRowsSpendWhatIsThereAndCreditAtOnceWithoutTheMultiplier) {
+    options.development = true;
+    BootToLobby();
+    CurrencyService& wallet = Get<CurrencyService>();
+    wallet.SetBalance(Currency::Rubies, 0);
+    wallet.SetBalance(Currency::MpDollar, 300);
+    wallet.SetBalance(Currency::Coins, 2.5);
+    wallet.MultiplyBaseMultiplier(3);
+    std::vector<std::string> heard;
+    wallet.OnCurrencyTransaction.Subscribe(this, [&](const CurrencyTransaction& t) {
+        heard.push_back(fmt::format("{} {}{} {}", EnumName(t.Currency), t.IsEarned ? '+' : '-', t.Amount, t.Source));
+    });
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Money");
+    Game().TapPanelRow("Clear Rubies");
+    EXPECT_TRUE(heard.empty()) << "no rubies to clear";
+    wallet.SetBalance(Currency::Rubies, 37);
+    Game().TapPanelRow("Clear Rubies");
+    Game().TapPanelRow("Remove Pig dollars 1000");
+    Game().TapPanelRow("Add Money 10000");
+    // Confirmed untouched, the field credits what it opened on: 10002.5 written as a whole number, half away from 0.
+    Game().TapPanelRow("Add Coins (custom)");
+    Game().Wait(0.3);
+    Game().TapPanelRow("OK");
+    EXPECT_EQ(heard, (std::vector<std::string>{"Rubies -37 cheat", "MpDollar -300 cheat", "Coins +10000 cheat",
+                                               "Coins +10003 cheat"}));
+    EXPECT_EQ(wallet.GetBalance(Currency::MpDollar), 0);
+
+    // In the first city the old price stays in force, now kept in city 0.
+    const RazUvorOziz& data = Get<SaveController>().GameData();
+    ASSERT_EQ(data.economyLevelIndex, 0);
+    Game().TapPanelRow("Ruby price: old / city price in this city");
+    EXPECT_EQ(data.rubyOldPriceCity, 0);
+    Game().WaitForState("LobbyState");
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().PanelShows("Ruby price: economy index 0, old price kept in 0 → old price, next ruby upgrade"));
+}
+
+// The first tap only arms, for two seconds of real time that a rebuilt panel still counts; a tap after them arms again.
+TEST_F(DevPanelTest, TheCrashRowArmsOnItsFirstTapAndAgainOnceItsWindowHasPassed) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Crash");
+    EXPECT_TRUE(Game().PanelShows("Fires a native SIGSEGV (double-tap to confirm)"));
+    Game().TapPanelRow("Force Native Crash (SIGSEGV)");
+    EXPECT_EQ(GameLog().Count("[DevCrash] Armed - tap again within 2s to crash."), 1);
+    Game().Wait(0.5);
+    EXPECT_TRUE(Game().PanelShows("ARMED - tap again within 1.")) << "counting down from 2.0";
+    Menu().Hide();
+    Game().TapAt({0.97f, 0.11f});
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().PanelShows("ARMED - tap again within 1.")) << "the rebuilt panel keeps the arming";
+    Game().Wait(2);
+    EXPECT_TRUE(Game().PanelShows("Fires a native SIGSEGV (double-tap to confirm)"));
+    Game().TapPanelRow("Force Native Crash (SIGSEGV)");
+    EXPECT_EQ(GameLog().Count("[DevCrash] Armed - tap again within 2s to crash."), 2);
+    EXPECT_EQ(GameLog().Count("[DevCrash] Forcing native crash"), 0);
+}
+
+// Each switch is stored at once and says which key is read now.
+TEST_F(DevPanelTest, TheTestKeySwitchesAreStoredAndLogTheKeyReadEachTime) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Flight Presets & Economy (test RC keys)");
+    EXPECT_TRUE(Game().PanelShows("Off = 'flight_presets' / 'economy'. A missing test key: presets as built, the main "
+                                  "economy."));
+    const struct {
+        const char* row;
+        const char* prefsKey;
+        const char* log;
+    } switches[] = {
+        {"Presets: use 'presets_test' (kept until switched off)", "cheat_flight_presets_test_key",
+         "[FlightPresets] Cheat: presets now read from '"},
+        {"Economy: use 'economy_test' (kept until switched off)", "cheat_economy_test_key",
+         "[Economy] Cheat: economy now read from '"},
+    };
+    for (const auto& toggle : switches) {
+        SCOPED_TRACE(toggle.row);
+        Game().TapPanelRow(toggle.row);
+        EXPECT_EQ(Preferences::GetInt(toggle.prefsKey), 1);
+        EXPECT_EQ(GameLog().Count(toggle.log), 1);
+        Game().TapPanelRow(toggle.row);
+        EXPECT_EQ(Preferences::GetInt(toggle.prefsKey), 0);
+        EXPECT_EQ(GameLog().Count(toggle.log), 2);
+    }
+}
+
+// A running booster gains its minutes again, a reveal preview shows an item as new, and the units rows store a mode
+// that the labels do not follow.
+TEST_F(DevPanelTest, TheBuffShopAndUnitsRowsExtendABoosterPreviewARevealAndStoreAMode) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Buffs");
+    Game().TapPanelRow("Activate MoreMoney");
+    const BuffService& buffs = Get<BuffService>();
+    const double once = buffs.GetBuffTimeRemaining(BuffType::MoreMoney).TotalSeconds();
+    ASSERT_GT(once, 0);
+    Game().TapPanelRow("Activate MoreMoney");
+    EXPECT_NEAR(buffs.GetBuffTimeRemaining(BuffType::MoreMoney).TotalSeconds(), 2 * once, 1);
+    Game().TapPanelRow("Clear All Buffs");
+    EXPECT_FALSE(buffs.IsBuffTypeActive(BuffType::MoreMoney));
+    Game().TapPanelRow("Buffs");
+
+    Game().TapPanelRow("Units");
+    const std::string shown = fmt::format("mode Auto | system language {} | shown: {}, {}", Application::Locale(),
+                                          MeasurementUnits::DistanceShort(), MeasurementUnits::Speed());
+    EXPECT_TRUE(Game().PanelShows(shown)) << shown;
+    Game().TapPanelRow("Imperial (ft, mph)");
+    EXPECT_EQ(Preferences::GetInt(MeasurementUnits::OverridePrefsKey), 2);
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().PanelShows(shown)) << "the labels keep following the language";
+    Game().TapPanelRow("Auto (English system language = ft, mph)");
+    EXPECT_FALSE(Preferences::HasKey(MeasurementUnits::OverridePrefsKey));
+    Game().TapPanelRow("Units");
+
+    Game().TapPanelRow("Shop");
+    Game().TapPanelRow("Reveal Rare Item (preview)");
+    Game().WaitUntil([] { return Scene::Current().FindFirst<SwagItemRevealPopupController>() != nullptr; },
+                     "the reveal popup");
+}
+
+// The trigger board puts the triggers some character lacks first, in the missing colour and naming who lacks them, and
+// those the first character lacks on the other list; the mount board mounts once a holder however often it fills, and
+// grows within its levels.
+TEST_F(DevPanelTest, TheShowcaseBoardsListTheTriggersByWhoLacksThemAndMountOnceAHolder) {
+    options.development = true;
+    BootToLobby();
+    const Ref<Node> fixture = Instantiate(Template::FromJson(ParseJson(R"({"name": "Triggers",
+        "AnimationCompareBoard": {"_characters": ["Pig/Model", "Goat/Model", "Bare/Model"], "_gameplayRoot": "Gameplay",
+          "_showcaseRoot": "Showcase", "_bottomHeader": "Bottom", "_topHeader": "Top"},
+        "children": [
+          {"name": "Pig", "children": [{"name": "Model", "Animator": {"controller": {"triggers": ["Wave", "Jump"],
+            "states": {"Idle": {}}}}}]},
+          {"name": "Goat", "children": [{"name": "Model", "Animator": {"controller": {"triggers": ["Jump", "Dance"],
+            "states": {"Idle": {}}}}}]},
+          {"name": "Bare", "children": [{"name": "Model", "Animator": {}}]},
+          {"name": "Gameplay"}, {"name": "Showcase"}, {"name": "Bottom", "Text": {}}, {"name": "Top", "Text": {}}]})")));
+    Game().Wait(0.1);
+    AnimationCompareBoard& triggers = fixture->Require<AnimationCompareBoard>();
+    EXPECT_EQ(triggers.AllTriggers(), (std::vector<std::string>{"Dance", "Jump", "Wave"}));
+    const auto names = [&](const char* root) {
+        std::vector<std::string> children;
+        for (const Ref<Node>& child : fixture->Find(root)->Children())
+            children.push_back(child->Name());
+        return children;
+    };
+    EXPECT_EQ(names("Gameplay"), (std::vector<std::string>{"Jump", "Wave"})) << "the bare character lacks both";
+    EXPECT_EQ(names("Showcase"), (std::vector<std::string>{"Dance"}));
+    const Node& dance = *fixture->Find("Showcase")->Find("Dance");
+    EXPECT_THAT(dance.Find("Label")->Require<Text>().GetText(),
+                testing::HasSubstr("Dance\n<size=12>нет у Pig, Bare</size>"));
+    EXPECT_EQ(dance.Require<Image>().GetColor(), (Color{0.55f, 0.25f, 0.2f, 1}));
+    EXPECT_EQ(fixture->Find("Bottom")->Require<Text>().GetText(), "PIG — все 2, красных: 2");
+    EXPECT_EQ(fixture->Find("Top")->Require<Text>().GetText(), "Нет у Pig  (1)");
+    triggers.Fire("Dance");
+    EXPECT_FALSE(fixture->Find("Pig/Model")->Require<Animator>().GetBool("Dance"));
+    EXPECT_TRUE(fixture->Find("Goat/Model")->Require<Animator>().GetBool("Dance"));
+    fixture->Destroy();
+
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Bundles");
+    Game().TapPanelRow("Showcase boards: open");
+    Game().Wait(0.1);
+    const SkinMountPointsBoard* board = Scene::Current().FindFirst<SkinMountPointsBoard>();
+    ASSERT_TRUE(board);
+    Game().TapPanelRow("Mount board: fill");
+    const auto mounted = [&] {
+        int count = 0;
+        board->GetNode().Walk([&](const Node& node) { count += node.Name().starts_with("[MOUNT]"); });
+        return count;
+    };
+    const int once = mounted();
+    EXPECT_GT(once, 0);
+    Game().TapPanelRow("Mount board: fill");
+    EXPECT_EQ(mounted(), once) << "each rig is cleared first";
+    SkinMountPointsBoard& mounts = board->GetNode().Require<SkinMountPointsBoard>();
+    for (int tap = 0; tap < 6; ++tap)
+        mounts.GrowUp();
+    EXPECT_EQ(mounts.GrowLevel(), SkinMountPointsBoard::MaxGrowLevel);
+    EXPECT_EQ(GameLog().Count("[MountPoints] уровень роста 4"), 3);
+    Game().TapPanelRow("Showcase boards: close");
+}
+
 TEST_F(DevPanelTest, ADecimalSettingMarksTheNearestPresetAndTheEarlierOfTwo) {
     const std::vector<float> shadows{0, 20, 40, 60, 80, 110, 150, 200};
     const std::vector<float> scales{0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2};
@@ -1448,6 +1644,7 @@ TEST_F(DevPanelTest, AFlightIsRecordedEveryFourthStepAndFlownAgainByAGhost) {
     const auto* trail = pig.GetInChildren<TrailRenderer>(Search::IncludeInactive);
     ASSERT_TRUE(body && trail);
     EXPECT_EQ(ghost->Require<MeshRenderer>().material, body->material);
+    EXPECT_EQ(ghost->LocalScale(), Vector3(1, 1, 2));
     EXPECT_EQ(ghost->FindDescendant("Trail")->Require<LineRenderer>().material, trail->material);
 }
 

@@ -29,7 +29,9 @@ TEST_F(FlightBotsTest, FiveTranslucentBotsSetOffFromThePigAtEachLaunch) {
         EXPECT_FALSE(bot->GetInChildren<Collider>(Search::IncludeInactive)) << "nothing in the level meets them";
         for (const Renderer* renderer : bot->GetAllInChildren<Renderer>(Search::IncludeInactive)) {
             if (renderer->GetNode().Name() == "Trail") continue;
-            EXPECT_LT(renderer->material.opacity, 1);
+            EXPECT_EQ(renderer->material.color.a, FlightBots::Alpha);
+            EXPECT_EQ(renderer->material.blend, BlendMode::Transparent);
+            EXPECT_TRUE(renderer->material.depthWrite) << "only the nearest surface shows";
             EXPECT_TRUE(dynamic_cast<const MeshRenderer*>(renderer))
                 << renderer->GetNode().Name() << ": only meshes are left of the pig, no particles or wing-tip trails";
         }

@@ -3,6 +3,8 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/core/Strings.h"
 
+#include <vector>
+
 namespace Vostrelin {
 namespace NumericExtension {
 namespace {
@@ -69,12 +71,30 @@ std::string ReplaceFirstSpaceWithNewLine(std::string title) {
 }
 
 std::string ReplaceMiddleSpaceWithNewLine(std::string title) {
-    const size_t mid = title.size() / 2;
-    const size_t left = title.rfind(' ', mid);
-    const size_t right = title.find(' ', mid);
-    if (left == std::string::npos && right == std::string::npos) return title;
-    const bool takeRight = right != std::string::npos && (left == std::string::npos || right - mid < mid - left);
-    title.replace(takeRight ? right : left, 1, "<br>");
+    // The middle and the distances count UTF-16 units, as the platforms measure a title; a blank is one byte.
+    struct Blank {
+        int unit;
+        size_t byte;
+    };
+    std::vector<Blank> blanks;
+    int units = 0;
+    for (size_t at = 0; at < title.size();) {
+        const auto lead = static_cast<unsigned char>(title[at]);
+        const size_t bytes = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (lead == ' ') blanks.push_back({units, at});
+        units += bytes == 4 ? 2 : 1;
+        at += bytes;
+    }
+    const int mid = units / 2;
+    const Blank* left = nullptr;
+    const Blank* right = nullptr;
+    for (const Blank& blank : blanks) {
+        if (blank.unit <= mid) left = &blank;
+        if (blank.unit >= mid && !right) right = &blank;
+    }
+    if (!left && !right) return title;
+    const bool takeRight = right && (!left || right->unit - mid < mid - left->unit);
+    title.replace((takeRight ? right : left)->byte, 1, "<br>");
     return title;
 }
 

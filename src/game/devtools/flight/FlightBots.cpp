@@ -80,11 +80,15 @@ void Strip(Node& node, bool root = true) {
             component->Destroy();
 }
 
-/// Every renderer goes translucent, with only its nearest surface showing.
+/// Every renderer goes alpha-blended at the bots' alpha over its own colour, with only its nearest surface showing.
+/// Materials are each renderer's own values, so the five bots and later launches copy them with the template and
+/// there are no shared copies to keep or free.
 void Ghost(Node& root) {
     for (Renderer* renderer : root.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
-        renderer->material.opacity = FlightBots::Alpha;
-        renderer->material.depthWrite = true;
+        Material& material = renderer->material;
+        material.blend = BlendMode::Transparent;
+        material.color.a = FlightBots::Alpha;
+        material.depthWrite = true;
     }
 }
 

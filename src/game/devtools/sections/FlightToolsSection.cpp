@@ -30,7 +30,8 @@ void Toggle(CheatUtility* cheats, bool on) {
     Node* pig = CurrentPigNode(cheats);
     if (!pig) return;
     if (T* present = pig->Get<T>(); present && !on) {
-        present->Destroy();
+        // At once, so that what it does as it goes is done before the toggle reads it back.
+        present->DestroyImmediate();
     } else if (!present && on) {
         cheats->Services().Inject(pig->Add<T>());
     }

@@ -1,4 +1,5 @@
 #include "engine/core/Enum.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/core/Strings.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/CurrencyService.h"
@@ -87,48 +88,54 @@ DebugSection& MoneyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
     }
     section.AddInput(
         "Add Coins (custom)",
-        [cheats] {
-            return Ready(cheats) ? fmt::format("{:.0f}", cheats->Currency()->GetBalance(Currency::Coins)) : "0";
-        },
+        [cheats] { return Ready(cheats) ? FormatNumber(cheats->Currency()->GetBalance(Currency::Coins), "0") : "0"; },
         [cheats](const std::string& text) {
             if (const auto amount = ParseCustomAmount(text)) Add(cheats, Currency::Coins, *amount);
         });
+    // The smaller grants fly through the reward model; the larger ones are credited at once.
     section.AddButton("Add Money 1000", [cheats] { Grant(cheats, Currency::Coins, 1000); });
-    for (const double amount : {10000.0, 100000.0, 1000000000.0})
-        section.AddButton(fmt::format("Add Money {:.0f}", amount), [=] { Add(cheats, Currency::Coins, amount); });
-    for (const double amount : {1.0, 10.0})
-        section.AddButton(fmt::format("Add Rubies {:.0f}", amount), [=] { Grant(cheats, Currency::Rubies, amount); });
-    for (const double amount : {100.0, 1000.0, 10000.0})
-        section.AddButton(fmt::format("Add Rubies {:.0f}", amount), [=] { Add(cheats, Currency::Rubies, amount); });
+    for (const auto& [label, amount] : {std::pair{"Add Money 10000", 10000.0}, std::pair{"Add Money 100000", 100000.0},
+                                        std::pair{"Add Money 1000000000", 1000000000.0}})
+        section.AddButton(label, [=] { Add(cheats, Currency::Coins, amount); });
+    for (const auto& [label, amount] : {std::pair{"Add Rubies 1", 1.0}, std::pair{"Add Rubies 10", 10.0}})
+        section.AddButton(label, [=] { Grant(cheats, Currency::Rubies, amount); });
+    for (const auto& [label, amount] : {std::pair{"Add Rubies 100", 100.0}, std::pair{"Add Rubies 1000", 1000.0},
+                                        std::pair{"Add Rubies 10000", 10000.0}})
+        section.AddButton(label, [=] { Add(cheats, Currency::Rubies, amount); });
     section.AddButton("Ruby price: old / city price in this city", [cheats] { SwitchRubyPrice(cheats); });
     section.AddDynamicInfo([cheats] { return RubyPriceStatus(cheats); });
-    for (const int count : {2, 20, 200})
-        section.AddButton(fmt::format("Add Food {}", count), [cheats, count] {
-            if (TamagochiController* pet = cheats ? cheats->Tamagotchi() : nullptr)
+    for (const auto& [label, count] :
+         {std::pair{"Add Food 2", 2}, std::pair{"Add Food 20", 20}, std::pair{"Add Food 200", 200}})
+        section.AddButton(label, [cheats, count] {
+            if (TamagochiController* pet = Ready(cheats) ? cheats->Tamagotchi() : nullptr)
                 pet->CheatAddFood(FoodType::CheeseBurger, count);
         });
-    for (const double amount : {1.0, 10.0})
-        section.AddButton(fmt::format("Add Skipits {:.0f}", amount), [=] { Add(cheats, Currency::Skipits, amount); });
+    for (const auto& [label, amount] : {std::pair{"Add Skipits 1", 1.0}, std::pair{"Add Skipits 10", 10.0}})
+        section.AddButton(label, [=] { Add(cheats, Currency::Skipits, amount); });
     section.AddButton("Remove Skipits 1", [cheats] {
         if (Ready(cheats)) cheats->Currency()->TrySpend(Currency::Skipits, 1, CurrencySource::Cheat);
     });
-    for (const double amount : {100.0, 1000.0, 10000.0})
-        section.AddButton(fmt::format("Add Pig dollars {:.0f}", amount),
-                          [=] { Add(cheats, Currency::MpDollar, amount); });
-    for (const double amount : {100.0, 1000.0}) {
-        section.AddButton(fmt::format("Remove Pig dollars {:.0f}", amount), [=] {
+    for (const auto& [label, amount] :
+         {std::pair{"Add Pig dollars 100", 100.0}, std::pair{"Add Pig dollars 1000", 1000.0},
+          std::pair{"Add Pig dollars 10000", 10000.0}})
+        section.AddButton(label, [=] { Add(cheats, Currency::MpDollar, amount); });
+    // Never more than the balance, so these never fail.
+    for (const auto& [label, amount] :
+         {std::pair{"Remove Pig dollars 100", 100.0}, std::pair{"Remove Pig dollars 1000", 1000.0}}) {
+        section.AddButton(label, [=] {
             if (!Ready(cheats)) return;
             CurrencyService& wallet = *cheats->Currency();
             wallet.TrySpend(Currency::MpDollar, std::min(amount, wallet.GetBalance(Currency::MpDollar)),
                             CurrencySource::Cheat);
         });
     }
-    for (const int delta : {1, 10, -1})
-        section.AddButton(fmt::format("{} Race tickets {} (server)", delta > 0 ? "Add" : "Remove", std::abs(delta)),
-                          [=] {
-                              if (Ready(cheats) && cheats->RaceProfile())
-                                  WarnIfRefused(cheats->RaceProfile()->DevAddTicketsAsync(delta, {})).Forget();
-                          });
+    for (const auto& [label, delta] :
+         {std::pair{"Add Race tickets 1 (server)", 1}, std::pair{"Add Race tickets 10 (server)", 10},
+          std::pair{"Remove Race tickets 1 (server)", -1}})
+        section.AddButton(label, [=] {
+            if (Ready(cheats) && cheats->RaceProfile())
+                WarnIfRefused(cheats->RaceProfile()->DevAddTicketsAsync(delta, {})).Forget();
+        });
     section.AddButton("Clear Race tickets (server)", [=] {
         if (Ready(cheats) && cheats->RaceProfile())
             WarnIfRefused(cheats->RaceProfile()->DevSetAsync(0, std::nullopt, std::nullopt, false, {})).Forget();

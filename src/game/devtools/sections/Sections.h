@@ -34,13 +34,11 @@ DEV_SECTION(FacebookDevPanelBuilder);
 DEV_SECTION(TikTokDevPanelBuilder);
 DEV_SECTION(SkanDevPanelBuilder);
 DEV_SECTION(UpgradesDevPanelBuilder);
-DEV_SECTION(TestConfigsDevPanelBuilder);
 DEV_SECTION(BuffsDevPanelBuilder);
 DEV_SECTION(TutorialDevPanelBuilder);
 DEV_SECTION(SwagDevPanelBuilder);
 DEV_SECTION(GigaMogDevPanelBuilder);
 DEV_SECTION(SigmaBoxDevPanelBuilder);
-DEV_SECTION(CrashDevPanelBuilder);
 DEV_SECTION(RateUsDevPanelBuilder);
 DEV_SECTION(CloudSaveDevPanelBuilder);
 DEV_SECTION(SoftUpdateDevPanelBuilder);
@@ -58,11 +56,44 @@ DEV_SECTION(YardsDevPanelBuilder);
 
 #undef DEV_SECTION
 
+/// Switches the flight presets and the economy between their main and test remote-config keys; a switch is kept
+/// across launches until it is switched off.
+class TestConfigsDevPanelBuilder final : public IDevPanelBuilder {
+public:
+    DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
+
+    /// Stores the switch and logs the key now read; with the services there, the pig's flight is rebuilt from it.
+    static void SetPresetsTest(CheatUtility* cheats, bool on);
+    /// The same for the economy, which is reloaded.
+    static void SetEconomyTest(CheatUtility* cheats, bool on);
+};
+
+/// Ends the app with a native crash on a second tap within the window of the first; the arming survives rebuilds.
+class CrashDevPanelBuilder final : public IDevPanelBuilder {
+public:
+    static constexpr float ArmSeconds = 2;
+
+    DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
+
+private:
+    /// Real seconds since start-up of the tap that armed it.
+    float _armedAt = -Infinity;
+};
+
 /// Keeps the poses it edits across rebuilds, starting from the framings the cameras were tuned with; nothing moves
 /// until one is applied.
 class CameraDevPanelBuilder final : public IDevPanelBuilder {
 public:
     DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
+
+    /// Adds the delta to the flight camera's follow offset again at each press, once it follows something.
+    void ApplyPlayDeltaOffset(CheatUtility* cheats) const;
+    /// Zero, not the scene's own offset.
+    static void ResetPlayOffset(CheatUtility* cheats);
+    void ApplyLobbyPose(CheatUtility* cheats) const;
+    void ApplyLaunchPose(CheatUtility* cheats) const;
+    /// Places the state's camera point's own camera; nothing without one.
+    static void ApplyPoseForState(CheatUtility* cheats, Type stateType, Vector3 pos, Vector3 rotEuler);
 
 private:
     Vector3 _lobbyPos{17.28f, 16.24f, -27.27f};

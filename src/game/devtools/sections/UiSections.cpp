@@ -1,4 +1,5 @@
 #include "engine/animation/cameras/VirtualCamera.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "game/cameras/CameraController.h"
@@ -25,23 +26,9 @@ class PlayState;
 
 namespace {
 
-constexpr double CrashArmSeconds = 2;
-
-/// When the first tap armed the crash button; a second within the window crashes.
-struct CrashArm final : System {
-    double armedAt = -Infinity;
-};
-
 VirtualCamera* CameraOf(CheatUtility* cheats, Type state) {
     CameraPoint* point = cheats && cheats->Camera() ? cheats->Camera()->TryGetPoint(state) : nullptr;
     return point ? &point->GetVirtualCamera() : nullptr;
-}
-
-void ApplyPoseForState(CheatUtility* cheats, Type state, Vector3 position, Vector3 rotEuler) {
-    if (VirtualCamera* camera = CameraOf(cheats, state)) {
-        camera->GetNode().SetPosition(position);
-        camera->GetNode().SetEulerAngles(rotEuler);
-    }
 }
 
 void AddVector(DebugPage& page, const char* x, const char* y, const char* z, Vector3& value) {
@@ -105,59 +92,79 @@ void PlayHouseShot(CheatUtility* cheats) {
     Log::Info("[HouseCamera] Looking at {} for {:.1f}s.", target->Name(), point.HoldDuration());
 }
 
-void SetTestKey(CheatUtility* cheats, const TestRemoteConfigKey& key, bool on, std::string_view tag) {
-    key.SetUseTest(on);
-    Log::Info("[{}] Cheat: {} now read from '{}'.", tag, &key == &TestRemoteConfigKey::Economy ? "economy" : "presets",
-              key.ActiveKey());
-    if (!Ready(cheats) || !cheats->Upgrades()) return;
-    if (&key == &TestRemoteConfigKey::Economy)
-        cheats->Upgrades()->ReloadEconomy();
-    else
-        cheats->Upgrades()->ReloadFlightPresetOverrides();
-}
-
 } // namespace
 
 DebugSection& UIDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("UI");
-    for (const auto& [name, id] : {std::pair{"1", FragmentId::Test1}, std::pair{"2", FragmentId::Test2}}) {
-        section.AddButton(fmt::format("Register Test Fragment {}", name), [cheats, id] {
-            if (cheats && cheats->Fragments()) cheats->Fragments()->RegisterFragment(id);
-        });
-    }
-    for (const auto& [name, id] : {std::pair{"1", FragmentId::Test1}, std::pair{"2", FragmentId::Test2}}) {
-        section.AddButton(fmt::format("Unregister Test Fragment {}", name), [cheats, id] {
-            if (cheats && cheats->Fragments()) cheats->Fragments()->UnregisterFragment(id);
-        });
-    }
+    const auto fragments = [cheats] { return cheats ? cheats->Fragments() : nullptr; };
+    section.AddButton("Register Test Fragment 1", [fragments] {
+        if (FragmentService* service = fragments()) service->RegisterFragment(FragmentId::Test1);
+    });
+    section.AddButton("Register Test Fragment 2", [fragments] {
+        if (FragmentService* service = fragments()) service->RegisterFragment(FragmentId::Test2);
+    });
+    section.AddButton("Unregister Test Fragment 1", [fragments] {
+        if (FragmentService* service = fragments()) service->UnregisterFragment(FragmentId::Test1);
+    });
+    section.AddButton("Unregister Test Fragment 2", [fragments] {
+        if (FragmentService* service = fragments()) service->UnregisterFragment(FragmentId::Test2);
+    });
     return section;
+}
+
+void CameraDevPanelBuilder::ApplyPlayDeltaOffset(CheatUtility* cheats) const {
+    VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
+    if (camera && camera->offsetBody && camera->follow) camera->offsetBody->followOffset += _playDeltaOffset;
+}
+
+void CameraDevPanelBuilder::ResetPlayOffset(CheatUtility* cheats) {
+    VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
+    if (camera && camera->offsetBody) camera->offsetBody->followOffset = Vector3(0);
+}
+
+void CameraDevPanelBuilder::ApplyLobbyPose(CheatUtility* cheats) const {
+    ApplyPoseForState(cheats, Type::Of<LobbyState>(), _lobbyPos, _lobbyRotEuler);
+}
+
+void CameraDevPanelBuilder::ApplyLaunchPose(CheatUtility* cheats) const {
+    ApplyPoseForState(cheats, Type::Of<LaunchState>(), _launchPos, _launchRotEuler);
+}
+
+void CameraDevPanelBuilder::ApplyPoseForState(CheatUtility* cheats, Type stateType, Vector3 pos, Vector3 rotEuler) {
+    if (VirtualCamera* camera = CameraOf(cheats, stateType))
+        camera->GetNode().SetPositionAndRotation(pos, Euler(rotEuler));
 }
 
 DebugSection& CameraDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Camera");
     DebugPage& offset = section.AddGroup("Play Camera (OffsetBody)");
     AddVector(offset, "ΔX", "ΔY", "ΔZ", _playDeltaOffset);
-    offset.AddButton("Apply Offset", [this, cheats] {
-        VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
-        if (camera && camera->follow && camera->offsetBody) camera->offsetBody->followOffset += _playDeltaOffset;
-    });
-    offset.AddButton("Reset Offset", [cheats] {
-        VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
-        if (camera && camera->offsetBody) camera->offsetBody->followOffset = Vector3(0);
-    });
+    offset.AddButton("Apply Offset", [this, cheats] { ApplyPlayDeltaOffset(cheats); });
+    offset.AddButton("Reset Offset", [cheats] { ResetPlayOffset(cheats); });
     DebugPage& lobby = section.AddGroup("Lobby Camera (Transform)");
     AddVector(lobby, "Pos X", "Pos Y", "Pos Z", _lobbyPos);
     AddVector(lobby, "Rot X", "Rot Y", "Rot Z", _lobbyRotEuler);
-    lobby.AddButton("Apply Lobby Pose",
-                    [this, cheats] { ApplyPoseForState(cheats, Type::Of<LobbyState>(), _lobbyPos, _lobbyRotEuler); });
+    lobby.AddButton("Apply Lobby Pose", [this, cheats] { ApplyLobbyPose(cheats); });
     DebugPage& launch = section.AddGroup("Launch Camera (Transform)");
     AddVector(launch, "Pos X", "Pos Y", "Pos Z", _launchPos);
     AddVector(launch, "Rot X", "Rot Y", "Rot Z", _launchRotEuler);
-    launch.AddButton("Apply Launch Pose", [this, cheats] {
-        ApplyPoseForState(cheats, Type::Of<LaunchState>(), _launchPos, _launchRotEuler);
-    });
+    launch.AddButton("Apply Launch Pose", [this, cheats] { ApplyLaunchPose(cheats); });
     section.AddButton("House Camera Impact", [cheats] { PlayHouseShot(cheats); });
     return section;
+}
+
+void TestConfigsDevPanelBuilder::SetPresetsTest(CheatUtility* cheats, bool on) {
+    const TestRemoteConfigKey& presets = TestRemoteConfigKey::FlightPresets;
+    presets.SetUseTest(on);
+    Log::Info("[FlightPresets] Cheat: presets now read from '{}'.", presets.ActiveKey());
+    if (Ready(cheats) && cheats->Upgrades()) cheats->Upgrades()->ReloadFlightPresetOverrides();
+}
+
+void TestConfigsDevPanelBuilder::SetEconomyTest(CheatUtility* cheats, bool on) {
+    const TestRemoteConfigKey& economy = TestRemoteConfigKey::Economy;
+    economy.SetUseTest(on);
+    Log::Info("[Economy] Cheat: economy now read from '{}'.", economy.ActiveKey());
+    if (Ready(cheats) && cheats->Upgrades()) cheats->Upgrades()->ReloadEconomy();
 }
 
 DebugSection& TestConfigsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
@@ -165,36 +172,33 @@ DebugSection& TestConfigsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
     const TestRemoteConfigKey& economy = TestRemoteConfigKey::Economy;
     DebugSection& section = menu.AddSection("Flight Presets & Economy (test RC keys)");
     section.AddToggle(
-        fmt::format("Presets: use '{}' (kept until switched off)", presets.TestKey),
-        [] { return TestRemoteConfigKey::FlightPresets.UseTest(); },
-        [cheats](bool on) { SetTestKey(cheats, TestRemoteConfigKey::FlightPresets, on, "FlightPresets"); });
+        "Presets: use '" + std::string(presets.TestKey) + "' (kept until switched off)",
+        [] { return TestRemoteConfigKey::FlightPresets.UseTest(); }, [cheats](bool on) { SetPresetsTest(cheats, on); });
     section.AddToggle(
-        fmt::format("Economy: use '{}' (kept until switched off)", economy.TestKey),
-        [] { return TestRemoteConfigKey::Economy.UseTest(); },
-        [cheats](bool on) { SetTestKey(cheats, TestRemoteConfigKey::Economy, on, "Economy"); });
-    section.AddInfo(fmt::format("Off = '{}' / '{}'. A missing test key: presets as built, the main economy.",
-                                presets.MainKey, economy.MainKey));
+        "Economy: use '" + std::string(economy.TestKey) + "' (kept until switched off)",
+        [] { return TestRemoteConfigKey::Economy.UseTest(); }, [cheats](bool on) { SetEconomyTest(cheats, on); });
+    section.AddInfo("Off = '" + std::string(presets.MainKey) + "' / '" + std::string(economy.MainKey) +
+                    "'. A missing test key: presets as built, the main economy.");
     return section;
 }
 
 DebugSection& CrashDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Crash");
-    section.AddDynamicInfo([] {
-        const double left = GetSystem<CrashArm>().armedAt - Time::RealtimeSinceStartup() + CrashArmSeconds;
-        return left > 0 ? fmt::format("ARMED - tap again within {:.1f}s to crash", left)
+    section.AddDynamicInfo([this] {
+        const float left = _armedAt - static_cast<float>(Time::RealtimeSinceStartup()) + ArmSeconds;
+        return left > 0 ? "ARMED - tap again within " + FormatNumber(left, "0.0") + "s to crash"
                         : std::string("Fires a native SIGSEGV (double-tap to confirm)");
     });
-    section.AddButton("Force Native Crash (SIGSEGV)", [] {
-        double& armedAt = GetSystem<CrashArm>().armedAt;
-        const double now = Time::RealtimeSinceStartup();
-        if (now - armedAt <= CrashArmSeconds) {
-            armedAt = -Infinity;
+    section.AddButton("Force Native Crash (SIGSEGV)", [this] {
+        const float now = static_cast<float>(Time::RealtimeSinceStartup());
+        if (now - _armedAt <= ArmSeconds) {
+            _armedAt = -Infinity;
             Log::Warning("[DevCrash] Forcing native crash (AccessViolation / SIGSEGV) now.");
             std::raise(SIGSEGV);
             return;
         }
-        armedAt = now;
-        Log::Warning("[DevCrash] Armed - tap again within {:.0f}s to crash.", CrashArmSeconds);
+        _armedAt = now;
+        Log::Warning("[DevCrash] Armed - tap again within {}s to crash.", FormatNumber(ArmSeconds, "0"));
     });
     section.AddButton("Send logs to support", [cheats] {
         if (!Ready(cheats)) return;

@@ -53,8 +53,11 @@ DebugSection& UpgradesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
     section.AddButton("Reset All Upgrades (Level 0)", [cheats] {
         if (Ready(cheats)) cheats->Upgrades()->SetAllUpgradeLevels(0);
     });
-    for (const int level : {5, 10, 20, 50, 100, 200}) {
-        section.AddButton(fmt::format("Set All Upgrades to {}", level), [cheats, level] {
+    for (const auto& [label, level] :
+         {std::pair{"Set All Upgrades to 5", 5}, std::pair{"Set All Upgrades to 10", 10},
+          std::pair{"Set All Upgrades to 20", 20}, std::pair{"Set All Upgrades to 50", 50},
+          std::pair{"Set All Upgrades to 100", 100}, std::pair{"Set All Upgrades to 200", 200}}) {
+        section.AddButton(label, [cheats, level] {
             if (Ready(cheats)) cheats->Upgrades()->SetAllUpgradeLevels(level);
         });
     }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/Strings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -75,10 +76,8 @@ void AnimationCompareBoard::Start() {
         CreateButton(trigger, _gameplayRoot);
     for (const std::string& trigger : lacking)
         CreateButton(trigger, _showcaseRoot);
-    std::string name = DisplayName(*reference);
-    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    SetHeader(_bottomHeader.Get(),
-              fmt::format("{} — все {}, красных: {}", name, red.size() + shared.size(), red.size()));
+    SetHeader(_bottomHeader.Get(), fmt::format("{} — все {}, красных: {}", Strings::ToUpper(DisplayName(*reference)),
+                                               red.size() + shared.size(), red.size()));
     SetHeader(_topHeader.Get(), fmt::format("Нет у {}  ({})", DisplayName(*reference), lacking.size()));
 }
 
@@ -108,12 +107,16 @@ void AnimationCompareBoard::SetHeader(Text* header, const std::string& title) {
     if (header) header->SetText(title);
 }
 
+void AnimationCompareBoard::FireOn(Animator* animator, const std::string& trigger) {
+    if (!animator || !animator->Controller()) return;
+    animator->Rebind();
+    animator->Evaluate(0);
+    if (HasTrigger(animator, trigger)) animator->SetTrigger(trigger);
+}
+
 void AnimationCompareBoard::Fire(const std::string& trigger) {
-    for (const Ref<Animator>& character : _characters) {
-        if (!character || !character->Controller()) continue;
-        character->Rebind();
-        if (HasTrigger(character.Get(), trigger)) character->SetTrigger(trigger);
-    }
+    for (const Ref<Animator>& character : _characters)
+        FireOn(character ? character.Get() : nullptr, trigger);
 }
 
 } // namespace Vostrelin

@@ -14,6 +14,12 @@ namespace Vostrelin {
 class AnimationCompareBoard final : public Component {
 public:
     static bool HasTrigger(const Animator* animator, std::string_view trigger);
+    /// A character plays a trigger's animation exactly when its controller has the trigger.
+    static bool PlaysAnimation(const Animator* animator, std::string_view trigger) {
+        return HasTrigger(animator, trigger);
+    }
+    /// From the default pose: the animator is rebound and posed there, then the trigger is set where it exists.
+    static void FireOn(Animator* animator, const std::string& trigger);
     static std::string DisplayName(const Animator& animator);
 
     /// Every trigger of every character, sorted.
