@@ -441,6 +441,10 @@ TEST_F(CloudSaveTest, OnlyRecordsTheirOwnersCanLoadAreSyncedAndTheMetaKeepsWhatW
     for (const Json& bad : {fractional, missing})
         EXPECT_FALSE(CloudSaveKeys::IsValid(CloudSaveKeys::Progress, DumpJson(bad))) << DumpJson(bad);
 
+    for (const char* broken : {"null", "{\"SyncedHashes\":", ""}) {
+        Preferences::SetString("CloudSave", broken);
+        EXPECT_EQ(CloudSaveMetaStore().Meta().DataVersion, -1) << broken;
+    }
     Preferences::SetString("CloudSave", R"({"SyncedHashes": {"Currency": "c"}})");
     CloudSaveMetaStore meta;
     EXPECT_EQ(meta.Meta().DataVersion, -1);
@@ -514,6 +518,10 @@ TEST(CloudSaveReconciler, TheServerWinsEveryDifferenceButTheDevicesOwnChange) {
     EXPECT_TRUE(CloudSaveReconciler::IsMirrorMismatch(a, b, a));
     EXPECT_FALSE(CloudSaveReconciler::IsMirrorMismatch(a, b, b));
     EXPECT_FALSE(CloudSaveReconciler::IsMirrorMismatch(a, b, none));
+    EXPECT_TRUE(CloudSaveReconciler::IsDirty(a, none));
+    EXPECT_TRUE(CloudSaveReconciler::IsDirty(a, b));
+    EXPECT_FALSE(CloudSaveReconciler::IsDirty(a, a));
+    EXPECT_FALSE(CloudSaveReconciler::IsDirty(none, b));
 }
 
 } // namespace

@@ -25,7 +25,8 @@ std::vector<std::string> CloudSaveService::DirtyKeys() const {
         if (_frozen.contains(key) || _rejected.contains(key) || reset.contains(key) || !Preferences::HasKey(key))
             continue;
         const std::string text = Preferences::GetString(key);
-        if (HashOf(text) != _meta.HashOf(key) && CloudSaveKeys::IsValid(key, text)) dirty.push_back(key);
+        if (CloudSaveReconciler::IsDirty(HashOf(text), _meta.HashOf(key)) && CloudSaveKeys::IsValid(key, text))
+            dirty.push_back(key);
     }
     return dirty;
 }
