@@ -303,6 +303,8 @@ TEST_F(CloudSaveTest, ASlowServerHoldsTheBootOnlyForItsBudget) {
                      "the sync step");
     EXPECT_EQ(Cloud().LastBoot().Result, "timeout");
     EXPECT_NEAR(Cloud().LastBoot().Ms, 4000, 100);
+    EXPECT_FALSE(Cloud().PushAllowed()) << "nothing goes up before the server has been seen";
+    EXPECT_TRUE(Cloud().NeedsLateReconcile());
 }
 
 TEST_F(CloudSaveTest, OneRefusedRecordDoesNotHoldUpTheOthersAndAnExpiredTicketIsRenewed) {

@@ -37,6 +37,8 @@ public:
 
     CloudSaveMode Mode() const { return _lastBoot.Mode; }
     bool PushAllowed() const { return _pushAllowed; }
+    /// A reconcile is still owed by this launch: the background's next pass runs it.
+    bool NeedsLateReconcile() const { return _needsLateReconcile; }
     const CloudSaveBootReport& LastBoot() const { return _lastBoot; }
     const CloudSaveStats& CurrentStats() const { return _stats.Current(); }
     const std::set<std::string>& FrozenKeys() const { return _frozen; }
