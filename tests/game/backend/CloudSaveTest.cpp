@@ -336,6 +336,13 @@ TEST_F(CloudSaveTest, PushesComeByTheIntervalAndSoonAfterAPurchase) {
     EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 0);
     Game().Wait(4);
     EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 1);
+    const std::optional<DateTime> lastPush = Cloud().LastPushUtc();
+    ASSERT_TRUE(lastPush);
+    const int64_t requests = Cloud().CurrentStats().Requests;
+    Game().Wait(1);
+    EXPECT_TRUE(Await(Cloud().PushNowAsync())) << "nothing to push";
+    EXPECT_EQ(Cloud().LastPushUtc(), lastPush);
+    EXPECT_EQ(Cloud().CurrentStats().Requests, requests);
     // The panel's account of it: when the last push ended, the server's version, and this launch's counters.
     const std::string described = Cloud().DevDescribe();
     EXPECT_TRUE(std::regex_search(described, std::regex(R"(\npushes allowed, last push \d\d:\d\d:\d\d UTC\n)")))

@@ -128,6 +128,12 @@ void CloudSaveService::StartBackground() {
     RunBackgroundAsync(_background.Restart()).Forget();
 }
 
+void CloudSaveService::Dispose() {
+    _background.Cancel();
+    Application::Current().OnPause.Unsubscribe(this);
+    Application::Current().OnQuitting.Unsubscribe(this);
+}
+
 Task<> CloudSaveService::RunBackgroundAsync(CancellationToken ct) {
     while (!_suspended) {
         const bool reconciling = _needsLateReconcile;
@@ -159,6 +165,7 @@ bool CloudSaveService::IsPushDueByInterval() const {
 }
 
 void CloudSaveService::RequestPurchasePush() {
+    if (Mode() == CloudSaveMode::Disabled) return;
     const bool isPending =
         std::exchange(_purchaseDueAt, Time::RealtimeSinceStartup() + PurchasePushDelaySec).has_value();
     if (!isPending) PushAfterPurchaseAsync(_background.Token()).Forget();
