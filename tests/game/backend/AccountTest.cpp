@@ -160,6 +160,21 @@ TEST_F(AccountTest, TheCodeFieldKeepsACodeAndOneRedemptionRunsAtATime) {
     EXPECT_EQ(JournalEvents("promo_code_redeemed").size(), 1u) << "the second press found the first still running";
 }
 
+TEST_F(AccountTest, ACodeRedeemedAsThePopupClosesStillPays) {
+    BootToLobby();
+    Files::Write(Game().DataDir() / "server/promo_codes.json",
+                 R"({"OINK": {"rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 25}]}})");
+    const double before = Rubies();
+    OpenFromSettings("PromoCodeButton");
+    Game().WaitFor("CodeInput");
+    Node& field = *Game().Find("CodeInput").front();
+    field.Require<TextInput>().SetText("oink");
+    field.GetInParent<PromoCodeEnterPopupView>()->RedeemClicked.Raise();
+    Tap("CloseButton");
+    Game().WaitUntil([&] { return Rubies() == before + 25; }, "the reward");
+    EXPECT_FALSE(Game().IsVisible("CodeInput"));
+}
+
 TEST_F(AccountTest, ThePromoCodeTakesTheSettingsPlaceUntilItCloses) {
     BootToLobby();
     OpenFromSettings("PromoCodeButton");
