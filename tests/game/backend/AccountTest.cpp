@@ -40,6 +40,16 @@ protected:
         Tap("ConfirmButton");
     }
     double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
+    /// In the lobby, with the code "OINK" worth 25 rubies on the server: opens the promo code popup, and gives its
+    /// field.
+    Node& OpenTheCodeOfRubies() {
+        BootToLobby();
+        Files::Write(Game().DataDir() / "server/promo_codes.json",
+                     R"({"OINK": {"rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 25}]}})");
+        OpenFromSettings("PromoCodeButton");
+        Game().WaitFor("CodeInput");
+        return *Game().Find("CodeInput").front();
+    }
 };
 
 TEST_F(AccountTest, ATypedCodePaysOnceAlsoAcrossARestart) {
@@ -121,13 +131,8 @@ TEST_F(AccountTest, AnsweredCodesWaitInTheRecordAndUsedUpOnesNeedNoServer) {
 }
 
 TEST_F(AccountTest, TheCodeFieldKeepsACodeAndOneRedemptionRunsAtATime) {
-    BootToLobby();
-    Files::Write(Game().DataDir() / "server/promo_codes.json",
-                 R"({"OINK": {"rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 25}]}})");
+    Node& field = OpenTheCodeOfRubies();
     const double before = Rubies();
-    OpenFromSettings("PromoCodeButton");
-    Game().WaitFor("CodeInput");
-    Node& field = *Game().Find("CodeInput").front();
     TextInput& input = field.Require<TextInput>();
     PromoCodeEnterPopupView& view = *field.GetInParent<PromoCodeEnterPopupView>();
     Text& status = *Game().Find("Status/Label").front()->Get<Text>();
@@ -161,13 +166,8 @@ TEST_F(AccountTest, TheCodeFieldKeepsACodeAndOneRedemptionRunsAtATime) {
 }
 
 TEST_F(AccountTest, ACodeRedeemedAsThePopupClosesStillPays) {
-    BootToLobby();
-    Files::Write(Game().DataDir() / "server/promo_codes.json",
-                 R"({"OINK": {"rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 25}]}})");
+    Node& field = OpenTheCodeOfRubies();
     const double before = Rubies();
-    OpenFromSettings("PromoCodeButton");
-    Game().WaitFor("CodeInput");
-    Node& field = *Game().Find("CodeInput").front();
     field.Require<TextInput>().SetText("oink");
     field.GetInParent<PromoCodeEnterPopupView>()->RedeemClicked.Raise();
     Tap("CloseButton");
