@@ -2,6 +2,7 @@
 #include "game/ads/revenue/AdRevenueJournal.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/AppExitReport.h"
+#include "game/analytics/SdkKeys.h"
 #include "game/analytics/attribution/FacebookAdRevenueTracker.h"
 #include "game/analytics/attribution/SkanConversionService.h"
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
@@ -63,6 +64,18 @@ TEST_F(AnalyticsTest, NothingIsReportedOnceConsentIsRefused) {
     EXPECT_TRUE(GameLog().Has("[FB] AdImpression not sent: initialized=True consentAllowed=False format="));
     EXPECT_TRUE(GameLog().Has("[FB] Milestone events: enabled=True")) << "the settings are read all the same";
     EXPECT_TRUE(Get<TikTokService>().DevDescribe().starts_with("TikTok SDK: no GDPR consent\n"));
+}
+
+TEST_F(AnalyticsTest, WithoutItsCredentialsTheShortVideoSdkNeverStartsAndDropsWhatComes) {
+    Launch();
+    Content::Load<SdkKeys>("config/sdk_keys")->shortVideoAppSecret.clear();
+    Game().WaitForBoot();
+    Game().Wait(0.5);
+    EXPECT_TRUE(GameLog().Has("[TikTok] Credentials are empty — TikTok SDK is disabled."));
+    EXPECT_EQ(JournalEvents("tiktok_init_skipped").at(0)["params"]["reason"], "no_credentials");
+    Get<GameEvents>().OnLevelCompleted.Raise(3);
+    EXPECT_TRUE(Get<TikTokService>().DevDescribe().starts_with("TikTok SDK: not started: no_credentials\n"));
+    EXPECT_TRUE(Get<TikTokService>().DevDescribe().ends_with("held=0"));
 }
 
 TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {

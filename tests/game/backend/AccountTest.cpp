@@ -1,7 +1,10 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/TextInput.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/backend/account/DeleteAccountPopupController.h"
+#include "game/backend/promo/PromoCodeEnterPopupView.h"
 #include "game/backend/promo/PromoCodeInput.h"
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/device/user/UserService.h"
@@ -37,6 +40,16 @@ protected:
         Tap("ConfirmButton");
     }
     double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
+    /// In the lobby, with the code "OINK" worth 25 rubies on the server: opens the promo code popup, and gives its
+    /// field.
+    Node& OpenTheCodeOfRubies() {
+        BootToLobby();
+        Files::Write(Game().DataDir() / "server/promo_codes.json",
+                     R"({"OINK": {"rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 25}]}})");
+        OpenFromSettings("PromoCodeButton");
+        Game().WaitFor("CodeInput");
+        return *Game().Find("CodeInput").front();
+    }
 };
 
 TEST_F(AccountTest, ATypedCodePaysOnceAlsoAcrossARestart) {
@@ -115,6 +128,51 @@ TEST_F(AccountTest, AnsweredCodesWaitInTheRecordAndUsedUpOnesNeedNoServer) {
     for (const Json& delivered : JournalEvents("promo_reward_granted"))
         statuses.push_back(delivered["params"]["status"]);
     EXPECT_EQ(statuses, (std::vector<std::string>{"granted", "granted", "already_owned"}));
+}
+
+TEST_F(AccountTest, TheCodeFieldKeepsACodeAndOneRedemptionRunsAtATime) {
+    Node& field = OpenTheCodeOfRubies();
+    const double before = Rubies();
+    TextInput& input = field.Require<TextInput>();
+    PromoCodeEnterPopupView& view = *field.GetInParent<PromoCodeEnterPopupView>();
+    Text& status = *Game().Find("Status/Label").front()->Get<Text>();
+    EXPECT_EQ(input.characterLimit, PromoCodeInput::MaxRawLength);
+
+    input.SetText(" oink\r\n");
+    EXPECT_EQ(input.GetText(), "oink");
+    input.SetText("abcdefghijklm");
+    EXPECT_EQ(input.GetText(), "abcdefghijkl");
+
+    input.SetText("");
+    Tap("RedeemButton");
+    Game().WaitFor("\"Enter a promo code\"");
+    EXPECT_TRUE(Game().CanTap("RedeemButton"));
+    input.SetText("OIN");
+    EXPECT_EQ(status.GetText(), "") << "typing hides the last message";
+
+    input.SetText("oink");
+    view.RedeemClicked.Raise();
+    EXPECT_EQ(status.GetText(), "Checking...");
+    EXPECT_FALSE(Game().CanTap("RedeemButton"));
+    input.SetText("oinks");
+    EXPECT_EQ(status.GetText(), "Checking...") << "an answer is on its way";
+    view.RedeemClicked.Raise();
+    Game().WaitFor("\"Code redeemed!\"");
+    EXPECT_FALSE(Game().CanTap("RedeemButton"));
+    Game().WaitUntil([&] { return Rubies() == before + 25; }, "the reward");
+    EXPECT_FALSE(Game().IsVisible("CodeInput"));
+    Game().Wait(0.1);
+    EXPECT_EQ(JournalEvents("promo_code_redeemed").size(), 1u) << "the second press found the first still running";
+}
+
+TEST_F(AccountTest, ACodeRedeemedAsThePopupClosesStillPays) {
+    Node& field = OpenTheCodeOfRubies();
+    const double before = Rubies();
+    field.Require<TextInput>().SetText("oink");
+    field.GetInParent<PromoCodeEnterPopupView>()->RedeemClicked.Raise();
+    Tap("CloseButton");
+    Game().WaitUntil([&] { return Rubies() == before + 25; }, "the reward");
+    EXPECT_FALSE(Game().IsVisible("CodeInput"));
 }
 
 TEST_F(AccountTest, ThePromoCodeTakesTheSettingsPlaceUntilItCloses) {

@@ -303,6 +303,8 @@ TEST_F(CloudSaveTest, ASlowServerHoldsTheBootOnlyForItsBudget) {
                      "the sync step");
     EXPECT_EQ(Cloud().LastBoot().Result, "timeout");
     EXPECT_NEAR(Cloud().LastBoot().Ms, 4000, 100);
+    EXPECT_FALSE(Cloud().PushAllowed()) << "nothing goes up before the server has been seen";
+    EXPECT_TRUE(Cloud().NeedsLateReconcile());
 }
 
 TEST_F(CloudSaveTest, OneRefusedRecordDoesNotHoldUpTheOthersAndAnExpiredTicketIsRenewed) {
@@ -334,6 +336,13 @@ TEST_F(CloudSaveTest, PushesComeByTheIntervalAndSoonAfterAPurchase) {
     EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 0);
     Game().Wait(4);
     EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 1);
+    const std::optional<DateTime> lastPush = Cloud().LastPushUtc();
+    ASSERT_TRUE(lastPush);
+    const int64_t requests = Cloud().CurrentStats().Requests;
+    Game().Wait(1);
+    EXPECT_TRUE(Await(Cloud().PushNowAsync())) << "nothing to push";
+    EXPECT_EQ(Cloud().LastPushUtc(), lastPush);
+    EXPECT_EQ(Cloud().CurrentStats().Requests, requests);
     // The panel's account of it: when the last push ended, the server's version, and this launch's counters.
     const std::string described = Cloud().DevDescribe();
     EXPECT_TRUE(std::regex_search(described, std::regex(R"(\npushes allowed, last push \d\d:\d\d:\d\d UTC\n)")))
@@ -441,6 +450,10 @@ TEST_F(CloudSaveTest, OnlyRecordsTheirOwnersCanLoadAreSyncedAndTheMetaKeepsWhatW
     for (const Json& bad : {fractional, missing})
         EXPECT_FALSE(CloudSaveKeys::IsValid(CloudSaveKeys::Progress, DumpJson(bad))) << DumpJson(bad);
 
+    for (const char* broken : {"null", "{\"SyncedHashes\":", ""}) {
+        Preferences::SetString("CloudSave", broken);
+        EXPECT_EQ(CloudSaveMetaStore().Meta().DataVersion, -1) << broken;
+    }
     Preferences::SetString("CloudSave", R"({"SyncedHashes": {"Currency": "c"}})");
     CloudSaveMetaStore meta;
     EXPECT_EQ(meta.Meta().DataVersion, -1);
@@ -514,6 +527,10 @@ TEST(CloudSaveReconciler, TheServerWinsEveryDifferenceButTheDevicesOwnChange) {
     EXPECT_TRUE(CloudSaveReconciler::IsMirrorMismatch(a, b, a));
     EXPECT_FALSE(CloudSaveReconciler::IsMirrorMismatch(a, b, b));
     EXPECT_FALSE(CloudSaveReconciler::IsMirrorMismatch(a, b, none));
+    EXPECT_TRUE(CloudSaveReconciler::IsDirty(a, none));
+    EXPECT_TRUE(CloudSaveReconciler::IsDirty(a, b));
+    EXPECT_FALSE(CloudSaveReconciler::IsDirty(a, a));
+    EXPECT_FALSE(CloudSaveReconciler::IsDirty(none, b));
 }
 
 } // namespace

@@ -47,6 +47,7 @@ TEST_F(GdprAgentTest, TrackingNeedsTheSdksConsentOnlyInGdprRegionsAndASilentSdkI
     EXPECT_EQ(log.Count("[GDPRAgent] Waiting for the ad SDK's initialisation timed out"), 1);
     EXPECT_EQ(log.Count("[GDPRAgent] The ad SDK is still not initialised"), 1);
     EXPECT_TRUE(agent.IsGDPRTrackingAllowed());
+    EXPECT_FALSE(agent.IsGdprUser());
 
     sdk.Initialize({});
     runtime.RunFrame();
@@ -65,6 +66,7 @@ TEST_F(GdprAgentTest, TrackingNeedsTheSdksConsentOnlyInGdprRegionsAndASilentSdkI
         ASSERT_TRUE(check.IsDone()) << "no wait for an SDK that has started";
         EXPECT_EQ(check.Result(), c.consent);
         EXPECT_EQ(started.IsGDPRTrackingAllowed(), c.allowed) << static_cast<int>(c.geography) << c.consent;
+        EXPECT_EQ(started.IsGdprUser(), c.geography == Sdk::ConsentGeography::Gdpr);
     }
 }
 
@@ -189,10 +191,12 @@ TEST_F(DeviceTest, ANewPlayerAgainstAServerThatIsNotThereStartsAndPlaysOffline) 
 }
 
 TEST_F(DeviceTest, TermsAndAnUpdatePromptStandOverTheLoadingScreen) {
-    options.remoteConfig["terms_consent"]["IsEnabled"] = true;
+    options.remoteConfig["terms_consent"] = {{"IsEnabled", true}, {"TermsText", "Read {0} and {1}."}};
+    options.remoteConfig["project_links"] = {{"TermsOfServiceUrl", "t.example"}, {"PrivacyPolicyUrl", "p.example"}};
     options.remoteConfig["soft_update"] = {{"Enable", true}, {"PopupHeader", " "}, {"Action", "https://a.example"}};
     Launch().Wait(1);
     Game().WaitFor("AcceptButton");
+    EXPECT_TRUE(Game().IsVisible("\"Read t.example and p.example.\""));
     Game().KillAndRestart();
     Game().WaitFor("AcceptButton");
     Game().Tap("AcceptButton");

@@ -110,9 +110,23 @@ TEST_F(DeviceSettings, TheStartSetsTheFrameRateTheDisplayAndTheShadows) {
     auto& quality = Get<QualityService>();
     EXPECT_EQ(Application::Current().TargetFrameRate(), 60);
     EXPECT_EQ(Screen::GetSleepTimeout(), Screen::SleepTimeout::NeverSleep);
-    const float reach = Get<QualityServiceSettings>().defaultShadowDistance;
+    const float reach = Get<QualityServiceSettings>().DefaultShadowDistance();
     EXPECT_EQ(Rendering::Settings().shadowDistance, reach);
     EXPECT_EQ(quality.GetCurrentDistance(), reach);
+    EXPECT_EQ(quality.TargetFrameRate(), 60);
+
+    // Without a wait, or cancelled before its first step, the change lands at once.
+    CancellationSource cancelled;
+    cancelled.Cancel();
+    for (const auto& [duration, token] : {std::pair(0.0f, CancellationToken()), std::pair(1.0f, cancelled.Token())}) {
+        quality.ChangeShadowDistance(120);
+        const Task<> change = quality.ChangeShadowDistanceAsync(50, duration, token);
+        EXPECT_TRUE(change.IsDone());
+        EXPECT_EQ(Rendering::Settings().shadowDistance, 50);
+    }
+    // Shown from the developer panel, another reach is not the one that the game last gave.
+    Rendering::Settings().shadowDistance = 200;
+    EXPECT_EQ(quality.GetCurrentDistance(), 50);
 
     quality.DisableShadows();
     quality.ResetShadowDistance();

@@ -1,3 +1,4 @@
+#include "engine/core/MessageBus.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
@@ -6,7 +7,11 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "game/ads/AdService.h"
+#include "game/common/GameEvents.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/CurrencySource.h"
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
 #include "game/liveops/tasks/DailyTaskToastView.h"
@@ -16,6 +21,8 @@
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/screens/lobby/LobbyScreen.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxService.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/LogRecorder.h"
@@ -154,6 +161,62 @@ TEST_F(DailyTasksTest, ADayStartsInTheLobbyAndProgressFillsEveryTaskOfItsTypeUpT
     Game().WaitFor(R"("DAILY TASKS")", 20);
     const std::vector<int> order = DailyTasksPopupController::BuildDisplayOrder(Tasks());
     EXPECT_EQ(order.back(), IndexOf(DailyTaskType::WatchAds, 1)) << "the unfinished task comes after the ready ones";
+}
+
+TEST_F(DailyTasksTest, WhatHappensInTheGameCountsForTheTaskOfItsKind) {
+    using enum DailyTaskType;
+    const std::vector<DailyTaskType> types = {SpendRubies,          EatBurgers, FindNewSwagItem,   WatchAds,
+                                              UpgradeSlingshotCard, UpgradePig, UpgradeIncomeCard, FlyDistance};
+    Json& config = options.remoteConfig["daily_tasks"];
+    config["groups_per_day"] = types.size();
+    config["tasks"] = Json::array();
+    for (const DailyTaskType type : types)
+        config["tasks"].push_back(
+            {{"group", EnumName(type)},
+             {"type", EnumName(type)},
+             {"amount", 1000},
+             {"reward", ParseJson(R"([{"SkuId": "Currency", "Currency": "Coins", "Amount": 1}])")}});
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    ASSERT_EQ(Tasks().TotalCount(), static_cast<int>(types.size()));
+    const auto amount = [&](DailyTaskType type) {
+        return Tasks().Tasks()[static_cast<size_t>(IndexOf(type, 1000))].Amount;
+    };
+
+    auto& wallet = Get<CurrencyService>().OnCurrencyTransaction;
+    wallet.Raise({Currency::Rubies, 4, 0, false, "shop"});
+    wallet.Raise({Currency::Rubies, 9, 20, true, "shop"});
+    wallet.Raise({Currency::Rubies, 0, 20, false, "shop"});
+    wallet.Raise({Currency::Coins, 50, 0, false, "shop"});
+    wallet.Raise({Currency::Food, 2, 0, false, CurrencySource::FoodSpend});
+    wallet.Raise({Currency::Food, 5, 0, false, "shop"});
+    EXPECT_EQ(amount(SpendRubies), 4) << "only what was spent";
+    EXPECT_EQ(amount(EatBurgers), 2) << "only what the pet ate";
+
+    auto& swag = Get<SwagBoxService>();
+    swag.OnBoxOpened.Raise(SwagBoxService::Item{}, true);
+    swag.OnBoxOpened.Raise(SwagBoxService::Item{}, false);
+    swag.OnBoxOpened.Raise(SwagBoxService::Item{}, true);
+    Get<PropsService>().OnPropUnlocked.Raise("hat");
+    EXPECT_EQ(amount(FindNewSwagItem), 3);
+
+    Get<AdService>().RVShown.Raise(false, RVPlacement{});
+    Get<AdService>().RVShown.Raise(true, RVPlacement{});
+    EXPECT_EQ(amount(WatchAds), 1) << "a video closed before its reward counts nothing";
+
+    UpgradeController::Track track;
+    for (const UpgradeCategory category :
+         {UpgradeCategory::Slingshot, UpgradeCategory::Pig, UpgradeCategory::Pig, UpgradeCategory::Boost}) {
+        track.category = category;
+        Get<UpgradeController>().OnUpgradeApplied.Raise(track, 1, 1);
+    }
+    EXPECT_EQ(std::tuple(amount(UpgradeSlingshotCard), amount(UpgradePig), amount(UpgradeIncomeCard)),
+              std::tuple(1.0, 2.0, 0.0));
+
+    // No flight yet: nothing was flown.
+    ASSERT_EQ(Get<LevelController>().LastPlainDistance(), 0u);
+    Get<MessageBus>().Publish(PlayAttemptEnded{});
+    EXPECT_EQ(amount(FlyDistance), 0);
 }
 
 /// A day of that many tasks, each a group of its own.

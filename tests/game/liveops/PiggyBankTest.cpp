@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
@@ -143,6 +144,19 @@ TEST_F(PiggyBankTest, ThePopupKeepsThePigAndStandOfTheFillAndTheStandWeighsTheBa
     Game().WaitUntil([&] { return number() == "500  <sprite=0>"; }, "the stand to count up to the balance", 10);
     Game().Wait(1);
     EXPECT_TRUE(Near(needleTip(), Euler(Vector3(0, 0, -177.5f)) * Vector3(0, 1, 0))) << "half of the needle's turn";
+
+    // A tap wobbles the pig; taps during the wobble's second play none.
+    const Animator& pig = Game().Find("Pig3").front()->Require<Animator>();
+    Game().Tap("Pig3/TapArea");
+    Game().Wait(0.1);
+    ASSERT_EQ(pig.CurrentState().name, "Push");
+    const float played = pig.CurrentState().normalizedTime;
+    Game().Tap("Pig3/TapArea");
+    EXPECT_FALSE(pig.CurrentState().name == "Push" && pig.CurrentState().normalizedTime < played);
+    Game().Wait(1.2);
+    Game().Tap("Pig3/TapArea");
+    Game().Wait(0.1);
+    EXPECT_EQ(pig.CurrentState().name, "Push") << "once the wobble is over, a tap plays another";
 
     Game().Tap("BreakButton");
     Game().WaitUntil([&] { return number() == "0  <sprite=0>"; }, "the broken pig to leave the stand at zero", 10);

@@ -26,6 +26,11 @@ public:
         void Subscribe(Owner* owner, Handler handler) {
             _consumers.emplace_back(TypeName<Owner>()).event.Subscribe(owner, handler);
         }
+        template <class Owner>
+        void Unsubscribe(const Owner* owner) {
+            for (Consumer& consumer : _consumers)
+                consumer.event.Unsubscribe(owner);
+        }
         void Raise(const Entry& entry) const;
 
     private:

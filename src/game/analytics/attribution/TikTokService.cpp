@@ -28,6 +28,10 @@ std::string NewEventId() {
 
 } // namespace
 
+TikTokCredentials TikTokCredentials::Of(const SdkKeys& keys) {
+    return {.AppId = keys.packageId, .TikTokAppId = keys.shortVideoAppId, .AppSecret = keys.shortVideoAppSecret};
+}
+
 void TikTokSdkRemoteConfig::Describe(Fields& f) {
     f("Enabled", Enabled);
     f("SendAdRevenue", SendAdRevenue);
@@ -49,6 +53,12 @@ Task<> TikTokService::Initialize(CancellationToken ct) {
     return {};
 }
 
+void TikTokService::Dispose() {
+    _journal.RevenuePaid.Unsubscribe(this);
+    _purchases.OnPurchaseRevenueReported.Unsubscribe(this);
+    _gameEvents.OnLevelCompleted.Unsubscribe(this);
+}
+
 Task<> TikTokService::StartAsync(CancellationToken ct) {
     _analytics.TrySendEvent("tiktok_init_started");
     try {
@@ -65,8 +75,10 @@ Task<> TikTokService::StartAsync(CancellationToken ct) {
 }
 
 Task<std::string> TikTokService::WaitForGateAsync(CancellationToken ct) {
-    if (_keys.packageId.empty() || _keys.shortVideoAppId.empty() || _keys.shortVideoAppSecret.empty()) {
-        Log::Error("[TikTok] Credentials are empty — TikTok SDK is disabled. Fill them in config/sdk_keys.");
+    if (!TikTokCredentials::Of(_keys).IsConfigured()) {
+        // The credentials come from "config/sdk_keys".
+        Log::Error("[TikTok] Credentials are empty — TikTok SDK is disabled. Fill TikTokCredentials from TikTok "
+                   "Events Manager.");
         co_return "no_credentials";
     }
     const auto isOpen = [this] { return _consent.IsConsentAgentsReady() && _adService.IsFullyInitialized(); };
@@ -82,7 +94,13 @@ Task<std::string> TikTokService::WaitForGateAsync(CancellationToken ct) {
 
 Task<> TikTokService::StartSdkAsync() {
     const bool att = co_await _consent.CheckTrackingPermissionAsync(/*fallback=*/false);
-    Task<> initialization = _sdk.Initialize(_keys.packageId, _keys.shortVideoAppId, _keys.shortVideoAppSecret);
+    try {
+        _countryCode = _adSdk.Configuration().countryCode;
+    } catch (const std::exception& error) {
+        Log::Warning("[TikTok] The mediation SDK's country code is unavailable: {}", error.what());
+    }
+    const TikTokCredentials credentials = TikTokCredentials::Of(_keys);
+    Task<> initialization = _sdk.Initialize(credentials.AppId, credentials.TikTokAppId, credentials.AppSecret);
     _state = "started, waiting for the SDK";
     _started = true;
     // The SDK's answer may come at once; the state it leaves must not be overwritten by the one above.
@@ -92,11 +110,11 @@ Task<> TikTokService::StartSdkAsync() {
     if (!_pendingEvents.empty()) Log::Info("[TikTok] Sending {} event(s) held until SDK start.", _pendingEvents.size());
     for (const auto& action : std::exchange(_pendingEvents, {}))
         action();
-    Log::Info("[TikTok] {}", Format("Started. debug=False att={0} adRevenue={1} purchases={2} levels={3}", att,
-                                    _config.SendAdRevenue, _config.SendPurchases, _config.SendLevels));
+    Log::Info("[TikTok] {}", Format("Started. debug={0} att={1} adRevenue={2} purchases={3} levels={4}", IsDebugMode,
+                                    att, _config.SendAdRevenue, _config.SendPurchases, _config.SendLevels));
     _analytics.TrySendEvent(
         "tiktok_init_completed",
-        {{"isGdprUser", _adService.IsGdprUser()}, {"attConsentGranted", att}, {"debugMode", false}});
+        {{"isGdprUser", _adService.IsGdprUser()}, {"attConsentGranted", att}, {"debugMode", IsDebugMode}});
 }
 
 Task<> TikTokService::ReportInitResultAsync(Task<> initialization) {
@@ -135,7 +153,7 @@ void TikTokService::OnAdRevenuePaid(const AdRevenueJournal::Entry& entry) {
     Send([this, ad = entry.AdInfo] {
         _sdk.TrackAdRevenue({{"device_ad_mediation_platform", MediationPlatform},
                              {"revenue", ad.revenue},
-                             {"country_code", _adSdk.Configuration().countryCode},
+                             {"country_code", _countryCode},
                              {"network_name", ad.networkName},
                              {"ad_unit_id", ad.adUnitId},
                              {"ad_format", ad.adFormat},
@@ -150,7 +168,7 @@ void TikTokService::OnAdRevenuePaid(const AdRevenueJournal::Entry& entry) {
 void TikTokService::OnPurchase(const StorePurchase& purchase) {
     Send([this, purchase] {
         const std::string currency = purchase.currencyCode.empty() ? "USD" : purchase.currencyCode;
-        _sdk.TrackPurchase(purchase.price, currency, purchase.productId, "product",
+        _sdk.TrackPurchase(purchase.price, currency, purchase.productId, PurchaseContentType,
                            purchase.transactionId.empty() ? NewEventId() : purchase.transactionId);
         ++_sentPurchases;
         Log::Info("[TikTok] Purchase sent: {} {} {}", purchase.productId, purchase.price, currency);
@@ -168,7 +186,8 @@ void TikTokService::OnLevelCompleted(int levelIndex) {
 std::string TikTokService::DevDescribe() const {
     const auto flag = [](bool on) { return on ? "True" : "False"; };
     return "TikTok SDK: " + _state + "\n" +
-           fmt::format("debug mode: False, test event code: {}\n", _testEventCode.empty() ? "-" : _testEventCode) +
+           fmt::format("debug mode: {}, test event code: {}\n", flag(IsDebugMode),
+                       _testEventCode.empty() ? "-" : _testEventCode) +
            fmt::format("config: adRevenue={} purchases={} levels={}\n", flag(_config.SendAdRevenue),
                        flag(_config.SendPurchases), flag(_config.SendLevels)) +
            fmt::format("sent: adRevenue={} purchases={} levels={}, held={}", _sentAdRevenue, _sentPurchases,

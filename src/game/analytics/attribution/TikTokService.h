@@ -29,10 +29,24 @@ struct TikTokSdkRemoteConfig {
     void Describe(Fields& f);
 };
 
+/// What identifies the game to the short-video platform, as "config/sdk_keys" gives it.
+struct TikTokCredentials {
+    std::string AppId;
+    std::string TikTokAppId;
+    std::string AppSecret;
+
+    static TikTokCredentials Of(const SdkKeys& keys);
+    bool IsConfigured() const { return !AppId.empty() && !TikTokAppId.empty() && !AppSecret.empty(); }
+};
+
 /// Tells the short-video platform of revenue and completed cities. Its SDK starts only with consent; until that is
 /// settled, a few events are held.
-class TikTokService final : public IService {
+class TikTokService final : public IService, public IDisposable {
 public:
+    /// The SDK is never started in its debug mode.
+    static constexpr bool IsDebugMode = false;
+    static constexpr char PurchaseContentType[] = "product";
+
     TikTokService(Sdk::IShortVideoSdk& sdk, const SdkKeys& keys, IRemoteConfigProvider& remoteConfig,
                   AdService& adService, Sdk::IAdSdk& adSdk, ConsentService& consent, UserService& user,
                   AnalyticsService& analytics, AdRevenueJournal& journal, PurchaseService& purchases,
@@ -41,6 +55,7 @@ public:
           _user(user), _analytics(analytics), _journal(journal), _purchases(purchases), _gameEvents(gameEvents) {}
 
     Task<> Initialize(CancellationToken ct) override;
+    void Dispose() override;
 
     // For developers
     std::string DevDescribe() const;
@@ -80,6 +95,8 @@ private:
     /// The SDK will not start this run: events are dropped.
     bool _abandoned = false;
     std::vector<std::function<void()>> _pendingEvents;
+    /// The ad SDK's, read once as the SDK starts; empty when it gave none.
+    std::string _countryCode;
     int _sentAdRevenue = 0;
     int _sentPurchases = 0;
     int _sentLevels = 0;

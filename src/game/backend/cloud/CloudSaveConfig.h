@@ -26,6 +26,7 @@ struct CloudSaveRemoteConfig {
     }
     float BootWaitSecClamped() const { return std::clamp(BootWaitSec, 1.0f, 10.0f); }
     float PushIntervalSecClamped() const { return std::max(PushIntervalSec, 5.0f); }
+    bool IsExcluded(const std::string& key) const { return std::ranges::find(ExcludeKeys, key) != ExcludeKeys.end(); }
 
     void Describe(Fields& f) {
         f("Enabled", Enabled);

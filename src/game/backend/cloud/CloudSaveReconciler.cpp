@@ -20,6 +20,10 @@ bool IsOlder(int64_t serverVersion, int64_t seenVersion) {
     return serverVersion >= 0 && seenVersion >= 0 && serverVersion < seenVersion;
 }
 
+bool IsDirty(const CloudSaveHash& local, const CloudSaveHash& lastSynced) {
+    return local && local != lastSynced;
+}
+
 bool IsMirrorMismatch(const CloudSaveHash& local, const CloudSaveHash& server, const CloudSaveHash& lastSynced) {
     return local && server && local == lastSynced && server != lastSynced;
 }

@@ -19,6 +19,8 @@ CloudSaveDecision Decide(CloudSaveMode mode, const CloudSaveHash& local, const C
                          const CloudSaveHash& lastSynced, bool serverIsOlder = false);
 /// Versions below 0 are unknown, and never older.
 bool IsOlder(int64_t serverVersion, int64_t seenVersion);
+/// The device's record has changed since the last sync; an absent one never has.
+bool IsDirty(const CloudSaveHash& local, const CloudSaveHash& lastSynced);
 /// The server has changed since the last sync, and the device has not.
 bool IsMirrorMismatch(const CloudSaveHash& local, const CloudSaveHash& server, const CloudSaveHash& lastSynced);
 

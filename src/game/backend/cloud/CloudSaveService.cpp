@@ -42,7 +42,7 @@ Task<> CloudSaveService::RunBootAsync(CloudSaveRemoteConfig config, std::set<std
                                       CancellationToken ct) {
     _config = std::move(config);
     _keys = CloudSaveKeys::All();
-    std::erase_if(_keys, [this](const std::string& key) { return Contains(_config.ExcludeKeys, key); });
+    std::erase_if(_keys, [this](const std::string& key) { return _config.IsExcluded(key); });
     _lastBoot = {.Mode = _config.Mode()};
 
     switch (Mode()) {
@@ -140,7 +140,8 @@ void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std
         case CloudSaveDecision::InSync: _meta.MarkSynced(key, server.value()); break;
         case CloudSaveDecision::PushLocal:
             ++report.LocalWon;
-            if (HashOf(local) == last) _meta.Forget(key);
+            // The server lost the record, or changed it in local mode: it is written again by the next push.
+            if (!CloudSaveReconciler::IsDirty(HashOf(local), last)) _meta.Forget(key);
             break;
         case CloudSaveDecision::TakeServer:
             if (!TakeServer(key, local, server.value(), earlyReads)) break;
@@ -207,10 +208,11 @@ std::string CloudSaveService::DevDescribe() const {
             : fmt::format("stats: boot {}, timer {}, pause {} (skipped {}), purchase {}, requests {}, units {}\n",
                           stats.PushesBoot, stats.PushesTimer, stats.PushesPause, stats.PausesSkipped,
                           stats.PushesPurchase, stats.Requests, stats.WriteUnits);
-    return fmt::format("Cloud save: {}, boot {} ({} ms, server won {}, local won {})\npushes {}{}, last push {}\n"
+    return fmt::format("Cloud save: {}, boot {} ({} ms, server won {}, local won {}){}\npushes {}{}, last push {}\n"
                        "dirty {}, data version {}\n{}frozen: {}\nrejected: {}\ndev mode override: {}",
                        EnumName(Mode()), _lastBoot.Result, _lastBoot.Ms, _lastBoot.ServerWon, _lastBoot.LocalWon,
-                       _pushAllowed ? "allowed" : "blocked", _suspended ? ", suspended" : "",
+                       _needsLateReconcile ? ", reconcile owed" : "", _pushAllowed ? "allowed" : "blocked",
+                       _suspended ? ", suspended" : "",
                        _lastPushUtc ? _lastPushUtc->ToString("HH:mm:ss") + " UTC" : std::string("-"),
                        DirtyKeys().size(), _meta.Meta().DataVersion, counted, joined(_frozen), joined(_rejected),
                        override.empty() ? "-" : override);

@@ -33,11 +33,15 @@ public:
     void RequestPurchasePush();
     /// Ends all syncing for this launch.
     void Suspend() { _suspended = true; }
-    void Dispose() override { _background.Cancel(); }
+    void Dispose() override;
 
     CloudSaveMode Mode() const { return _lastBoot.Mode; }
     bool PushAllowed() const { return _pushAllowed; }
+    /// A reconcile is still owed by this launch: the background's next pass runs it.
+    bool NeedsLateReconcile() const { return _needsLateReconcile; }
     const CloudSaveBootReport& LastBoot() const { return _lastBoot; }
+    /// When the last push that wrote everything it had ended.
+    const std::optional<DateTime>& LastPushUtc() const { return _lastPushUtc; }
     const CloudSaveStats& CurrentStats() const { return _stats.Current(); }
     const std::set<std::string>& FrozenKeys() const { return _frozen; }
     const std::set<std::string>& RejectedKeys() const { return _rejected; }

@@ -25,7 +25,8 @@ std::vector<std::string> CloudSaveService::DirtyKeys() const {
         if (_frozen.contains(key) || _rejected.contains(key) || reset.contains(key) || !Preferences::HasKey(key))
             continue;
         const std::string text = Preferences::GetString(key);
-        if (HashOf(text) != _meta.HashOf(key) && CloudSaveKeys::IsValid(key, text)) dirty.push_back(key);
+        if (CloudSaveReconciler::IsDirty(HashOf(text), _meta.HashOf(key)) && CloudSaveKeys::IsValid(key, text))
+            dirty.push_back(key);
     }
     return dirty;
 }
@@ -127,6 +128,12 @@ void CloudSaveService::StartBackground() {
     RunBackgroundAsync(_background.Restart()).Forget();
 }
 
+void CloudSaveService::Dispose() {
+    _background.Cancel();
+    Application::Current().OnPause.Unsubscribe(this);
+    Application::Current().OnQuitting.Unsubscribe(this);
+}
+
 Task<> CloudSaveService::RunBackgroundAsync(CancellationToken ct) {
     while (!_suspended) {
         const bool reconciling = _needsLateReconcile;
@@ -158,6 +165,7 @@ bool CloudSaveService::IsPushDueByInterval() const {
 }
 
 void CloudSaveService::RequestPurchasePush() {
+    if (Mode() == CloudSaveMode::Disabled) return;
     const bool isPending =
         std::exchange(_purchaseDueAt, Time::RealtimeSinceStartup() + PurchasePushDelaySec).has_value();
     if (!isPending) PushAfterPurchaseAsync(_background.Token()).Forget();

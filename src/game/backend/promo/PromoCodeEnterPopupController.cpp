@@ -1,40 +1,34 @@
 #include "game/backend/promo/PromoCodeEnterPopupController.h"
 
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/controls/Button.h"
-#include "engine/ui/controls/TextInput.h"
-#include "game/backend/promo/PromoCodeInput.h"
+#include "engine/core/ScopeExit.h"
+#include "game/backend/promo/PromoCodeEnterPopupView.h"
 #include "game/backend/promo/PromoCodesService.h"
 
 namespace Vostrelin {
-namespace {
-
-constexpr double SuccessHoldSeconds = 0.6;
-constexpr Color SuccessColor{0, 1, 0, 1};
-constexpr Color ErrorColor{1, 0, 0, 1};
-constexpr Color CheckingColor{1, 0.85f, 0.2f, 1};
-constexpr Color ClearedColor{0, 0, 0, 0};
-
-} // namespace
 
 REGISTER_COMPONENT(PromoCodeEnterPopupController);
 
-void PromoCodeEnterPopupController::Describe(Fields& f) {
-    PopupController::Describe(f);
-    f("_codeInput", _codeInput);
-    f("_redeemButton", _redeemButton);
-    f("_glowStatusColor", _glowStatusColor);
-    f("_statusText", _statusText);
+Ref<PromoCodeEnterPopupView> PromoCodeEnterPopupController::View() const {
+    return FindView<PromoCodeEnterPopupView>();
 }
 
 Task<> PromoCodeEnterPopupController::OnShow(CancellationToken) {
-    SetStatus("", ClearedColor);
-    _codeInput->characterLimit = PromoCodeInput::MaxRawLength;
-    _codeInput->changed.Subscribe(this, &PromoCodeEnterPopupController::HandleCodeChanged);
-    _codeInput->submitted.Subscribe(this, [this] { RedeemAsync().Forget(); });
-    _redeemButton->clicked.Subscribe(this, [this] { RedeemAsync().Forget(); });
-    FocusWhenOpenAsync().Forget();
+    if (const Ref<PromoCodeEnterPopupView> view = View()) {
+        ClearStatus();
+        view->ClearInput();
+        view->SetRedeemInteractable(true);
+        view->RedeemClicked.Subscribe(this, &PromoCodeEnterPopupController::HandleRedeem);
+        view->CodeChanged.Subscribe(this, &PromoCodeEnterPopupController::HandleCodeChanged);
+        FocusWhenOpenAsync().Forget();
+    }
+    return {};
+}
+
+Task<> PromoCodeEnterPopupController::OnHide(CancellationToken) {
+    if (const Ref<PromoCodeEnterPopupView> view = View()) {
+        view->RedeemClicked.Unsubscribe(this, &PromoCodeEnterPopupController::HandleRedeem);
+        view->CodeChanged.Unsubscribe(this, &PromoCodeEnterPopupController::HandleCodeChanged);
+    }
     return {};
 }
 
@@ -42,43 +36,49 @@ Task<> PromoCodeEnterPopupController::FocusWhenOpenAsync() {
     const CancellationToken ct = DestroyToken();
     do
         co_await NextFrame(ct);
-    while (!_codeInput->IsInteractable());
-    _codeInput->Focus();
+    while (!View()->TryFocusInput());
 }
 
-void PromoCodeEnterPopupController::HandleCodeChanged(const std::string& text) {
-    if (std::string cleaned = PromoCodeInput::Clean(text); cleaned != text) {
-        _codeInput->SetTextWithoutNotify(std::move(cleaned));
-        _codeInput->MoveCaretToEnd();
+void PromoCodeEnterPopupController::ClearStatus() {
+    if (const Ref<PromoCodeEnterPopupView> view = View()) view->SetStatus("", ClearedColor);
+}
+
+void PromoCodeEnterPopupController::HandleCodeChanged() {
+    // Typing hides the last message, but not the one that an answer is on its way to.
+    if (!_busy) ClearStatus();
+}
+
+void PromoCodeEnterPopupController::HandleRedeem() {
+    const Ref<PromoCodeEnterPopupView> view = View();
+    if (_busy || !view) return;
+    RedeemAsync(view->Code()).Forget();
+}
+
+Task<> PromoCodeEnterPopupController::RedeemAsync(std::string code) {
+    _busy = true;
+    View()->SetRedeemInteractable(false);
+    View()->SetStatus("Checking...", CheckingColor);
+
+    // The player may close the popup during the wait, and the service is still needed after it.
+    PromoCodesService& promoCodes = *_promoCodesService;
+    PromoRedeemOutcome outcome;
+    {
+        const ScopeExit idle([this] { _busy = false; });
+        outcome = co_await promoCodes.RedeemAsync(std::move(code));
     }
-    if (!_busy) SetStatus("", ClearedColor);
-}
+    if (IsDestroyed()) co_return;
 
-Task<> PromoCodeEnterPopupController::RedeemAsync() {
-    if (std::exchange(_busy, true)) co_return;
-    _redeemButton->SetInteractable(false);
-    SetStatus("Checking...", CheckingColor);
-
-    // The player may close the popup during any wait; the rewards are owed all the same.
-    PromoCodesService& promoCodes = *_promoCodes;
-    const PromoRedeemOutcome outcome = co_await promoCodes.RedeemAsync(_codeInput->GetText());
     const bool succeeded = outcome.Display == PromoRedeemResult::Success;
-    if (_statusText) {
-        SetStatus(outcome.Message(promoCodes.SwagUnlockCity()), succeeded ? SuccessColor : ErrorColor);
-        _redeemButton->SetInteractable(!succeeded);
+    const Ref<PromoCodeEnterPopupView> view = View();
+    if (view) view->SetStatus(outcome.Message(promoCodes.SwagUnlockCity()), succeeded ? SuccessColor : ErrorColor);
+    if (!succeeded) {
+        if (view) view->SetRedeemInteractable(true);
+        if (outcome.Enqueued) promoCodes.DeliverPendingWhenIdleAsync().Forget();
+        co_return;
     }
-    _busy = succeeded;
-
-    if (succeeded) {
-        co_await DelayRealtime(SuccessHoldSeconds);
-        if (_statusText && !IsClosing()) Close();
-    }
-    if (succeeded || outcome.Enqueued) co_await promoCodes.DeliverPendingWhenIdleAsync();
-}
-
-void PromoCodeEnterPopupController::SetStatus(std::string message, Color color) {
-    _statusText->SetText(std::move(message));
-    _glowStatusColor->SetColor(color);
+    co_await DelayRealtime(SuccessHoldSeconds);
+    if (!IsDestroyed() && !IsClosing()) Close();
+    promoCodes.DeliverPendingWhenIdleAsync().Forget();
 }
 
 } // namespace Vostrelin

@@ -18,7 +18,7 @@ constexpr double CheckIntervalSec = 1;
 constexpr double PingIntervalSec = 10;
 constexpr double FailedPingIntervalSec = 2;
 constexpr int FailedPingsToBlock = 2;
-constexpr char SimulateNoNetworkKey[] = "cheat_simulate_no_network";
+constexpr char SimulatePrefsKey[] = "cheat_simulate_no_network";
 
 } // namespace
 
@@ -36,26 +36,26 @@ void OfflineBlocker::MigrateOfflineRight() {
 }
 
 bool OfflineBlocker::ConnectionLost() const {
-    return NetworkLost() || ServerLost();
+    return NoNetwork() || ServerLost();
 }
 
-bool OfflineBlocker::NetworkLost() {
+bool OfflineBlocker::NoNetwork() {
     return !Network::IsReachable() || SimulateNoNetwork();
 }
 
 bool OfflineBlocker::ServerLost() const {
-    return !NetworkLost() && _failedPings >= FailedPingsToBlock;
+    return !NoNetwork() && _failedPings >= FailedPingsToBlock;
 }
 
 bool OfflineBlocker::SimulateNoNetwork() {
-    return Preferences::GetInt(SimulateNoNetworkKey) == 1;
+    return Preferences::GetInt(SimulatePrefsKey) == 1;
 }
 
 void OfflineBlocker::SetSimulateNoNetwork(bool on) {
     if (on)
-        Preferences::SetInt(SimulateNoNetworkKey, 1);
+        Preferences::SetInt(SimulatePrefsKey, 1);
     else
-        Preferences::DeleteKey(SimulateNoNetworkKey);
+        Preferences::DeleteKey(SimulatePrefsKey);
 }
 
 bool OfflineBlocker::PlayOffline() const {
@@ -106,7 +106,7 @@ Task<> OfflineBlocker::BlockUntilOnlineAsync(CancellationToken ct) {
     // The pings go on by themselves, so the button has nothing to do.
     popup->ConfigureBlocking("Oops", "No internet connection.\nPlease reconnect to continue.", "Retry", [] {});
     co_await _popupService.OpenPreparedModal(popup, ct, /*waitForTutorial=*/false);
-    _analytics.TrySendEvent("no_internet_popup_shown", {{"reason", NetworkLost() ? "no_network" : "ping_failed"},
+    _analytics.TrySendEvent("no_internet_popup_shown", {{"reason", NoNetwork() ? "no_network" : "ping_failed"},
                                                         {"reachability", Network::Reachability()}});
 
     while (MustBlock())

@@ -31,14 +31,15 @@ public:
     bool ServerLost() const;
     Task<> WaitUntilOnlineAsync(CancellationToken ct = {}) const;
 
+    /// The device has no network, or a developer has it behave so.
+    static bool NoNetwork();
     /// For developers: the game behaves as if the network were gone, in this run and the next ones.
     static bool SimulateNoNetwork();
     static void SetSimulateNoNetwork(bool on);
 
 private:
-    bool MustBlock() const { return !PlayOffline() && NetworkLost(); }
+    bool MustBlock() const { return !PlayOffline() && NoNetwork(); }
     bool ConnectionLost() const;
-    static bool NetworkLost();
     /// Whether the user may play offline. A right that has become due is granted and saved here.
     bool PlayOffline() const;
 

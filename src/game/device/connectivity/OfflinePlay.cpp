@@ -11,11 +11,11 @@ bool OfflinePlay::IsActive() const {
 }
 
 void OfflinePlay::ShowFeatureLocked() {
-    Show(_blocker.ServerLost() ? ServerUnreachableText : "Requires an internet connection");
+    Show(_blocker.ServerLost() ? ServerUnreachableText : FeatureLockedText);
 }
 
 void OfflinePlay::ShowDownloadNeeded() {
-    Show(_blocker.ServerLost() ? ServerUnreachableText : "Internet connection is needed to download resources");
+    Show(_blocker.ServerLost() ? ServerUnreachableText : DownloadNeededText);
 }
 
 void OfflinePlay::Show(std::string text) {

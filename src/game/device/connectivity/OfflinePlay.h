@@ -11,6 +11,8 @@ class UILayerProvider;
 /// Tells a player who plays offline what needs the network.
 class OfflinePlay {
 public:
+    static constexpr char FeatureLockedText[] = "Requires an internet connection";
+    static constexpr char DownloadNeededText[] = "Internet connection is needed to download resources";
     /// Where the network is there and only the game's own server does not answer.
     static constexpr char ServerUnreachableText[] = "The game's server cannot be reached";
 

@@ -14,12 +14,16 @@ Task<bool> GDPRAgent::CheckConsentAsync() {
         if (!initialized)
             Log::Warning("[GDPRAgent] The ad SDK is still not initialised. Proceeding without consent data.");
     }
-    if (initialized) _isGdprUser = _adSdk.Configuration().geography == Sdk::ConsentGeography::Gdpr;
+    if (initialized) _isGdprUser = IsGdprGeography(_adSdk.Configuration());
 
     const bool consent = _adSdk.HasUserConsent();
     Log::Info("[GDPRAgent] HasUserConsent: {}, IsGdprUser: {}", consent ? "True" : "False",
               _isGdprUser ? "True" : "False");
     co_return consent;
+}
+
+bool GDPRAgent::IsGdprGeography(const Sdk::AdSdkConfiguration& configuration) {
+    return configuration.geography == Sdk::ConsentGeography::Gdpr;
 }
 
 bool GDPRAgent::IsGDPRTrackingAllowed() const {

@@ -4,7 +4,8 @@
 
 namespace Sdk {
 class IAdSdk;
-}
+struct AdSdkConfiguration;
+} // namespace Sdk
 
 namespace Vostrelin {
 
@@ -17,6 +18,9 @@ public:
     /// The SDK's flag, whatever the region. Waits a limited time for the SDK to start.
     Task<bool> CheckConsentAsync() override;
     bool IsGDPRTrackingAllowed() const;
+    /// The SDK placed the player in a GDPR region.
+    bool IsGdprUser() const { return _isGdprUser; }
+    static bool IsGdprGeography(const Sdk::AdSdkConfiguration& configuration);
 
 private:
     Sdk::IAdSdk& _adSdk;

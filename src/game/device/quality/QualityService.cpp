@@ -13,11 +13,8 @@ Task<> QualityService::Initialize(CancellationToken) {
     return {};
 }
 
-int QualityService::TargetFrameRate() const {
-    return Application::Current().TargetFrameRate();
-}
-
 void QualityService::SetTargetFrameRate(int fps) {
+    _targetFrameRate = fps;
     Application::Current().SetTargetFrameRate(fps);
 }
 
@@ -25,17 +22,15 @@ void QualityService::SetNeverSleepMode() {
     Screen::SetSleepTimeout(Screen::SleepTimeout::NeverSleep);
 }
 
-float QualityService::GetCurrentDistance() const {
-    return Rendering::Settings().shadowDistance;
-}
-
 void QualityService::ChangeShadowDistance(float value) {
-    if (_isShadowsOn) Rendering::Settings().shadowDistance = value;
+    if (!_isShadowsOn) return;
+    _currentDistance = value;
+    Rendering::Settings().shadowDistance = value;
 }
 
 Task<> QualityService::ChangeShadowDistanceAsync(float cameraDistance, float duration, CancellationToken ct) {
     if (!_isShadowsOn) co_return;
-    const float start = GetCurrentDistance();
+    const float start = _currentDistance;
     for (float time = 0; time < duration && !ct.IsCancelled();) {
         time += Time::DeltaTime();
         ChangeShadowDistance(Lerp(start, cameraDistance, time / duration));

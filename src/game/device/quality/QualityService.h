@@ -6,10 +6,15 @@ namespace Vostrelin {
 
 class FogService;
 
-struct QualityServiceSettings {
-    float defaultShadowDistance = 110;
+class QualityServiceSettings {
+public:
+    /// World units.
+    float DefaultShadowDistance() const { return _defaultShadowDistance; }
 
-    void Describe(Fields& f) { f("_defaultShadowDistance", defaultShadowDistance); }
+    void Describe(Fields& f) { f("_defaultShadowDistance", _defaultShadowDistance); }
+
+private:
+    float _defaultShadowDistance = 110;
 };
 
 /// Owns the frame rate and the reach of shadows.
@@ -20,16 +25,18 @@ public:
 
     Task<> Initialize(CancellationToken) override;
 
-    int TargetFrameRate() const;
+    /// The frame rate last asked of the engine.
+    int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps);
     void SetTargetFPS() { SetTargetFrameRate(TargetFps); }
     /// The display neither dims nor sleeps while the game runs.
     void SetNeverSleepMode();
 
     bool IsShadowsOn() const { return _isShadowsOn; }
-    float GetCurrentDistance() const;
+    /// The reach last given to the shadows while they were on.
+    float GetCurrentDistance() const { return _currentDistance; }
     void ChangeShadowDistance(float value);
-    void ResetShadowDistance() { ChangeShadowDistance(_config.defaultShadowDistance); }
+    void ResetShadowDistance() { ChangeShadowDistance(_config.DefaultShadowDistance()); }
     /// Cancelling jumps to the end, and is no error.
     Task<> ChangeShadowDistanceAsync(float cameraDistance, float duration, CancellationToken ct = {});
 
@@ -42,7 +49,9 @@ private:
 
     const QualityServiceSettings& _config;
     FogService& _fogService;
+    float _currentDistance = 0;
     bool _isShadowsOn = true;
+    int _targetFrameRate = TargetFps;
 };
 
 } // namespace Vostrelin

@@ -39,7 +39,7 @@ DailyTasksProgressTracker::DailyTasksProgressTracker(DailyTasksService& tasks, G
     _currency.OnCurrencyTransaction.Subscribe(this, &DailyTasksProgressTracker::OnCurrencyTransaction);
 }
 
-DailyTasksProgressTracker::~DailyTasksProgressTracker() {
+void DailyTasksProgressTracker::Dispose() {
     _gameEvents.OnLevelCompleted.Unsubscribe(this);
     _bus.On<PlayAttemptEnded>().Unsubscribe(this);
     _nitro.OnChargeUsed.Unsubscribe(this);

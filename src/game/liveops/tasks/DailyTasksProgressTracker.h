@@ -24,13 +24,13 @@ enum class DailyTaskType;
 
 /// Turns what happens in the game into daily-task progress: cities, flights, upgrades, spending, ads, chests, nitro
 /// and new swag. Nothing counts during an online race or on a revisited city.
-class DailyTasksProgressTracker final : public IService {
+class DailyTasksProgressTracker final : public IService, public IDisposable {
 public:
     DailyTasksProgressTracker(DailyTasksService& tasks, GameEvents& gameEvents, CurrencyService& currency,
                               NitroService& nitro, BuffService& buffs, LevelController& level, SwagBoxService& swag,
                               PropsService& props, UpgradeController& upgrades, MultiplayerMode& multiplayer,
                               AdService& ads, MessageBus& bus);
-    ~DailyTasksProgressTracker() override;
+    void Dispose() override;
 
     static bool CountsProgress(bool race, bool visitingPassedCity) { return !race && !visitingPassedCity; }
     void Report(DailyTaskType type, double amount = 1);

@@ -1,10 +1,8 @@
 #include "game/device/consent/terms/AcceptTermsConsentAgent.h"
 
-#include "engine/core/Format.h"
 #include "engine/platform/Preferences.h"
 #include "game/common/SnoutlyLogger.h"
 #include "game/config/IRemoteConfigProvider.h"
-#include "game/config/ProjectLinksConfig.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/device/consent/terms/AcceptTermsPopupController.h"
 #include "game/ui/popups/PopupService.h"
@@ -19,6 +17,8 @@ Task<bool> AcceptTermsConsentAgent::CheckConsentAsync() {
     } else if (Preferences::GetInt(TermsAcceptedPrefsKey) == 1) {
         SnoutlyLogger::Log("Terms already accepted.");
     } else {
+        _links = _remoteConfig.TryGetRemoteConfig<ProjectLinksConfig>(RemoteConfigKeys::ProjectLinks)
+                     .value_or(ProjectLinksConfig{});
         SnoutlyLogger::Log("Showing accept terms popup.");
         // The boot waits for the answer, so behind the loading screen the popup would never get one.
         co_await _popupService.ShowScheduled<AcceptTermsPopupController>(PopupShowData().OnPreloaderCanvas()).Closed();
@@ -28,12 +28,6 @@ Task<bool> AcceptTermsConsentAgent::CheckConsentAsync() {
         }
     }
     co_return true;
-}
-
-std::string AcceptTermsConsentAgent::TermsText() const {
-    const auto links = _remoteConfig.TryGetRemoteConfig<ProjectLinksConfig>(RemoteConfigKeys::ProjectLinks)
-                           .value_or(ProjectLinksConfig{});
-    return Format(_config.TermsText, links.TermsOfServiceUrl, links.PrivacyPolicyUrl);
 }
 
 } // namespace Vostrelin

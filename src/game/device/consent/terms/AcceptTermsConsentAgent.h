@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/common/Game.h"
+#include "game/config/ProjectLinksConfig.h"
 
 namespace Vostrelin {
 
@@ -30,14 +31,16 @@ public:
     /// Always true. When the popup could not be shown, the next launch asks again.
     Task<bool> CheckConsentAsync();
 
-    /// For the popup.
-    std::string TermsText() const;
+    /// For the popup: the format of its text, and the addresses written into it.
+    const std::string& TermsText() const { return _config.TermsText; }
+    const ProjectLinksConfig& Links() const { return _links; }
     void NoteShown() { _wasShown = true; }
 
 private:
     IRemoteConfigProvider& _remoteConfig;
     PopupService& _popupService;
     TermsConsentConfig _config;
+    ProjectLinksConfig _links;
     bool _wasShown = false;
 };
 

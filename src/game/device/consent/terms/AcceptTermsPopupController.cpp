@@ -1,19 +1,16 @@
 #include "game/device/consent/terms/AcceptTermsPopupController.h"
 
-#include "engine/ui/Text.h"
+#include "game/config/ProjectLinksConfig.h"
 #include "game/device/consent/terms/AcceptTermsConsentAgent.h"
+#include "game/device/consent/terms/AcceptTermsPopupView.h"
 
 namespace Vostrelin {
 
 REGISTER_COMPONENT(AcceptTermsPopupController);
 
-void AcceptTermsPopupController::Describe(Fields& f) {
-    PopupController::Describe(f);
-    f("_termsText", _termsText);
-}
-
 Task<> AcceptTermsPopupController::OnShow(CancellationToken) {
-    _termsText->SetText(_agent->TermsText());
+    if (const Ref<AcceptTermsPopupView> view = FindView<AcceptTermsPopupView>())
+        view->SetContent(_agent->TermsText(), _agent->Links().TermsOfServiceUrl, _agent->Links().PrivacyPolicyUrl);
     Log::Info("[AcceptTermsPopup] Shown");
     return {};
 }

@@ -2,25 +2,17 @@
 
 #include "game/ui/popups/PopupController.h"
 
-namespace Engine {
-class Text;
-}
-
 namespace Vostrelin {
 
 class AcceptTermsConsentAgent;
 
 /// Shows the terms. There is no way to decline: closing it accepts them.
 class AcceptTermsPopupController final : public PopupController {
-public:
-    void Describe(Fields& f) override;
-
 private:
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnPostShow(CancellationToken ct) override;
     Task<> OnHide(CancellationToken ct) override;
 
-    Ref<Text> _termsText;
     Injected<AcceptTermsConsentAgent> _agent{*this};
 };
 
