@@ -19,6 +19,7 @@
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RvButton.h"
+#include "game/economy/rewards/UpgradeCoinsRvWidget.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
@@ -543,6 +544,35 @@ TEST_F(AdsTest, TheMultiplierBarsRevealEndsAtOnceWhenPutAwayAndAnOrdinaryRoundKe
     EXPECT_EQ(bar->BonusBoost(), 1);
     EXPECT_EQ(texts(), (std::multiset<std::string>{"x2", "x4", "x2"})) << "the templates and the badge are hidden";
     EXPECT_EQ(bar->GetNode().Find("BoostBadge/Label")->Require<Text>().GetText(), "x1.9 boost");
+}
+
+// The coins offer drains on the trusted clock: time spent paused does not count, a jump of the clock past its end
+// takes it away, and an offer with no time left never shows.
+TEST_F(AdsTest, TheCoinsOfferDrainsOnTheTrustedClockAndNotWhilePaused) {
+    Start();
+    const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+    const auto offer = Get<Container>().Instantiate<UpgradeCoinsRvWidget>(Template("ui/ads/upgrade_coins_rv"), layer);
+    const Image& fill = offer->GetNode().FindDescendant("Fill")->Require<Image>();
+    offer->Show(12500, 7.5f, 15);
+    EXPECT_EQ(fill.FillAmount(), 0.5f);
+    EXPECT_EQ(offer->GetNode().FindDescendant("Amount")->Require<Text>().GetText(), "12.5k");
+
+    offer->SetPaused(true);
+    Game().Wait(12);
+    offer->SetPaused(false);
+    Game().Wait(1);
+    EXPECT_TRUE(offer->GetNode().IsActiveSelf());
+    EXPECT_NEAR(fill.FillAmount(), 6.5f / 15, 0.01f);
+
+    Get<TimeService>().AddOffset(TimeSpan::FromSeconds(7));
+    Game().Wait(0.1);
+    EXPECT_EQ(fill.FillAmount(), 0);
+    Game().Wait(0.5);
+    EXPECT_FALSE(offer->GetNode().IsActiveSelf());
+
+    offer->Show(12500, 0, 15);
+    EXPECT_FALSE(offer->GetNode().IsActiveSelf());
+    EXPECT_EQ(fill.FillAmount(), 0);
 }
 
 } // namespace Vostrelin
