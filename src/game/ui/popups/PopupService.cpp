@@ -31,9 +31,9 @@ PopupService::PopupService(UILayerProvider& uiLayerProvider, PopupRegistry& regi
 
 // Opening
 
-UILayerType PopupService::ResolveLayer(const PopupShowData& showData, UILayerType usual) const {
+UILayerType PopupService::ResolveLayer(const PopupShowData& showData, UILayerType defaultLayer) const {
     return showData.UsePreloaderCanvas() && _uiLayerProvider.HasLayer(UILayerType::Preloader) ? UILayerType::Preloader
-                                                                                              : usual;
+                                                                                              : defaultLayer;
 }
 
 Ref<PopupController> PopupService::Spawn(const Request& request, UILayerType layerType) {
@@ -87,9 +87,13 @@ Task<> PopupService::OpenPreparedModal(Ref<PopupController> controller, Cancella
 }
 
 Task<> PopupService::WaitForTutorialIdleAsync(std::string controllerName, CancellationToken ct) {
-    const auto& allowed = _tutorialGate.AllowedPopupType;
-    while (_tutorialGate.IsRunning && !(allowed && allowed->Name() == controllerName))
-        co_await Yield(ct);
+    // Asked first in the next update, so that a request never opens its popup before it returns.
+    co_await WaitUntil(
+        [this, name = std::move(controllerName)] {
+            const auto& allowed = _tutorialGate.AllowedPopupType;
+            return !_tutorialGate.IsRunning || (allowed && allowed->Name() == name);
+        },
+        ct);
 }
 
 Task<> PopupService::OpenOrDiscardAsync(Ref<PopupController> controller, CancellationToken ct) {
