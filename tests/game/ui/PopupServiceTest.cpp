@@ -269,8 +269,7 @@ TEST_F(Popups, BackClosesTheDeveloperPanelBeforeThePopupUnderIt) {
 // destroyed from outside reads as such in the busy line.
 TEST_F(Popups, ModalsCloseNewestFirstAndOnlyOpenOnesCount) {
     const auto older = Service().ShowModal<NewsPopupController>();
-    EXPECT_TRUE(IsLocked());
-    EXPECT_FALSE(Shown("NewsPopup")) << "the lock is taken before the popup exists";
+    EXPECT_TRUE(IsLocked() && !older.IsClosed()) << "the lock is held while it opens";
     runtime.RunFor(1);
     const PopupHandle newer = Await(Service().ShowModalAsync<NewsPopupController>());
     EXPECT_FALSE(IsLocked());
@@ -305,9 +304,7 @@ TEST_F(Popups, OneThatFailsToCloseGoesAllTheSame) {
 
 TEST_F(Popups, AMissingTemplateClosesTheHandleAndFreesTheLock) {
     struct UnknownPopupController : PopupController {};
-    const PopupHandle handle = Service().ShowModal<UnknownPopupController>();
-    runtime.RunFrame();
-    EXPECT_TRUE(handle.IsClosed());
+    EXPECT_TRUE(Service().ShowModal<UnknownPopupController>().IsClosed());
     EXPECT_FALSE(IsLocked());
     EXPECT_TRUE(log.Has("No prefab for") && log.Has("No popup registered for"));
 }

@@ -87,13 +87,9 @@ Task<> PopupService::OpenPreparedModal(Ref<PopupController> controller, Cancella
 }
 
 Task<> PopupService::WaitForTutorialIdleAsync(std::string controllerName, CancellationToken ct) {
-    // Asked first in the next update, so that a request never opens its popup before it returns.
-    co_await WaitUntil(
-        [this, name = std::move(controllerName)] {
-            const auto& allowed = _tutorialGate.AllowedPopupType;
-            return !_tutorialGate.IsRunning || (allowed && allowed->Name() == name);
-        },
-        ct);
+    const auto& allowed = _tutorialGate.AllowedPopupType;
+    while (_tutorialGate.IsRunning && !(allowed && allowed->Name() == controllerName))
+        co_await Yield(ct);
 }
 
 Task<> PopupService::OpenOrDiscardAsync(Ref<PopupController> controller, CancellationToken ct) {
