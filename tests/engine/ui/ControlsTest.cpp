@@ -167,8 +167,15 @@ TEST_F(UiControlsTest, DraggingAListScrollsItWithoutClickingAndItSpringsBack) {
     Input::SendScroll(50);
     runtime.RunFrame();
     EXPECT_NEAR(list.VerticalNormalizedPosition(), 1, 0.001f);
+    std::vector<float> reported;
+    list.scrolled.Subscribe(this, [&](Vector2 position) { reported.push_back(position.y); });
     list.SetVerticalNormalizedPosition(0.5f);
     EXPECT_NEAR(list.Content().AnchoredPosition().y, (list.Content().Height() - 400) / 2, 0.01f);
+    ASSERT_EQ(reported.size(), 1u) << "a position set by code is told at once";
+    EXPECT_NEAR(reported[0], 0.5f, 0.001f);
+    list.SetVerticalNormalizedPosition(0.5f);
+    runtime.RunFrame();
+    EXPECT_EQ(reported.size(), 1u) << "and only once, not again when the frame sees it, nor when it did not move";
 }
 
 TEST_F(UiControlsTest, TogglesFlipAndSlidersFollowTheFinger) {

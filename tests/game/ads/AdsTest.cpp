@@ -3,6 +3,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/AdService.h"
@@ -18,6 +19,7 @@
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RvButton.h"
+#include "game/economy/rewards/UpgradeCoinsRvWidget.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
@@ -510,6 +512,67 @@ TEST_F(AdsTest, TheMultiplierBarLandsWhereItsPointerStands) {
     bar->ShowFlyingText();
     Game().Wait(1.3);
     EXPECT_EQ(bar->CurrentMultiplier(), 7.5f);
+}
+
+// A bar put away in the middle of its reveal shows the bonus values; an ordinary round after it hides the badge and
+// leaves its words as they were.
+TEST_F(AdsTest, TheMultiplierBarsRevealEndsAtOnceWhenPutAwayAndAnOrdinaryRoundKeepsItsBadgeAway) {
+    Start();
+    const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+    const auto bar = Instantiate<MultiplierBarWidget>(Template("ui/ads/multiplier_bar"), layer);
+    // Of the words that show while the bar does.
+    const auto texts = [&] {
+        std::multiset<std::string> found;
+        for (const Text* text : bar->GetNode().GetAllInChildren<Text>(Search::IncludeInactive)) {
+            bool shown = true;
+            for (const Node* node = &text->GetNode(); node != &bar->GetNode(); node = node->ParentPointer())
+                shown = shown && node->IsActiveSelf();
+            if (shown) found.insert(text->GetText());
+        }
+        return found;
+    };
+    bar->Build({{30, 2}, {40, 4}}, 1, {{30, 3}, {40, 7.5f}});
+    bar->PlayBonusRevealAsync({}).Forget();
+    Game().Wait(0.2);
+    bar->GetNode().SetActive(false);
+    EXPECT_EQ(texts(), (std::multiset<std::string>{"x3", "x7.5", "x3", "x1.9 boost"}));
+
+    bar->GetNode().SetActive(true);
+    bar->Build({{30, 2}, {40, 4}});
+    Game().Wait(0.1);
+    EXPECT_FALSE(bar->IsBonusRound());
+    EXPECT_EQ(bar->BonusBoost(), 1);
+    EXPECT_EQ(texts(), (std::multiset<std::string>{"x2", "x4", "x2"})) << "the templates and the badge are hidden";
+    EXPECT_EQ(bar->GetNode().Find("BoostBadge/Label")->Require<Text>().GetText(), "x1.9 boost");
+}
+
+// The coins offer drains on the trusted clock: time spent paused does not count, a jump of the clock past its end
+// takes it away, and an offer with no time left never shows.
+TEST_F(AdsTest, TheCoinsOfferDrainsOnTheTrustedClockAndNotWhilePaused) {
+    Start();
+    const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+    const auto offer = Get<Container>().Instantiate<UpgradeCoinsRvWidget>(Template("ui/ads/upgrade_coins_rv"), layer);
+    const Image& fill = offer->GetNode().FindDescendant("Fill")->Require<Image>();
+    offer->Show(12500, 7.5f, 15);
+    EXPECT_EQ(fill.FillAmount(), 0.5f);
+    EXPECT_EQ(offer->GetNode().FindDescendant("Amount")->Require<Text>().GetText(), "12.5k");
+
+    offer->SetPaused(true);
+    Game().Wait(12);
+    offer->SetPaused(false);
+    Game().Wait(1);
+    EXPECT_TRUE(offer->GetNode().IsActiveSelf());
+    EXPECT_NEAR(fill.FillAmount(), 6.5f / 15, 0.01f);
+
+    Get<TimeService>().AddOffset(TimeSpan::FromSeconds(7));
+    Game().Wait(0.1);
+    EXPECT_EQ(fill.FillAmount(), 0);
+    Game().Wait(0.5);
+    EXPECT_FALSE(offer->GetNode().IsActiveSelf());
+
+    offer->Show(12500, 0, 15);
+    EXPECT_FALSE(offer->GetNode().IsActiveSelf());
+    EXPECT_EQ(fill.FillAmount(), 0);
 }
 
 } // namespace Vostrelin

@@ -152,6 +152,23 @@ TEST_F(EconomyTest, IconsFallBackToTheNearestTier) {
     EXPECT_EQ(icons.Get("gap", IconTier::Pile).Name(), "coin");
     EXPECT_EQ(icons.GetBw(IconData::None()).Name(), "ruby");
     EXPECT_FALSE(icons.Get("Coins"));
+
+    // A currency's name in its own case finds the currency; an entry whose rows have no artwork ends the search.
+    auto named = FromJsonText<IconsConfig>(R"({
+        "_currencyIcons": [{"_currency": "Coins", "_tierIcons": [{"_icon": "coin"}]},
+                           {"_currency": "Rubies", "_tierIcons": [{"_icon": "ruby"}]},
+                           {"_currency": "Coins", "_tierIcons": [{"_icon": "coins"}]}],
+        "_icons": [{"_id": "Rubies", "_tierIcons": [{"_tier": "Pile"}]}, {"_id": "Rubies", "_tierIcons": []}]})");
+    EXPECT_FALSE(GameLog().Has("Duplicate")) << "told when first looked up";
+    const IconService byName(named, nullptr);
+    EXPECT_EQ(byName.Get("Coins").Name(), "coin");
+    EXPECT_EQ(GameLog().Count("[IconsConfig] Duplicate currency entry for Coins, skipping."), 1);
+    EXPECT_EQ(GameLog().Count("[IconsConfig] Duplicate icon entry for Rubies, skipping."), 1);
+    EXPECT_FALSE(byName.Get("coins"));
+    EXPECT_TRUE(GameLog().Has("[IconService] No icons configured for IconId 'coins'."));
+    EXPECT_FALSE(byName.Get("Rubies"));
+    EXPECT_TRUE(GameLog().Has("[IconService] No valid icons found for 'Rubies'."));
+    EXPECT_EQ(byName.Get(Currency::Rubies).Name(), "ruby");
 }
 
 } // namespace

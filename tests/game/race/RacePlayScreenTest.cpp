@@ -8,6 +8,7 @@
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/RaceBarMarker.h"
 #include "game/ui/UILayerProvider.h"
+#include "game/ui/screens/ScreenRegistry.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 
@@ -161,7 +162,7 @@ protected:
     RacePlayScreen& ShowScreen() {
         BootToLobby();
         const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Screen);
-        const Ref<Node> node = Get<Container>().Instantiate(Template(RacePlayScreen::TemplatePath), layer->Parent());
+        const Ref<Node> node = Get<Container>().Instantiate(Get<ScreenRegistry>().RacePlay(), layer->Parent());
         node->SetSiblingIndex(layer->SiblingIndex() + 1);
         RacePlayScreen& screen = node->Require<RacePlayScreen>();
         screen.ShowAsync({}).Forget();

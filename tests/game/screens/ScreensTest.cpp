@@ -6,6 +6,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -75,6 +76,37 @@ protected:
 };
 
 // A heroic upgrade fades the lobby out for its banner and back in; the banner leaves nothing behind for the next one.
+// Hiding the interface switches off every graphic of the screen but the tagged ones, also on a screen shown later;
+// showing it again switches on even those that were off before.
+TEST_F(Screens, HidingTheInterfaceSparesOnlyTaggedGraphicsAndHoldsForTheNextScreen) {
+    BootToLobby();
+    ScreenService& screens = Get<ScreenService>();
+    Node& lobby = Scene::Current().FindFirst<LobbyScreen>()->GetNode();
+    // Rows that the screen builds anew as it comes back drop out of the count.
+    std::vector<Ref<Graphic>> untagged;
+    for (Graphic* graphic : lobby.GetAllInChildren<Graphic>(Search::IncludeInactive))
+        if (!graphic->GetNode().HasTag(ScreenService::AlwaysVisibleTag)) untagged.emplace_back(graphic);
+    ASSERT_FALSE(untagged.empty());
+    const auto enabled = [&] {
+        return std::ranges::count_if(untagged,
+                                     [](const Ref<Graphic>& graphic) { return graphic && graphic->IsEnabled(); });
+    };
+    const auto alive = [&] {
+        return std::ranges::count_if(untagged, [](const Ref<Graphic>& graphic) { return bool(graphic); });
+    };
+    untagged.front()->SetEnabled(false);
+    screens.SetUIVisible(false);
+    EXPECT_FALSE(screens.IsUIEnabled());
+    EXPECT_EQ(enabled(), 0);
+    Await(screens.ShowForStateAsync<LobbyState>({}));
+    EXPECT_EQ(enabled(), 0) << "a screen shown while the interface is hidden";
+
+    screens.SetUIVisible(true);
+    EXPECT_TRUE(screens.IsUIEnabled());
+    EXPECT_EQ(enabled(), alive());
+    EXPECT_TRUE(untagged.front()->IsEnabled());
+}
+
 TEST_F(Screens, AHeroicUpgradesBannerComesOnceAndLeavesNoText) {
     BootToLobby();
     Node& banner = *Game().Find("LobbyScreen").at(0)->FindDescendant("Banner");

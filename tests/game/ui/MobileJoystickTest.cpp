@@ -3,6 +3,7 @@
 #include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRect.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace Vostrelin {
@@ -28,6 +29,19 @@ TEST_F(Joystick, TheFirstFingerSteersAndTheKeysTakeOverWhenItLifts) {
     Input::SendKey(Key::W, false);
     runtime.RunFor(0.5);
     EXPECT_FALSE(stick.IsActive());
+}
+
+TEST_F(Joystick, ItsKnobRangeAndDeadZoneStayWithinTheirBounds) {
+    MobileJoystick& stick = *Scene::Current().FindFirst<MobileJoystick>();
+    stick.SetHandleRange(5);
+    stick.SetDeadZone(3);
+    Input::SendPointerDown(0, {200, 400});
+    Input::SendPointerMove(0, {250, 400}); // 100 canvas units, at half scale.
+    runtime.RunFor(0.1);
+    EXPECT_NEAR(UiRect::Of(*stick.GetNode().Find("Ring/Knob")).AnchoredPosition().x, 10, 0.01f);
+    EXPECT_NEAR(stick.Horizontal(), 99.0f / 179, 0.001f);
+    Input::SendPointerUp(0, {250, 400});
+    runtime.RunFor(0.1);
 }
 
 TEST_F(Joystick, ItsRingShowsUnderTheFingerOnlyWhileAFlightIsSteered) {

@@ -265,6 +265,34 @@ TEST_F(Popups, BackClosesTheDeveloperPanelBeforeThePopupUnderIt) {
     EXPECT_TRUE(popup.IsClosed());
 }
 
+// Modals close newest first by class; one made ready but not yet opened is unseen, unlocked and not counted; one
+// destroyed from outside reads as such in the busy line.
+TEST_F(Popups, ModalsCloseNewestFirstAndOnlyOpenOnesCount) {
+    const auto older = Service().ShowModal<NewsPopupController>();
+    EXPECT_TRUE(IsLocked() && !older.IsClosed()) << "the lock is held while it opens";
+    runtime.RunFor(1);
+    const PopupHandle newer = Await(Service().ShowModalAsync<NewsPopupController>());
+    EXPECT_FALSE(IsLocked());
+    EXPECT_TRUE(Await(Service().TryCloseModal<NewsPopupController>()));
+    EXPECT_TRUE(newer.IsClosed() && !older.IsClosed());
+    EXPECT_TRUE(Await(Service().TryCloseModal<PopupController>())) << "a base class closes a derived one";
+    EXPECT_TRUE(older.IsClosed());
+    EXPECT_FALSE(Await(Service().TryCloseModal<NewsPopupController>()));
+    runtime.RunFrame();
+    EXPECT_FALSE(Service().IsBusy());
+
+    auto [handle, prepared] = Service().PrepareModal<QuizPopupController>();
+    runtime.RunFrame();
+    EXPECT_EQ(prepared->GetNode().Require<CanvasGroup>().Alpha(), 0);
+    EXPECT_FALSE(Service().IsBusy() || IsLocked());
+    Await(Service().OpenPreparedModal(prepared));
+    EXPECT_TRUE(Service().IsBusy());
+    prepared->GetNode().Destroy();
+    runtime.RunFrame();
+    EXPECT_FALSE(Service().IsBusy());
+    EXPECT_EQ(Service().DescribeBusy(), "modals=[<destroyed>] current=- queue=[] uiLock=False");
+}
+
 TEST_F(Popups, OneThatFailsToCloseGoesAllTheSame) {
     const PopupHandle handle = Service().ShowScheduled<SulkyPopupController>(PopupShowData().AddAllowedState<Home>());
     runtime.RunFor(1);

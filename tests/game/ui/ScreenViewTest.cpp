@@ -151,6 +151,12 @@ TEST_F(ScreenGate, AShowRepeatsAndACancelledHideLeavesTheScreenGatedAndOnScreen)
 }
 
 // A screen destroyed under its lock is let go of quietly.
+TEST_F(ScreenGate, AScreenWithoutAGateFailsAsItIsMadeAndSaysWhatToAssign) {
+    Spawn(R"({"name": "Ungated", "UiRect": {}, "SlowScreen": {}})");
+    EXPECT_TRUE(log.Has("MissingReference: SlowScreen (Ungated): ScreenView._animationGate is not assigned. Assign the "
+                        "screen's root CanvasGroup so the base class can gate input during enter/exit animations."));
+}
+
 TEST_F(ScreenGate, ALockOutlivingItsScreenReleasesNothing) {
     ScreenInputLockerService lockers;
     ScreenInputLockerService::Hold locker = lockers.AddScreenToLock(*screen);

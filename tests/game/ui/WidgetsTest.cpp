@@ -29,15 +29,16 @@ private:
 
 TEST_F(Widgets, TabsJumpToTheirSectionAndFollowTheScroll) {
     const Ref<Node> shop = OnCanvas(R"({"UiRect":{"size":[1000,1000]},
-        "TabbedScrollController":{"_scrollView":"Scroll","_tabs":["Hats","Shoes"],"_tabButtons":["ShoesTab","HatsTab"]},
+        "TabbedScrollController":{"_view":".","_tabs":["Hats","Shoes"],"_tabButtons":["ShoesTab","HatsTab"]},
+        "TabbedScrollView":{"_scrollView":"Scroll"},
         "children":[
           {"name":"Scroll","use":"ui/kit/scroll","set":{"Content":{"children":[
-            {"name":"Hats","UiRect":{"size":[900,1200]},"TabController":{"Id":"hats"}},
-            {"name":"Shoes","UiRect":{"size":[900,1500]},"TabController":{"Id":"shoes"}}]}}},
+            {"name":"Hats","UiRect":{"size":[900,1200]},"TabController":{"Id":"hats","_view":"."},"TabView":{}},
+            {"name":"Shoes","UiRect":{"size":[900,1500]},"TabController":{"Id":"shoes","_view":"."},"TabView":{}}]}}},
           {"name":"HatsTab","use":"ui/kit/tab","UiRect":{"pos":[-200,600]},
-           "TabButtonController":{"Id":"hats","_button":".","_activeIndicator":"Selected"}},
+           "TabButtonController":{"Id":"hats","_view":"."},"TabButtonView":{"_button":".","_activeIndicator":"Selected"}},
           {"name":"ShoesTab","use":"ui/kit/tab","UiRect":{"pos":[200,600]},
-           "TabButtonController":{"Id":"shoes","_button":".","_activeIndicator":"Selected"}}]})");
+           "TabButtonController":{"Id":"shoes","_view":"."},"TabButtonView":{"_button":".","_activeIndicator":"Selected"}}]})");
     const auto lit = [&](std::string tab) { return shop->Find(tab + "/Selected")->IsActive(); };
     const auto topOf = [&](const char* name) { return UiRect::Of(*shop->FindDescendant(name)).WorldCorners()[1].y; };
     Await(shop->Require<TabbedScrollController>().InitializeAsync({}));
@@ -61,6 +62,47 @@ TEST_F(Widgets, TabsJumpToTheirSectionAndFollowTheScroll) {
     Input::SendPointerUp(0, UiRect::Of(*shop->Find("ShoesTab")).ScreenCenter());
     runtime.RunFor(0.1);
     EXPECT_NEAR(topOf("Shoes"), topOf("Scroll"), 0.5f);
+}
+
+// Every section of a short list is at the top at once, so the last one is lit; a click lights its own until the
+// places are found again. Of two buttons with one id, only the later jumps.
+TEST_F(Widgets, ShortTabbedListsLightTheLastSectionAndTheClickedOne) {
+    const Ref<Node> shop = OnCanvas(R"({"UiRect":{"size":[1000,1000]},
+        "TabbedScrollController":{"_view":".","_tabs":["Hats","Shoes"],"_tabButtons":["Stale","HatsTab","ShoesTab"]},
+        "TabbedScrollView":{"_scrollView":"Scroll"},
+        "children":[
+          {"name":"Scroll","use":"ui/kit/scroll","set":{"Content":{"children":[
+            {"name":"Hats","UiRect":{"size":[900,100]},"TabController":{"Id":"hats","_view":"."},"TabView":{}},
+            {"name":"Shoes","UiRect":{"size":[900,100]},"TabController":{"Id":"shoes","_view":"."},"TabView":{}}]}}},
+          {"name":"Stale","use":"ui/kit/tab","UiRect":{"pos":[-300,600]},
+           "TabButtonController":{"Id":"hats","_view":"."},"TabButtonView":{"_button":".","_activeIndicator":"Selected"}},
+          {"name":"HatsTab","use":"ui/kit/tab","UiRect":{"pos":[0,600]},
+           "TabButtonController":{"Id":"hats","_view":"."},"TabButtonView":{"_button":".","_activeIndicator":"Selected"}},
+          {"name":"ShoesTab","use":"ui/kit/tab","UiRect":{"pos":[300,600]},
+           "TabButtonController":{"Id":"shoes","_view":"."},"TabButtonView":{"_button":".","_activeIndicator":"Selected"}}]})");
+    const auto lit = [&](const char* tab) { return shop->Find(std::string(tab) + "/Selected")->IsActive(); };
+    const auto tap = [&](const char* tab) {
+        const Vector2 point = UiRect::Of(*shop->Find(tab)).ScreenCenter();
+        Input::SendPointerDown(0, point);
+        Input::SendPointerUp(0, point);
+        runtime.RunFor(0.1);
+    };
+    auto& tabs = shop->Require<TabbedScrollController>();
+    Await(tabs.InitializeAsync({}));
+    EXPECT_TRUE(lit("ShoesTab") && !lit("HatsTab"));
+
+    const bool staleLit = lit("Stale");
+    tap("Stale");
+    EXPECT_TRUE(lit("ShoesTab") && !lit("HatsTab"));
+    EXPECT_EQ(lit("Stale"), staleLit) << "the earlier button of an id is never bound";
+    tap("HatsTab");
+    EXPECT_TRUE(lit("HatsTab") && !lit("ShoesTab"));
+
+    Await(tabs.InitializeAsync({}));
+    EXPECT_TRUE(lit("HatsTab")) << "a second start does nothing";
+    tabs.RefreshTabPositions();
+    runtime.RunFor(0.2);
+    EXPECT_TRUE(lit("ShoesTab") && !lit("HatsTab"));
 }
 
 TEST_F(Widgets, GreyingSparesTheLockAndIsUndoneExactly) {

@@ -68,6 +68,8 @@ void ScrollView::SetNormalizedPosition(int axis, float position) {
     shift[axis] = (view.Min() - box.Min() - (box.Size() - view.Size()) * position)[axis];
     _velocity[axis] = 0;
     MoveContent(shift);
+    const Rect moved = ContentBox();
+    if (std::exchange(_lastBox, moved) != moved) scrolled.Raise(NormalizedPosition());
 }
 
 void ScrollView::MoveContent(Vector2 shift) {

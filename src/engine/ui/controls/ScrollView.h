@@ -30,7 +30,8 @@ public:
     void StopMovement() { _velocity = Vector2(0); }
     bool IsDragging() const { return _dragging; }
 
-    /// With the normalised position, in each frame in which the content moved or changed size.
+    /// With the normalised position, in each frame in which the content moved or changed size, and at once when a
+    /// normalised position is set.
     Event<Vector2> scrolled;
 
     void OnBeginDrag(const PointerEvent& event) override;

@@ -15,11 +15,7 @@ REGISTER_COMPONENT(MultiplierBarWidget);
 
 namespace {
 
-constexpr float FlyRise = 200, FlyDuration = 0.8f;
-constexpr float CountDelay = 0.15f, CountDuration = 0.9f, LabelStagger = 0.08f, LabelPunch = 1.2f;
-constexpr float BonusLabelWidth = 200;
-constexpr float BadgeShowAt = 0.35f, BadgePopDuration = 0.45f, BadgePunchDegrees = 4, BadgePunchDuration = 0.5f;
-constexpr float BadgePulseScale = 1.07f, BadgePulseDuration = 0.55f;
+constexpr float BadgePunchDuration = 0.5f;
 
 std::string ValueText(float value) {
     return Format("x{0:0.##}", value);
@@ -61,6 +57,25 @@ void MultiplierBarWidget::Describe(Fields& f) {
     f("_bonusMinLabelSize", _bonusMinLabelSize);
     f("_bonusMaxLabelSize", _bonusMaxLabelSize);
     f("_bonusTopLabelSize", _bonusTopLabelSize);
+    f("_flyRise", _flyRise);
+    f("_flyDuration", _flyDuration);
+    f("_badgePunchDegrees", _badgePunchDegrees);
+    f("_bonusCountDelay", _bonusCountDelay);
+    f("_bonusCountDuration", _bonusCountDuration);
+    f("_bonusLabelStagger", _bonusLabelStagger);
+    f("_bonusLabelScale", _bonusLabelScale);
+    f("_bonusLabelWidth", _bonusLabelWidth);
+    f("_badgeShowAt", _badgeShowAt);
+    f("_badgePopDuration", _badgePopDuration);
+    f("_badgePulseScale", _badgePulseScale);
+    f("_badgePulseDuration", _badgePulseDuration);
+}
+
+void MultiplierBarWidget::OnCreate() {
+    _barScale = GetNode().LocalScale();
+    if (!_bonusBadge) return;
+    _badgeScale = _bonusBadge->LocalScale();
+    _badgeRotation = _bonusBadge->LocalRotation();
 }
 
 std::string MultiplierBarWidget::FormatBoost(float boost) {
@@ -74,13 +89,16 @@ void MultiplierBarWidget::Build(const Zones& zones, std::optional<float> pointer
     _bonusSequence.Kill();
     _bonusLabels.clear();
     RestoreBasePose();
-    _bonusBadge->SetActive(false);
+    if (_bonusBadge) _bonusBadge->SetActive(false);
 
     const bool bonus = !zones.empty() && zones.size() == bonusZones.size();
     const MultiplierBarModel normal(zones);
     _model = bonus ? MultiplierBarModel(bonusZones) : normal;
     _bonusBoost = bonus ? RvMinigameBonus::BoostFactor(zones, bonusZones) : 1;
-    _bonusBadgeText->SetText(Format(_bonusBadgeFormat, BoostNumber(_bonusBoost)));
+    if (bonus && _bonusBadgeText) _bonusBadgeText->SetText(Format(_bonusBadgeFormat, BoostNumber(_bonusBoost)));
+    _segmentTemplate->GetNode().SetActive(false);
+    _labelTemplate->GetNode().SetActive(false);
+    if (_flyingTextTemplate) _flyingTextTemplate->GetNode().SetActive(false);
 
     const auto [least, most] = std::ranges::minmax(normal.Segments(), {}, &Segment::Value);
     const int count = static_cast<int>(normal.Segments().size());
@@ -94,7 +112,7 @@ void MultiplierBarWidget::Build(const Zones& zones, std::optional<float> pointer
         label.SetAutoSize(false);
         label.SetWrap(false);
         UiRect& rect = UiRect::Of(label.GetNode());
-        rect.SetSizeAlong(0, std::max(rect.Width(), BonusLabelWidth));
+        rect.SetSizeAlong(0, std::max(rect.Width(), _bonusLabelWidth));
         const float to = _model.Segments()[i].Value;
         _bonusLabels.push_back({label, segment.ZoneIndex, segment.Value, to, label.FontSize(), BonusSizeOf(to)});
     }
@@ -132,9 +150,10 @@ float MultiplierBarWidget::BonusSizeOf(float value) const {
     std::set<float> ladder;
     for (const Segment& segment : _model.Segments())
         ladder.insert(segment.Value);
-    if (value == *ladder.rbegin()) return _bonusTopLabelSize;
+    const auto found = ladder.find(value);
+    if (ladder.size() <= 1 || found == ladder.end() || value == *ladder.rbegin()) return _bonusTopLabelSize;
     if (ladder.size() == 2) return _bonusMaxLabelSize;
-    const auto place = static_cast<float>(std::distance(ladder.begin(), ladder.find(value)));
+    const auto place = static_cast<float>(std::distance(ladder.begin(), found));
     return Lerp(_bonusMinLabelSize, _bonusMaxLabelSize, place / static_cast<float>(ladder.size() - 2));
 }
 
@@ -159,13 +178,16 @@ float MultiplierBarWidget::Freeze() {
 }
 
 void MultiplierBarWidget::ShowFlyingText() {
+    if (!_flyingTextTemplate) return;
     Text& text = CopyBeside(*_flyingTextTemplate);
     text.SetText(ValueText(_landedMultiplier));
     text.SetColor(ColorOf(_model.SegmentAt(_t)));
     UiRect& rect = UiRect::Of(text.GetNode());
     AnchorAtX(rect, _t);
-    Tweens::AnchoredMoveY(rect, rect.AnchoredPosition().y + FlyRise, FlyDuration).SetEase(Ease::OutCubic).SetUnscaled();
-    Tweens::Fade(text, 0, FlyDuration).SetEase(Ease::InQuad).SetUnscaled().OnComplete([&text] {
+    Tweens::AnchoredMoveY(rect, rect.AnchoredPosition().y + _flyRise, _flyDuration)
+        .SetEase(Ease::OutCubic)
+        .SetUnscaled();
+    Tweens::Fade(text, 0, _flyDuration).SetEase(Ease::InQuad).SetUnscaled().OnComplete([&text] {
         text.GetNode().Destroy();
     });
 }
@@ -174,64 +196,62 @@ Task<> MultiplierBarWidget::PlayBonusRevealAsync(CancellationToken ct) {
     if (!IsBonusRound()) co_return;
     _bonusSequence.Kill();
     _bonusSequence = Tweens::Sequence().SetUnscaled().SetLink(*this);
-    float end = InsertBadge();
+    float end = 0;
     for (const BonusLabel& label : _bonusLabels)
-        end = std::max(end, InsertCount(label));
+        if (label.Label) end = std::max(end, InsertCount(label));
+    if (_bonusBadge) end = std::max(end, InsertBadge());
     _bonusSequence.Insert(end - 0.1f, Tweens::PunchScale(GetNode(), Vector3(0.05f), 0.3f, 6, 0.8f));
     co_await _bonusSequence.Await(ct, TweenCancel::KillAndThrow);
 
     if (!_bonusBadge || !_bonusBadge->IsActive()) co_return;
     _badgePulse.Kill();
-    _badgePulse = Tweens::Scale(*_bonusBadge, _badgeScale * BadgePulseScale, BadgePulseDuration)
+    _badgePulse = Tweens::Scale(*_bonusBadge, _badgeScale * _badgePulseScale, _badgePulseDuration)
                       .SetEase(Ease::InOutSine)
                       .SetLoops(Tween::Forever, LoopType::Yoyo)
-                      .SetUnscaled();
+                      .SetUnscaled()
+                      .SetLink(*_bonusBadge);
 }
 
 float MultiplierBarWidget::InsertCount(const BonusLabel& label) {
-    const float start = CountDelay + LabelStagger * static_cast<float>(label.ZoneIndex);
-    const float swell = 0.55f * CountDuration;
+    const float duration = std::max(0.05f, _bonusCountDuration);
+    const float start =
+        std::max(0.0f, _bonusCountDelay) + std::max(0.0f, _bonusLabelStagger) * static_cast<float>(label.ZoneIndex);
+    const float swell = 0.55f * duration;
     Node& node = label.Label->GetNode();
     const auto count = [label](float p) {
         if (!label.Label) return;
         label.Label->SetText(p < 1 ? CountingText(Lerp(label.From, label.To, p)) : ValueText(label.To));
         label.Label->SetFontSize(Lerp(label.FromSize, label.ToSize, p));
     };
-    _bonusSequence.Insert(start, Tweens::Value(0.0f, 1, CountDuration, count).SetEase(Ease::OutCubic))
-        .Insert(start, Tweens::Scale(node, node.LocalScale() * LabelPunch, swell))
-        .Insert(start + swell, Tweens::Scale(node, node.LocalScale(), CountDuration - swell).SetEase(Ease::OutBack));
-    return start + CountDuration;
+    _bonusSequence.Insert(start, Tweens::Value(0.0f, 1, duration, count).SetEase(Ease::OutCubic))
+        .Insert(start, Tweens::Scale(node, node.LocalScale() * _bonusLabelScale, swell).SetEase(Ease::OutQuad))
+        .Insert(start + swell, Tweens::Scale(node, node.LocalScale(), duration - swell).SetEase(Ease::OutBack));
+    return start + duration;
 }
 
 float MultiplierBarWidget::InsertBadge() {
-    constexpr float Show = CountDelay + BadgeShowAt;
+    const float show = std::max(0.0f, _bonusCountDelay + _badgeShowAt);
     _bonusBadge->SetLocalScale(Vector3(0));
     _bonusSequence
-        .InsertCallback(Show,
+        .InsertCallback(show,
                         [badge = _bonusBadge] {
                             if (badge) badge->SetActive(true);
                         })
-        .Insert(Show, Tweens::Scale(*_bonusBadge, _badgeScale, BadgePopDuration).SetEase(Ease::OutBack, 2.2f))
-        .Insert(Show + 0.6f * BadgePopDuration,
-                Tweens::PunchRotation(*_bonusBadge, {0, 0, BadgePunchDegrees}, BadgePunchDuration, 8, 0.6f));
-    return Show + BadgePopDuration + BadgePunchDuration;
+        .Insert(show, Tweens::Scale(*_bonusBadge, _badgeScale, _badgePopDuration).SetEase(Ease::OutBack, 2.2f))
+        .Insert(show + 0.6f * _badgePopDuration,
+                Tweens::PunchRotation(*_bonusBadge, {0, 0, _badgePunchDegrees}, BadgePunchDuration, 8, 0.6f));
+    return show + _badgePopDuration + BadgePunchDuration;
 }
 
 void MultiplierBarWidget::OnDisable() {
-    if (!_barScale) return;
     _bonusSequence.Complete();
     RestoreBasePose();
 }
 
 void MultiplierBarWidget::RestoreBasePose() {
     _badgePulse.Kill();
+    GetNode().SetLocalScale(_barScale);
     if (!_bonusBadge) return;
-    if (!_barScale) {
-        _barScale = GetNode().LocalScale();
-        _badgeScale = _bonusBadge->LocalScale();
-        _badgeRotation = _bonusBadge->LocalRotation();
-    }
-    GetNode().SetLocalScale(*_barScale);
     _bonusBadge->SetLocalScale(_badgeScale);
     _bonusBadge->SetLocalRotation(_badgeRotation);
 }

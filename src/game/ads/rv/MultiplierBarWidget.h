@@ -52,6 +52,7 @@ private:
         float From, To, FromSize, ToSize;
     };
 
+    void OnCreate() override;
     void Update() override;
     void OnDisable() override;
     void RestoreBasePose();
@@ -76,14 +77,23 @@ private:
     float _pointerSpeed = 1.2f; ///< bar lengths a second
     float _minLabelSize = 20, _maxLabelSize = 40;
     float _labelEdgeInset = 0.15f;
+    float _flyRise = 200, _flyDuration = 0.8f;
+    float _badgePunchDegrees = 4;
+    // Seconds. A count lasts at least 0.05 s; a zone waits the stagger once for each index before it.
+    float _bonusCountDelay = 0.15f, _bonusCountDuration = 0.9f, _bonusLabelStagger = 0.08f;
+    float _bonusLabelScale = 1.2f;
     float _bonusMinLabelSize = 30, _bonusMaxLabelSize = 38, _bonusTopLabelSize = 50;
+    float _bonusLabelWidth = 200;
+    /// After the count delay.
+    float _badgeShowAt = 0.35f, _badgePopDuration = 0.45f;
+    float _badgePulseScale = 1.07f, _badgePulseDuration = 0.55f;
 
     MultiplierBarModel _model;
     std::vector<Ref<Node>> _spawned;
     std::vector<BonusLabel> _bonusLabels;
     TweenSequence _bonusSequence;
     Tween _badgePulse;
-    std::optional<Vector3> _barScale;
+    Vector3 _barScale{1};
     Vector3 _badgeScale{1};
     Quaternion _badgeRotation = NoRotation;
     std::optional<float> _lastReportedMultiplier;

@@ -28,12 +28,15 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    void OnCreate() override;
+    void OnDestroy() override;
     void Update() override;
+    void StartDrain(float remainingSec, float totalSec);
+    /// The appearing, disappearing and pulsing animations.
     void KillAnimations();
     /// Whether a video can be had is asked once a second, and the look changes only when the answer does.
     void RefreshDisabledLook();
     float SecondsLeft() const;
-    void DrawRemaining(float seconds);
 
     Ref<RvButton> _rvButton;
     Ref<Image> _progressBar;
@@ -46,8 +49,9 @@ private:
     Injected<TimeService> _timeService{*this};
     DateTime _progressExpirationUtc;
     float _totalLiveTimeSec = 0;
-    std::optional<float> _pausedRemainingSec;
+    float _pausedRemainingSec = 0;
     bool _isDraining = false;
+    bool _isPaused = false;
     std::optional<bool> _lastDisabled;
 };
 

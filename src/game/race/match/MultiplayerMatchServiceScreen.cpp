@@ -17,6 +17,7 @@
 #include "game/rules/MultiplayerSettings.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/ui/UILayerProvider.h"
+#include "game/ui/screens/ScreenRegistry.h"
 #include "game/ui/widgets/MobileJoystick.h"
 
 namespace Vostrelin {
@@ -29,11 +30,12 @@ void MultiplayerMatchService::EnsureHud() {
 void MultiplayerMatchService::ShowRacePlay() {
     HideRacePlay();
     const Ref<Node> screenLayer = _layers.GetLayer(UILayerType::Screen);
-    if (!screenLayer || !Content::Exists(RacePlayScreen::TemplatePath)) {
+    const Template racePlay = _resolver.Resolve<ScreenRegistry>().RacePlay();
+    if (!screenLayer || !Content::Exists(racePlay.Path())) {
         Log::Error("{} ScreenRegistry has no race play screen (MP_PlayScreen)", LogTag);
         return;
     }
-    const Ref<Node> root = _resolver.Instantiate(Template(RacePlayScreen::TemplatePath), screenLayer->Parent());
+    const Ref<Node> root = _resolver.Instantiate(racePlay, screenLayer->Parent());
     _racePlay = root ? root->Get<RacePlayScreen>() : nullptr;
     if (!_racePlay) {
         if (root) root->Destroy();

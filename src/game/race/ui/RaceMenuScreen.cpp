@@ -64,6 +64,7 @@ std::vector<Ref<Button>> RaceMenuScreen::Buttons() const {
 }
 
 void RaceMenuScreen::OnCreate() {
+    ScreenView::OnCreate();
     _quickRaceText = _quickRaceLabel ? _quickRaceLabel->GetText() : std::string();
     if (_portrait) _portrait->SetPreserveAspect(true);
     if (_ticketBadge)

@@ -74,6 +74,7 @@ void RacePlayScreen::Describe(Fields& f) {
 // ---- Life -----------------------------------------------------------------------------------------------------------
 
 void RacePlayScreen::OnCreate() {
+    ScreenView::OnCreate();
     _markerTemplate->GetNode().SetActive(false);
     if (_leaveButton) _leaveButton->clicked.Subscribe(this, [this] { LeaveClicked.Raise(); });
     if (_wastedGroup) {

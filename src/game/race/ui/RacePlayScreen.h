@@ -26,7 +26,6 @@ public:
     /// The race's way out for a finger, as Escape is for a keyboard: the match service asks before it leaves.
     Event<> LeaveClicked;
 
-    static constexpr char TemplatePath[] = "ui/race/RacePlayScreen";
     static constexpr float FadeSeconds = 0.2f;
     static constexpr float MinArrowAngle = 135;
     static constexpr float MaxArrowAngle = -75;

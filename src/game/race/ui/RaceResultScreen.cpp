@@ -236,6 +236,7 @@ void RaceResultScreen::Describe(Fields& f) {
 }
 
 void RaceResultScreen::OnCreate() {
+    ScreenView::OnCreate();
     // Invisible until its entrance.
     if (_animationGate) _animationGate->SetAlpha(0);
     if (_playAgainLabel) _playAgainLabelOffsetMax = _playAgainLabel->OffsetMax();

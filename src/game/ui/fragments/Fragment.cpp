@@ -6,16 +6,30 @@
 namespace Vostrelin {
 
 REGISTER_COMPONENT(Fragment);
+REGISTER_COMPONENT(FragmentInteractionLockBinder);
 
 void Fragment::InjectInteractionLock(UiInteractionLock& uiLock) {
-    ApplyLockState(uiLock.IsLocked());
-    uiLock.OnLockChanged.Subscribe(this, &Fragment::ApplyLockState);
+    if (!GateByUiInteractionLock()) return;
+    GetNode().GetOrAdd<FragmentInteractionLockBinder>().Bind(uiLock);
 }
 
-void Fragment::ApplyLockState(bool locked) {
-    auto& group = GetNode().GetOrAdd<CanvasGroup>();
-    group.SetInteractable(!locked);
-    group.SetBlocksRaycasts(!locked);
+void FragmentInteractionLockBinder::Bind(UiInteractionLock& uiLock) {
+    if (_uiLock == &uiLock) return;
+    if (_uiLock) _uiLock->OnLockChanged.Unsubscribe(this);
+    _uiLock = &uiLock;
+    if (!_uiGroup) _uiGroup = GetNode().GetOrAdd<CanvasGroup>();
+    ApplyLockState(uiLock.IsLocked());
+    uiLock.OnLockChanged.Subscribe(this, &FragmentInteractionLockBinder::ApplyLockState);
+}
+
+void FragmentInteractionLockBinder::OnDestroy() {
+    if (_uiLock) _uiLock->OnLockChanged.Unsubscribe(this);
+}
+
+void FragmentInteractionLockBinder::ApplyLockState(bool locked) {
+    if (!_uiGroup) return;
+    _uiGroup->SetInteractable(!locked);
+    _uiGroup->SetBlocksRaycasts(!locked);
 }
 
 } // namespace Vostrelin

@@ -1,6 +1,7 @@
 #include "game/ui/fragments/FragmentHolder.h"
 
 #include "game/common/Collections.h"
+#include "game/ui/fragments/Fragment.h"
 #include "game/ui/fragments/FragmentService.h"
 
 namespace Vostrelin {
@@ -9,11 +10,16 @@ REGISTER_COMPONENT(FragmentRoot);
 REGISTER_COMPONENT(FragmentHolder);
 
 void FragmentRoot::Describe(Fields& f) {
+    f.Optional("_root", _root);
     f("_supportedFragments", _supportedFragments);
 }
 
 bool FragmentRoot::SupportsFragment(FragmentId id) const {
     return Contains(_supportedFragments, id);
+}
+
+void FragmentRoot::BindFragment(Fragment& fragment) const {
+    fragment.GetNode().SetParent(Root(), Keep::LocalPose);
 }
 
 void FragmentHolder::Describe(Fields& f) {

@@ -4,15 +4,20 @@
 
 namespace Vostrelin {
 
+class Fragment;
 class FragmentService;
 
-/// A slot of a screen: fragments of the listed kinds become its node's children.
+/// A slot of a screen: fragments of the listed kinds become children of its root, its own node unless it names another.
 class FragmentRoot : public Component {
 public:
+    Node& Root() const { return _root ? *_root : GetNode(); }
+    const std::vector<FragmentId>& SupportedFragments() const { return _supportedFragments; }
     bool SupportsFragment(FragmentId id) const;
+    void BindFragment(Fragment& fragment) const;
     void Describe(Fields& f) override;
 
 private:
+    Ref<Node> _root;
     std::vector<FragmentId> _supportedFragments;
 };
 

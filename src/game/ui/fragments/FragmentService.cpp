@@ -54,8 +54,7 @@ Ref<FragmentHolder> FragmentService::ActiveHolder() const {
 }
 
 bool FragmentService::FitsMode(FragmentId id) const {
-    if (_tournament->IsActive()) return id != FragmentId::PiggyBank && id != FragmentId::Tamagochi;
-    return id != FragmentId::LeaguesBoard;
+    return _tournament->IsActive() ? !Contains(HiddenInTournament, id) : !Contains(TournamentOnly, id);
 }
 
 void FragmentService::TrySpawnFragment(FragmentId id) {
@@ -63,13 +62,14 @@ void FragmentService::TrySpawnFragment(FragmentId id) {
     if (!holder || _spawnedFragments.contains(id) || !FitsMode(id)) return;
     const Ref<FragmentRoot> root = holder->FindRootForFragment(id);
     const FragmentEntry* entry = _config.Find(id);
-    if (!root || !entry) return;
+    if (!root || !entry || !entry->Prefab) return;
 
-    const Ref<Fragment> fragment = _resolver.Instantiate<Fragment>(entry->Prefab, root->GetNode());
+    const Ref<Fragment> fragment = _resolver.Instantiate<Fragment>(entry->Prefab, root->Root());
     fragment->InjectInteractionLock(_uiLock);
+    root->BindFragment(*fragment);
     _screens.ApplyUIVisibility(fragment->GetNode());
     _spawnedFragments[id] = fragment;
-    ReorderFragmentsInRoot(root->GetNode());
+    ReorderFragmentsInRoot(root->Root());
     Log::Info("[FragmentService] Spawned fragment: {} on holder: {}", EnumName(id), holder->GetNode().Name());
 }
 
@@ -77,7 +77,7 @@ void FragmentService::ReorderFragmentsInRoot(const Node& root) const {
     std::multimap<int, Node*, std::greater<>> byOrder;
     for (const auto& [id, fragment] : _spawnedFragments)
         if (fragment && fragment->GetNode().Parent() == &root)
-            byOrder.emplace(_config.Find(id)->Order, &fragment->GetNode());
+            byOrder.emplace(_config.GetOrder(id), &fragment->GetNode());
     for (int index = 0; const auto& [order, node] : byOrder)
         node->SetSiblingIndex(index++);
 }
@@ -99,14 +99,16 @@ void FragmentService::ClearAllSpawnedFragments() {
 void FragmentService::RespawnAllRegisteredFragments() {
     for (FragmentId id : std::vector(_registeredFragments))
         TrySpawnFragment(id);
-    Log::Info("[FragmentService] Respawned fragments on holder: {}", ActiveHolder()->GetNode().Name());
+    const Ref<FragmentHolder> holder = ActiveHolder();
+    Log::Info("[FragmentService] Respawned fragments on holder: {}", holder ? holder->GetNode().Name() : "");
 }
 
 Task<> FragmentService::RespawnOnePerFrameAsync(Ref<FragmentHolder> holder) {
     // Only a group that this flow hid is shown again, so two flows in a row cannot leave a root invisible.
     std::vector<std::pair<Ref<CanvasGroup>, float>> hidden;
     for (const Ref<FragmentRoot>& root : holder->Roots()) {
-        auto& group = root->GetNode().GetOrAdd<CanvasGroup>();
+        if (!root) continue;
+        auto& group = root->Root().GetOrAdd<CanvasGroup>();
         if (group.Alpha() > 0) hidden.emplace_back(group, group.Alpha());
         group.SetAlpha(0);
     }

@@ -31,6 +31,9 @@ public:
     void RegisterHolder(FragmentHolder& holder, bool spreadSpawns = false);
     void UnregisterHolder(FragmentHolder& holder);
 
+    static constexpr std::array HiddenInTournament{FragmentId::PiggyBank, FragmentId::Tamagochi};
+    static constexpr std::array TournamentOnly{FragmentId::LeaguesBoard};
+
 private:
     Ref<FragmentHolder> ActiveHolder() const;
     bool FitsMode(FragmentId id) const;

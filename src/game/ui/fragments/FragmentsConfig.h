@@ -39,6 +39,12 @@ struct FragmentEntry {
 };
 
 /// The template of each fragment.
-struct FragmentsConfig : OrderedMap<FragmentId, FragmentEntry> {};
+struct FragmentsConfig : OrderedMap<FragmentId, FragmentEntry> {
+    /// 0 for a fragment without an entry.
+    int GetOrder(FragmentId id) const {
+        const FragmentEntry* entry = Find(id);
+        return entry ? entry->Order : 0;
+    }
+};
 
 } // namespace Vostrelin

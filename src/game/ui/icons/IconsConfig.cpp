@@ -1,7 +1,6 @@
 #include "game/ui/icons/IconsConfig.h"
 
 #include "engine/core/Log.h"
-#include "game/common/Collections.h"
 
 namespace Vostrelin {
 
@@ -24,26 +23,40 @@ void CurrencyIconEntry::Describe(Fields& f) {
 }
 
 const IconEntry* IconsConfig::GetIconEntry(std::string_view id) const {
-    return FindBy(_icons, id, &IconEntry::Id);
+    BuildIconMapIfNeeded();
+    const auto found = _iconMap->find(id);
+    return found == _iconMap->end() ? nullptr : &_icons[found->second];
 }
 
 const CurrencyIconEntry* IconsConfig::GetCurrencyEntry(Currency currency) const {
-    return FindBy(_currencyIcons, currency, &CurrencyIconEntry::Currency);
+    BuildCurrencyMapIfNeeded();
+    const auto found = _currencyMap->find(currency);
+    return found == _currencyMap->end() ? nullptr : &_currencyIcons[found->second];
 }
 
 void IconsConfig::Describe(Fields& f) {
     f("_currencyIcons", _currencyIcons);
     f("_icons", _icons);
-    if (f.IsReading()) WarnOfDuplicates();
+    if (!f.IsReading()) return;
+    _currencyMap.reset();
+    _iconMap.reset();
 }
 
-void IconsConfig::WarnOfDuplicates() const {
-    for (const IconEntry& entry : _icons)
-        if (GetIconEntry(entry.Id) != &entry)
-            Log::Warning("[IconsConfig] Duplicate icon entry for {}, skipping.", entry.Id);
-    for (const CurrencyIconEntry& entry : _currencyIcons)
-        if (GetCurrencyEntry(entry.Currency) != &entry)
-            Log::Warning("[IconsConfig] Duplicate currency entry for {}, skipping.", EnumName(entry.Currency));
+void IconsConfig::BuildIconMapIfNeeded() const {
+    if (_iconMap) return;
+    _iconMap.emplace();
+    for (size_t i = 0; i < _icons.size(); ++i)
+        if (!_iconMap->emplace(_icons[i].Id, i).second)
+            Log::Warning("[IconsConfig] Duplicate icon entry for {}, skipping.", _icons[i].Id);
+}
+
+void IconsConfig::BuildCurrencyMapIfNeeded() const {
+    if (_currencyMap) return;
+    _currencyMap.emplace();
+    for (size_t i = 0; i < _currencyIcons.size(); ++i)
+        if (!_currencyMap->emplace(_currencyIcons[i].Currency, i).second)
+            Log::Warning("[IconsConfig] Duplicate currency entry for {}, skipping.",
+                         EnumName(_currencyIcons[i].Currency));
 }
 
 } // namespace Vostrelin

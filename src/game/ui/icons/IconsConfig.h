@@ -5,6 +5,9 @@
 #include "game/common/Currency.h"
 #include "game/ui/icons/IconData.h"
 
+#include <map>
+#include <optional>
+
 namespace Vostrelin {
 
 struct TierIcon {
@@ -38,10 +41,15 @@ public:
     void Describe(Engine::Fields& f);
 
 private:
-    void WarnOfDuplicates() const;
+    // Built on first use; the first entry of a thing wins, and each later one is warned of then.
+    void BuildIconMapIfNeeded() const;
+    void BuildCurrencyMapIfNeeded() const;
 
     std::vector<CurrencyIconEntry> _currencyIcons;
     std::vector<IconEntry> _icons;
+    // Indices into the lists, which stay right when the config is copied.
+    mutable std::optional<std::map<Currency, size_t>> _currencyMap;
+    mutable std::optional<std::map<std::string, size_t, std::less<>>> _iconMap;
 };
 
 } // namespace Vostrelin

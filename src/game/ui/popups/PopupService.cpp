@@ -31,9 +31,9 @@ PopupService::PopupService(UILayerProvider& uiLayerProvider, PopupRegistry& regi
 
 // Opening
 
-UILayerType PopupService::ResolveLayer(const PopupShowData& showData, UILayerType usual) const {
+UILayerType PopupService::ResolveLayer(const PopupShowData& showData, UILayerType defaultLayer) const {
     return showData.UsePreloaderCanvas() && _uiLayerProvider.HasLayer(UILayerType::Preloader) ? UILayerType::Preloader
-                                                                                              : usual;
+                                                                                              : defaultLayer;
 }
 
 Ref<PopupController> PopupService::Spawn(const Request& request, UILayerType layerType) {

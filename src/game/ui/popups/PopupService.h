@@ -153,8 +153,8 @@ private:
         return dynamic_cast<const TController*>(&controller) != nullptr;
     }
 
-    /// The preloader's layer when the popup asks for it and the canvas has one, else `usual`.
-    UILayerType ResolveLayer(const PopupShowData& showData, UILayerType usual) const;
+    /// The preloader's layer when the popup asks for it and the canvas has one, else `defaultLayer`.
+    UILayerType ResolveLayer(const PopupShowData& showData, UILayerType defaultLayer) const;
     Ref<PopupController> Spawn(const Request& request, UILayerType layerType);
     Ref<PopupController> Prepare(const Request& request);
     Task<PopupHandle> ShowModalAsync(Request request);

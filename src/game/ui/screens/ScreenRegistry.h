@@ -12,6 +12,9 @@ public:
     static constexpr char TournamentLobbyPath[] = "ui/arena/TournamentLobbyScreen";
     /// Shown in place of the lobby while a tournament is active.
     Template TournamentLobby() const { return Template(TournamentLobbyPath); }
+    static constexpr char RacePlayPath[] = "ui/race/RacePlayScreen";
+    /// The play screen of an online race, which the race shows by itself rather than through the states' screens.
+    Template RacePlay() const { return Template(RacePlayPath); }
 
 private:
     void BuildMapIfNeeded();

@@ -31,7 +31,7 @@ void ScreenService::Tick() {
     Log::Info("[ScreenService] Back leaves '{}'.", screen);
 }
 
-Task<Ref<ScreenView>> ScreenService::ShowAsync(Type state, CancellationToken ct) {
+Task<Ref<ScreenView>> ScreenService::ShowForStateInternalAsync(Type state, CancellationToken ct) {
     const Template prefab = ResolvePrefab(state);
     co_await HideCurrentAsync(ct);
 

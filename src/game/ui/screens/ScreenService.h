@@ -25,13 +25,13 @@ public:
     /// Hides the current screen and shows that state's; ends with its enter animation.
     template <class TState>
     Task<> ShowForStateAsync(CancellationToken ct) {
-        return ShowAsync(Type::Of<TState>(), ct);
+        return ShowForStateInternalAsync(Type::Of<TState>(), ct);
     }
 
     /// The same for the state that `TScreen` belongs to: `co_await screens.ShowAndGetAsync<LobbyScreen>(ct)`.
     template <class TScreen>
     Task<Ref<TScreen>> ShowAndGetAsync(CancellationToken ct) {
-        co_return (co_await ShowAsync(Type::Of<typename TScreen::State>(), ct)).template As<TScreen>();
+        co_return (co_await ShowForStateInternalAsync(Type::Of<typename TScreen::State>(), ct)).template As<TScreen>();
     }
 
     Task<> HideCurrentAsync(CancellationToken ct);
@@ -63,6 +63,7 @@ public:
 
     /// Switches every graphic of the current screen, and of those shown later.
     void SetUIVisible(bool visible);
+    bool IsUIEnabled() const { return !_uiHidden; }
     /// For something that has just been placed under the current screen.
     void ApplyUIVisibility(Node& spawned) const;
 
@@ -71,7 +72,7 @@ public:
     void Tick() override;
 
 private:
-    Task<Ref<ScreenView>> ShowAsync(Type state, CancellationToken ct);
+    Task<Ref<ScreenView>> ShowForStateInternalAsync(Type state, CancellationToken ct);
     Task<> PrewarmAsync(Type state);
     Template ResolvePrefab(Type state) const;
     Ref<ScreenView> Acquire(const Template& prefab);

@@ -6,7 +6,15 @@
 namespace Vostrelin {
 
 void ScreenView::Describe(Fields& f) {
-    f("_animationGate", _animationGate);
+    f.Optional("_animationGate", _animationGate);
+}
+
+void ScreenView::OnCreate() {
+    if (_animationGate) return;
+    throw MissingReference(
+        fmt::format("{} ({}): ScreenView._animationGate is not assigned. Assign the screen's root {} "
+                    "so the base class can gate input during enter/exit animations.",
+                    TypeName(typeid(*this)), GetNode().Name(), Type::Of<CanvasGroup>().Name()));
 }
 
 Task<> ScreenView::ShowAsync(CancellationToken ct) {

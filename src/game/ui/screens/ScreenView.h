@@ -32,6 +32,8 @@ public:
     void Describe(Fields& f) override;
 
 protected:
+    /// Fails without a gate. Overrides call it first.
+    void OnCreate() override;
     virtual Task<> PlayEnterAsync(CancellationToken ct) = 0;
     virtual Task<> PlayExitAsync(CancellationToken ct) = 0;
     virtual void OnShown() {}

@@ -5,9 +5,16 @@ namespace Vostrelin {
 REGISTER_COMPONENT(TabButtonController);
 
 void TabButtonController::Describe(Fields& f) {
+    ElementController::Describe(f);
     f("Id", _id);
-    f("_button", _button);
-    f("_activeIndicator", _activeIndicator);
+}
+
+void TabButtonController::OnCreate() {
+    View().Clicked.Subscribe(this, [this] { Clicked.Raise(); });
+}
+
+void TabButtonController::OnDestroy() {
+    if (HasView()) View().Clicked.Unsubscribe(this);
 }
 
 } // namespace Vostrelin

@@ -1,23 +1,24 @@
 #pragma once
 
-#include "engine/ui/controls/Button.h"
-#include "game/common/Game.h"
+#include "game/ui/tabs/TabButtonView.h"
 
 namespace Vostrelin {
 
 /// The button that jumps to the section with the same id.
-class TabButtonController : public Component {
+class TabButtonController : public ElementController<TabButtonView> {
 public:
+    Event<> Clicked;
+
     const std::string& Id() const { return _id; }
-    Event<>& Clicked() { return _button->clicked; }
-    void SetActiveNoNotify(bool active) { _activeIndicator->SetActive(active); }
+    void SetActiveNoNotify(bool active) { View().SetActiveIndicator(active); }
 
     void Describe(Fields& f) override;
 
 private:
+    void OnCreate() override;
+    void OnDestroy() override;
+
     std::string _id;
-    Ref<Button> _button;
-    Ref<Node> _activeIndicator;
 };
 
 } // namespace Vostrelin

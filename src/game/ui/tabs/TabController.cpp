@@ -5,13 +5,13 @@ namespace Vostrelin {
 REGISTER_COMPONENT(TabController);
 
 void TabController::Describe(Fields& f) {
+    ElementController::Describe(f);
     f("Id", _id);
-    f.Optional("_divider", _divider);
 }
 
 void TabController::AddItem(Node& item) {
     item.SetParent(GetNode(), Keep::LocalPose);
-    if (_divider) item.SetSiblingIndex(_divider->SiblingIndex());
+    if (const Node* divider = View().Divider()) item.SetSiblingIndex(divider->SiblingIndex());
 }
 
 } // namespace Vostrelin

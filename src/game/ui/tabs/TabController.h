@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/ui/tabs/TabView.h"
 
 namespace Vostrelin {
 
 /// One section of a tabbed scroll.
-class TabController : public Component {
+class TabController : public ElementController<TabView> {
 public:
     const std::string& Id() const { return _id; }
     /// Items stack in call order, above the divider.
@@ -15,7 +15,6 @@ public:
 
 private:
     std::string _id;
-    Ref<Node> _divider;
 };
 
 } // namespace Vostrelin

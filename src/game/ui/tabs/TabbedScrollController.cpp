@@ -3,24 +3,36 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/layout/Layout.h"
 
+#include <unordered_map>
+
 namespace Vostrelin {
 REGISTER_COMPONENT(TabbedScrollController);
 
 void TabbedScrollController::Describe(Fields& f) {
-    f("_scrollView", _scrollView);
+    ElementController::Describe(f);
     f("_tabs", _tabs);
     f("_tabButtons", _tabButtons);
 }
 
+void TabbedScrollController::OnDestroy() {
+    _initialized = false;
+    if (HasView()) View().OnScrollValueChanged.Unsubscribe(this);
+}
+
 Task<> TabbedScrollController::InitializeAsync(CancellationToken ct) {
     if (std::exchange(_initialized, true)) co_return;
-    BindButtons();
+    BuildButtonMap();
+    co_await AfterLateUpdate(ct);
     co_await EndOfFrame(ct);
-    Layout::Rebuild(_scrollView->Content());
-    _scrollView->SetVerticalNormalizedPosition(1);
+    if (UiRect* content = View().Content()) Layout::Rebuild(*content);
+    View().ScrollToPosition(1);
+    co_await EndOfFrame(ct);
     ComputeTabPositions();
-    _scrollView->scrolled.Subscribe(this, [this] { SyncToScroll(); });
-    _scrollView->Viewport().sizeChanged.Subscribe(this, &TabbedScrollController::RefreshTabPositions);
+    View().OnScrollValueChanged.Subscribe(this, [this] {
+        if (!_suppressScrollCallback) SyncToScroll();
+    });
+    if (UiRect* viewport = View().Viewport())
+        viewport->sizeChanged.Subscribe(this, &TabbedScrollController::RefreshTabPositions);
 }
 
 void TabbedScrollController::RefreshTabPositions() {
@@ -30,7 +42,7 @@ void TabbedScrollController::RefreshTabPositions() {
 Task<> TabbedScrollController::RefreshAsync(CancellationToken ct) {
     co_await NextFrame(ct);
     co_await EndOfFrame(ct);
-    Layout::Rebuild(_scrollView->Content());
+    if (UiRect* content = View().Content()) Layout::Rebuild(*content);
     co_await EndOfFrame(ct);
     ComputeTabPositions();
 }
@@ -41,39 +53,52 @@ Ref<TabController> TabbedScrollController::GetTabById(std::string_view id) const
     return found == _tabs.end() ? nullptr : *found;
 }
 
-void TabbedScrollController::BindButtons() {
+void TabbedScrollController::SetInertia(bool enabled) {
+    if (!HasView()) return;
+    if (ScrollView* scroll = View().Scroll()) scroll->inertia = enabled;
+}
+
+void TabbedScrollController::BuildButtonMap() {
     _orderedButtons.assign(_tabs.size(), nullptr);
+    std::unordered_map<std::string_view, Ref<TabButtonController>> byId;
+    for (const Ref<TabButtonController>& button : _tabButtons)
+        if (button && !button->Id().empty()) byId.insert_or_assign(button->Id(), button);
     for (size_t i = 0; i < _tabs.size(); ++i) {
-        for (const Ref<TabButtonController>& button : _tabButtons)
-            if (!button->Id().empty() && button->Id() == _tabs[i]->Id()) _orderedButtons[i] = button;
-        if (_orderedButtons[i]) _orderedButtons[i]->Clicked().Subscribe(this, [this, i] { OnTabClicked(i); });
+        if (!_tabs[i] || _tabs[i]->Id().empty()) continue;
+        const auto found = byId.find(_tabs[i]->Id());
+        if (found == byId.end()) continue;
+        _orderedButtons[i] = found->second;
+        found->second->Clicked.Subscribe(this, [this, i] { OnTabClicked(i); });
     }
 }
 
 void TabbedScrollController::ComputeTabPositions() {
-    const UiRect& content = _scrollView->Content();
-    const float scrollable = content.Height() - _scrollView->Viewport().Height();
+    if (!HasView() || !View().Content() || !View().Viewport()) return;
+    const UiRect& content = *View().Content();
+    const float scrollable = content.Height() - View().Viewport()->Height();
     _tabNormalizedPositions.assign(_tabs.size(), 1);
     for (size_t i = 0; i < _tabs.size() && scrollable > 0; ++i) {
         if (!_tabs[i]) continue;
         const Vector3 topLeft = UiRect::Of(_tabs[i]->GetNode()).WorldCorners()[1];
-        const float fromTop = content.LocalRect().YMax() - content.GetNode().InverseTransformPoint(topLeft).y;
-        _tabNormalizedPositions[i] = 1 - Clamp01(fromTop / scrollable);
+        const float fromTop =
+            (content.LocalRect().YMax() - content.GetNode().InverseTransformPoint(topLeft).y) / scrollable;
+        _tabNormalizedPositions[i] = fromTop < 0 ? 1 : 1 - std::min(fromTop, 1.0f);
     }
     SyncToScroll();
 }
 
 void TabbedScrollController::OnTabClicked(size_t index) {
     if (index >= _tabNormalizedPositions.size()) return;
-    _scrollView->SetVerticalNormalizedPosition(_tabNormalizedPositions[index]);
-    _clickedPosition = _scrollView->VerticalNormalizedPosition();
+    _suppressScrollCallback = true;
+    View().ScrollToPosition(_tabNormalizedPositions[index]);
+    _suppressScrollCallback = false;
     SetActiveTab(index);
 }
 
 void TabbedScrollController::SyncToScroll() {
     constexpr float Slack = 0.001f;
-    const float position = _scrollView->VerticalNormalizedPosition();
-    if (std::exchange(_clickedPosition, std::nullopt) == position) return;
+    const ScrollView* scroll = HasView() ? View().Scroll() : nullptr;
+    const float position = scroll ? scroll->VerticalNormalizedPosition() : 1;
     size_t passed = 0;
     while (passed < _tabNormalizedPositions.size() && position <= _tabNormalizedPositions[passed] + Slack)
         ++passed;

@@ -12,6 +12,8 @@ template <class TView>
 class ElementController : public Component {
 public:
     TView& View() const { return *_view; }
+    /// False once the view is destroyed.
+    bool HasView() const { return bool(_view); }
     void Describe(Fields& f) override { f("_view", _view); }
 
 private:

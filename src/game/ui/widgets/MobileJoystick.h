@@ -29,6 +29,10 @@ public:
     void SetLocked(bool locked, bool keepInput = false);
     void ForceInput(float x, float y);
     void ResetJoystick();
+    /// Canvas units, at least 10.
+    void SetHandleRange(float range) { _handleRange = std::max(10.0f, range); }
+    /// Canvas units, from 0 to 1.
+    void SetDeadZone(float zone) { _deadZone = Clamp01(zone); }
 
     /// Raised as a finger leaves the stick, with the furthest that its stroke pushed it: a flick whose moves and lift
     /// come in one frame has left the stick at rest before anyone reads it.
