@@ -43,6 +43,11 @@ TEST(LevelBoard, AnswersAreReadLenientlyAndAnythingElseIsABadAnswer) {
     EXPECT_EQ(LevelBoard::Parse(&stale).Level, 3);
 }
 
+Task<BackendCallResult> Throwing(std::string what) {
+    throw std::runtime_error(what);
+    co_return {};
+}
+
 /// A client whose backend answers from a script, on the game's clock.
 class LevelLeaderboardClientTest : public GameTest {
 protected:
@@ -50,6 +55,7 @@ protected:
         return LevelLeaderboardClient({.call =
                                            [this](std::string, Json args, CancellationToken) {
                                                sent.push_back(args);
+                                               if (!thrown.empty()) return Throwing(thrown);
                                                BackendCallResult result =
                                                    answers.empty() ? BackendCallResult{} : answers.front();
                                                if (!answers.empty()) answers.erase(answers.begin());
@@ -64,6 +70,7 @@ protected:
     std::vector<BackendCallResult> answers;
     double clock = 0;
     std::string nickname = "Ann";
+    std::string thrown;
 };
 
 TEST_F(LevelLeaderboardClientTest, RetriesOnlyWhatMayPassAndCachesBoardsForOneIdentity) {
@@ -90,6 +97,13 @@ TEST_F(LevelLeaderboardClientTest, RetriesOnlyWhatMayPassAndCachesBoardsForOneId
     }
     EXPECT_EQ(sent[0]["op"], "level_submit");
     EXPECT_EQ(sent[0]["nickname"], "Ann");
+    sent.clear();
+    thrown = "the socket closed";
+    EXPECT_EQ(Await(client.SubmitAsync(2, 9000, "farm", {})).Error, "network");
+    EXPECT_EQ(sent.size(), 3) << "a call that fails is an attempt that failed";
+    EXPECT_EQ(
+        GameLog().Count("ZuvurOdezoRida level_submit: NetworkError runtime_error: the socket closed, attempt 3/3"), 1);
+    thrown.clear();
     EXPECT_EQ(Await(client.GetPageAsync(2, 0, 5, {})).Error, "bad_request");
 
     sent.clear();
