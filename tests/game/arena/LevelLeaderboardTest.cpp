@@ -48,6 +48,28 @@ Task<BackendCallResult> Throwing(std::string what) {
     co_return {};
 }
 
+TEST(LevelLeaderboardServiceRules, ARankIsCheckedAgainWhenItIsOldStaleMissingOrFromAClockThatWentBack) {
+    const LevelTimeRecord checked{.rankCheckedAt = 10'000};
+    const LevelTimeRecord stale{.rankCheckedAt = 10'000, .stale = true};
+    const struct {
+        const LevelTimeRecord* record;
+        int64_t now;
+        int seconds;
+        bool due;
+    } cases[] = {
+        {nullptr, 10'000, 1800, true},  {&stale, 10'000, 1800, true},  {&checked, 11'799, 1800, false},
+        {&checked, 11'800, 1800, true}, {&checked, 9'999, 1800, true}, {&checked, 10'000, -5, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelLeaderboardService::RankCheckDue(c.record, c.now, c.seconds), c.due)
+            << c.now << " " << c.seconds;
+
+    LevelLeaderboardsRemoteConfig config;
+    config.Enabled = true;
+    LevelLeaderboardService::WithFeatureUnlock(config, std::nullopt, nullptr);
+    EXPECT_FALSE(config.Enabled) << "a gate without its configuration is closed";
+}
+
 /// A client whose backend answers from a script, on the game's clock.
 class LevelLeaderboardClientTest : public GameTest {
 protected:
