@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/arena/LevelLeaderboardPopupController.h"
 #include "game/arena/LevelLeaderboardService.h"
 #include "game/arena/ui/LevelLeaderboardPopupView.h"
@@ -9,6 +11,7 @@
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/widgets/RowRecycler.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
@@ -258,6 +261,26 @@ TEST_F(LevelLeaderboardServiceTest, TheBoardOpensOnThePlayersRowPagesAsItScrolls
 }
 
 using LevelBoardRowTest = EngineTest;
+
+TEST_F(LevelBoardRowTest, TheListTakesItsEasesFromTheTemplateAndPlacesItsRowsInPlaceOfALayoutGroup) {
+    RowRecycler rows;
+    Populate(rows,
+             ParseJson(R"({"_rowHeight": 112, "_spacing": 12, "_bufferRows": 2, "_enterSeconds": 0.35,
+        "_enterStepSeconds": 0.06, "_exitSeconds": 0.25, "_exitStepSeconds": 0.04, "_scrollToMeSeconds": 1,
+        "_enterEase": "Linear", "_scrollToMeEase": "OutQuad"})",
+                       "rows"),
+             JsonForm::General, "rows");
+    EXPECT_EQ(rows.EnterEase, Ease::Linear);
+    EXPECT_EQ(rows.ExitEase, Ease::InCubic) << "the default";
+    EXPECT_EQ(rows.ScrollToEase, Ease::OutQuad);
+
+    const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
+    const Ref<Node> content = Spawn(R"({"UiRect": {"size": [800, 900]}, "VerticalLayoutGroup": {}})", canvas);
+    rows.Setup(
+        {}, Ref(UiRect::Of(*content)), [] { return Ref<Node>(); },
+        [](Node& row) -> UiRect& { return UiRect::Of(row); });
+    EXPECT_FALSE(content->Require<VerticalLayoutGroup>().IsEnabled());
+}
 
 TEST_F(LevelBoardRowTest, ThePlayersRowShowsItsOwnPictureWhileLoadingAndAfterAndAPooledRowGetsItsOwnBack) {
     const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
