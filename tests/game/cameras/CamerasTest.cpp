@@ -2,6 +2,7 @@
 #include "engine/animation/cameras/ImpulseSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/PortalCamera.h"
 #include "game/cameras/StallTutorialPigOverlayCamera.h"
@@ -214,6 +215,24 @@ TEST_F(Cameras, AnIntroTravelsByLengthAndOneWithoutItsPathDoesNotPlay) {
     EXPECT_TRUE(play.IsDone());
     EXPECT_TRUE(log.Has("[LevelIntro] Intro: не призначений Spline."));
     EXPECT_EQ(LiveName(), "LobbyCamera");
+}
+
+// The goal's icon on the intro's display throbs three times inside its outline as the display shows, which takes
+// 3.95 s, and then rests at its own size without the outline.
+TEST_F(Cameras, TheIntrosGoalIconThrobsInItsOutlineAndThenRests) {
+    const Ref<Node> node = Spawn(R"({"use": "levels/intro"})");
+    Node& hud = *node->Find("IntroCanvas/Hud");
+    Node& goal = *hud.Find("Goal");
+    const Graphic& outline = goal.Find("Outline")->Require<Image>();
+    hud.SetActive(true);
+    runtime.RunFrame();
+    EXPECT_NEAR(goal.LocalScale().x, 1.5f, 1e-4f);
+    EXPECT_TRUE(outline.IsEnabled());
+    runtime.RunFor(3.8);
+    EXPECT_TRUE(outline.IsEnabled()) << "its red fades last";
+    runtime.RunFor(0.3);
+    EXPECT_NEAR(goal.LocalScale().x, 1, 1e-4f);
+    EXPECT_FALSE(outline.IsEnabled());
 }
 
 TEST_F(Cameras, DestroyingTheLevelAtAnyMomentCancelsItsIntro) {
