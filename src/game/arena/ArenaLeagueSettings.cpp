@@ -13,6 +13,19 @@ void ArenaPlaceRange::Describe(Fields& f) {
     f("Max", Max);
 }
 
+TimeSpan ArenaSettingsConfig::WeeklyEventEntry::GetDuration() const {
+    int days = static_cast<int>(EndDay) - static_cast<int>(StartDay);
+    if (days < 0) days += 7;
+    if (EndHour < StartHour && days == 0) return TimeSpan::Zero();
+    return TimeSpan::FromHours(days * 24 + EndHour - StartHour);
+}
+
+bool ArenaSettingsConfig::WeeklyEventEntry::IsValid() const {
+    if (EndDay < StartDay) return false;
+    if (EndDay != StartDay) return true;
+    return EndsAtMidnight() || StartHour < EndHour;
+}
+
 void ArenaSettingsConfig::WeeklyEventEntry::Describe(Fields& f) {
     f("StartDay", StartDay);
     f("EndDay", EndDay);

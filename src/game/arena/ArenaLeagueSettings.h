@@ -36,6 +36,13 @@ struct ArenaSettingsConfig {
         int StartHour = 0;
         /// 24: the end of the end day.
         int EndHour = 0;
+
+        /// Over the end of the week when the end day comes before the start day. A window that starts and ends on one
+        /// day with its end hour before its start hour is empty.
+        TimeSpan GetDuration() const;
+        bool EndsAtMidnight() const { return EndHour == 24; }
+        /// Never ends on a day before it starts; on one day, ends after it starts or at midnight.
+        bool IsValid() const;
         void Describe(Fields& f);
     };
     struct ActivityConfig {

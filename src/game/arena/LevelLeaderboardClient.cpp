@@ -41,7 +41,9 @@ Task<BackendCallResult> LevelLeaderboardClient::CallOnceAsync(Json args, Cancell
         co_return BackendCallResult{.Status = BackendCallStatus::NetworkError,
                                     .Error = fmt::format("no answer in {} s", _d.attemptSeconds)};
     }
-    if (call.Failed()) co_return BackendCallResult{.Status = BackendCallStatus::NetworkError, .Error = call.Message()};
+    if (call.Failed())
+        co_return BackendCallResult{.Status = BackendCallStatus::NetworkError,
+                                    .Error = DescribeException(call.Error())};
     co_return call.Value();
 }
 
@@ -53,7 +55,7 @@ Task<LevelLeaderboardClient::Reply> LevelLeaderboardClient::AskAsync(Json args, 
         const auto settled = co_await CallOnceAsync(args, ct).Settled();
         if (settled.WasCancelled()) co_return Reply{.Error = LevelBoard::ErrorCancelled};
         if (settled.Failed()) {
-            Log::Warning("{} {} {}: {}", LogTag, FunctionName, op, settled.Message());
+            Log::Warning("{} {} {}: {}", LogTag, FunctionName, op, DescribeException(settled.Error()));
             co_return Reply{.Error = LevelBoard::ErrorNetwork};
         }
         const BackendCallResult result = settled.Value();

@@ -10,13 +10,20 @@ class IRemoteConfigProvider;
 class MultiplayerService;
 class LevelsDatabase;
 
+/// The backend function of the boards, and its twin on the development backend. Every call goes to the production one.
+struct LevelLeaderboardEnvironment {
+    static constexpr char ProdFunctionName[] = "ZuvurOdezoRida";
+    static constexpr char DevFunctionName[] = "RodavAzovoZov";
+    static constexpr const char* FunctionName() { return ProdFunctionName; }
+};
+
 /// The only code that talks to the backend function "ZuvurOdezoRida". It never throws for the network, time-outs,
 /// the backend or the format: every outcome is a board, and cities that it could not learn are left out of ranks.
 /// Answers stay fresh for `RankCacheSeconds` of real time.
 class LevelLeaderboardClient {
 public:
     static constexpr char LogTag[] = "[LevelLeaderboard]";
-    static constexpr char FunctionName[] = "ZuvurOdezoRida";
+    static constexpr const char* FunctionName = LevelLeaderboardEnvironment::FunctionName();
     static constexpr int Attempts = 3;
     static constexpr double AttemptSecondsDefault = 6;
     static constexpr double RetryPauseSecondsDefault = 1;

@@ -35,12 +35,7 @@ LevelLeaderboardService::LevelLeaderboardService(LevelLeaderboardClient& client,
           .config = [&remote, &save]() -> std::optional<LevelLeaderboardsRemoteConfig> {
               auto config =
                   remote.TryGetRemoteConfig<LevelLeaderboardsRemoteConfig>(RemoteConfigKeys::LevelLeaderboards);
-              if (!config || !config->Enabled) return config;
-              const auto unlock =
-                  remote.TryGetRemoteConfig<FeaturesUnlockRemoteConfig>(RemoteConfigKeys::FeatureUnlock);
-              const RazUvorOziz& data = save.GameData();
-              if (!unlock || !unlock->LevelLeaderboardsOpen(data.ProgressLevel(), data.totalFlights))
-                  config->Enabled = false;
+              if (config) WithFeatureUnlock(*config, UnlockOf(remote), &save.GameData());
               return config;
           },
           .sendEvent =
@@ -53,13 +48,37 @@ LevelLeaderboardService::LevelLeaderboardService(LevelLeaderboardClient& client,
           .boardOf = [&levels](int level) { return levels.KeyOf(level); },
           .unlockedAt =
               [&remote, &save](int progressLevel) {
-                  const auto unlock =
-                      remote.TryGetRemoteConfig<FeaturesUnlockRemoteConfig>(RemoteConfigKeys::FeatureUnlock);
-                  return unlock && unlock->LevelLeaderboardsOpen(progressLevel, save.GameData().totalFlights);
+                  return FeatureOpenAt(UnlockOf(remote), &save.GameData(), progressLevel);
               }}) {}
 
 LevelLeaderboardService::LevelLeaderboardService(Dependencies&& dependencies) : _d(std::move(dependencies)) {
     if (!_d.utcNow) _d.utcNow = [] { return DateTime::UtcNow().ToUnixSeconds(); };
+}
+
+std::optional<FeaturesUnlockRemoteConfig> LevelLeaderboardService::UnlockOf(const IRemoteConfigProvider& provider) {
+    return provider.TryGetRemoteConfig<FeaturesUnlockRemoteConfig>(RemoteConfigKeys::FeatureUnlock);
+}
+
+bool LevelLeaderboardService::FeatureOpen(const std::optional<FeaturesUnlockRemoteConfig>& unlock,
+                                          const RazUvorOziz* data) {
+    return data && FeatureOpenAt(unlock, data, data->ProgressLevel());
+}
+
+bool LevelLeaderboardService::FeatureOpenAt(const std::optional<FeaturesUnlockRemoteConfig>& unlock,
+                                            const RazUvorOziz* data, int progressLevel) {
+    return data && unlock && unlock->LevelLeaderboardsOpen(progressLevel, data->totalFlights);
+}
+
+void LevelLeaderboardService::WithFeatureUnlock(LevelLeaderboardsRemoteConfig& config,
+                                                const std::optional<FeaturesUnlockRemoteConfig>& unlock,
+                                                const RazUvorOziz* data) {
+    if (config.Enabled && !FeatureOpen(unlock, data)) config.Enabled = false;
+}
+
+bool LevelLeaderboardService::RankCheckDue(const LevelTimeRecord* record, int64_t now, int rankCheckSeconds) {
+    if (!record || record->stale) return true;
+    const int64_t since = now - record->rankCheckedAt;
+    return since < 0 || since >= std::max(0, rankCheckSeconds);
 }
 
 LevelLeaderboardsRemoteConfig LevelLeaderboardService::Config() const {
@@ -308,13 +327,10 @@ LevelLeaderboardService::RanksForChapterAsync(int chapter, int progressLevel, bo
     const std::vector<int> levels = PassedLevels(chapter, progressLevel, looped);
     std::map<int, std::optional<int>> result = CachedRanks(levels);
     const int64_t now = _d.utcNow();
-    const int64_t checkSeconds = std::max(0, Config().RankCheckSeconds);
+    const int checkSeconds = Config().RankCheckSeconds;
     std::vector<int> due;
-    for (const int level : levels) {
-        const LevelTimeRecord* record = Record(level);
-        if (!record || record->stale || now - record->rankCheckedAt < 0 || now - record->rankCheckedAt >= checkSeconds)
-            due.push_back(level);
-    }
+    for (const int level : levels)
+        if (RankCheckDue(Record(level), now, checkSeconds)) due.push_back(level);
     if (due.empty()) co_return result;
     const auto asked = co_await _d.client->GetRanksAsync(due, ct).Settled();
     if (!asked.Succeeded()) {

@@ -5,6 +5,7 @@
 #include "game/arena/LevelLeaderboardClient.h"
 #include "game/arena/LevelLeaderboardsRemoteConfig.h"
 #include "game/common/Game.h"
+#include "game/config/FeaturesUnlockRemoteConfig.h"
 #include "game/levels/FinishTimes.h"
 #include "game/levels/LevelFinishResult.h"
 
@@ -12,7 +13,6 @@ namespace Vostrelin {
 
 struct RazUvorOziz;
 struct LevelTimeRecord;
-struct FeaturesUnlockRemoteConfig;
 class SaveController;
 class AnalyticsService;
 
@@ -56,6 +56,18 @@ public:
     Task<LevelBoard> GetBoardAsync(int level, CancellationToken ct);
     Task<LevelBoard> GetPageAsync(int level, int start, int count, CancellationToken ct);
     void NoteRankSeen(int level, int rank);
+
+    /// The feature gate: the city revisits and the boards must both be open.
+    static std::optional<FeaturesUnlockRemoteConfig> UnlockOf(const IRemoteConfigProvider& provider);
+    static bool FeatureOpen(const std::optional<FeaturesUnlockRemoteConfig>& unlock, const RazUvorOziz* data);
+    static bool FeatureOpenAt(const std::optional<FeaturesUnlockRemoteConfig>& unlock, const RazUvorOziz* data,
+                              int progressLevel);
+    /// Switches the configuration off while the gate is closed.
+    static void WithFeatureUnlock(LevelLeaderboardsRemoteConfig& config,
+                                  const std::optional<FeaturesUnlockRemoteConfig>& unlock, const RazUvorOziz* data);
+    /// A city without a record, with a stale one, or whose rank was checked before the clock went back or at least
+    /// `rankCheckSeconds` ago.
+    static bool RankCheckDue(const LevelTimeRecord* record, int64_t now, int rankCheckSeconds);
 
     std::map<int, std::optional<int>> CachedRanksForChapter(int chapter, int progressLevel, bool looped) const;
     Task<std::map<int, std::optional<int>>> RanksForChapterAsync(int chapter, int progressLevel, bool looped,

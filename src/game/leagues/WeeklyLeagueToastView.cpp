@@ -29,17 +29,43 @@ void WeeklyLeagueToastView::Describe(Fields& f) {
     f("_progress", _progress);
     f("_progressGain", _progressGain);
     f("_progressFill", _progressFill);
-    f("_slideFrom", _slideFrom);
-    f("_holdDuration", _holdDuration);
+    f.Optional("_slideFrom", _slideFrom);
+    f.Optional("_slideInDuration", _slideInDuration);
+    f.Optional("_slideOutDuration", _slideOutDuration);
+    f.Optional("_holdDuration", _holdDuration);
+    f.Optional("_fillDelay", _fillDelay);
+    f.Optional("_gapDuration", _gapDuration);
+    f.Optional("_revealDuration", _revealDuration);
+    f.Optional("_catchUpDelay", _catchUpDelay);
+    f.Optional("_greenDuration", _greenDuration);
+    f.Optional("_greenOvershoot", _greenOvershoot);
+    f.Optional("_stepPause", _stepPause);
+    f.Optional("_endPause", _endPause);
+    f.Optional("_barScale", _barScale);
 }
 
 void WeeklyLeagueToastView::OnCreate() {
-    _restY = UiRect::Of(GetNode()).AnchoredPosition().y;
+    CaptureRest();
+    _canvasGroup->SetAlpha(0);
+    _canvasGroup->SetBlocksRaycasts(false);
+    _canvasGroup->SetInteractable(false);
+}
+
+void WeeklyLeagueToastView::OnDestroy() {
+    for (const Tween& tween : {_sequence, _fillTween, _accentTween})
+        tween.Kill();
+}
+
+void WeeklyLeagueToastView::CaptureRest() {
+    if (std::exchange(_restCaptured, true)) return;
+    _restY = _body->AnchoredPosition().y;
 }
 
 void WeeklyLeagueToastView::Bind(const Sprite& icon, const std::string& title, const std::string& subtitle, int place) {
     _icon->SetSprite(icon);
-    _icon->SetEnabled(static_cast<bool>(icon));
+    Color color = _icon->GetColor();
+    color.a = icon ? 1.0f : 0.0f;
+    _icon->SetColor(color);
     _title->SetText(title);
     _subtitle->SetText(subtitle);
     _subtitle->GetNode().SetActive(!subtitle.empty());
@@ -94,35 +120,35 @@ void WeeklyLeagueToastView::Pulse(Node& node) const {
 }
 
 float WeeklyLeagueToastView::RestY() {
-    if (!_placeOver) return _restY;
-    // Centred on the target and kept on screen, in the parent's space, then measured from the toast's own anchor.
+    if (!_placeOver || !_body->GetNode().Parent()) return _restY;
+    // Centred on the target and kept on screen, in the parent's space, then measured from the card's own anchor.
     const UiRect& target = UiRect::Of(*_placeOver);
-    const UiRect& self = UiRect::Of(GetNode());
-    const UiRect& parent = UiRect::Of(*GetNode().Parent());
+    const UiRect& self = *_body;
+    const UiRect& parent = UiRect::Of(*_body->GetNode().Parent());
     const float limit = (parent.Height() - _body->Height()) / 2;
     const float centre = std::clamp(parent.ScreenToLocal(target.ScreenCenter()).y, -limit, limit);
     const float anchor = (self.AnchorMin().y - parent.Pivot().y) * parent.Height();
     const float y = centre - anchor + (self.Pivot().y - 0.5f) * _body->Height();
-    Log::Info("[WeeklyLeagues] Toast placed over {}: screen ({:.0f}, {:.0f}), y {:.0f} (default {:.0f})",
+    Log::Info("[WeeklyLeagues] Toast placed over {}: screen ({:.2f}, {:.2f}), y {:.0f} (default {:.0f})",
               _placeOver->Name(), target.ScreenCenter().x, target.ScreenCenter().y, y, _restY);
     return y;
 }
 
-Task<> WeeklyLeagueToastView::FillAsync(float to, int64_t meters, CancellationToken ct) {
-    const int64_t from = _gainedMeters, target = _gainedMeters + meters;
+Task<> WeeklyLeagueToastView::FillAsync(float to, std::optional<int64_t> meters, CancellationToken ct) {
+    const int64_t from = _gainedMeters, target = _gainedMeters + meters.value_or(0);
+    const bool counts = meters.has_value();
     const float gain = _gain;
     _fillTween.Kill();
     _fillTween = Tweens::Value(0.0f, 1.0f, _revealDuration,
-                               [this, from, target, gain, to](float t) {
+                               [this, from, target, gain, to, counts](float t) {
                                    SetGain(gain + (to - gain) * t);
-                                   if (target != from)
-                                       SetGained(from + static_cast<int64_t>((target - from) * t), false);
+                                   if (counts) SetGained(from + static_cast<int64_t>((target - from) * t), false);
                                })
                      .SetEase(Ease::OutQuad)
                      .SetLink(*this)
                      .SetUnscaled();
     co_await _fillTween.Await(ct);
-    if (target != from) SetGained(target, true);
+    if (counts) SetGained(target, true);
     co_await DelayRealtime(std::max(0.0f, _catchUpDelay - AnticipationDip), ct);
 
     PlayAccent();
@@ -150,8 +176,9 @@ void WeeklyLeagueToastView::PlayAccent() {
 }
 
 Task<> WeeklyLeagueToastView::PlayAsync(CancellationToken ct, bool stay) {
+    CaptureRest();
     GetNode().SetActive(true);
-    UiRect& rect = UiRect::Of(GetNode());
+    UiRect& rect = *_body;
     const float rest = RestY();
     _sequence.Kill();
     _canvasGroup->SetAlpha(0);
@@ -162,9 +189,9 @@ Task<> WeeklyLeagueToastView::PlayAsync(CancellationToken ct, bool stay) {
                     .Append(Tweens::Fade(*_canvasGroup, 1, _slideInDuration))
                     .Join(Tweens::AnchoredMoveY(rect, rest, _slideInDuration).SetEase(Ease::OutBack));
     co_await _sequence.Await(ct);
-    if (_progress->IsActiveSelf()) {
-        co_await DelayRealtime(_fillDelay, ct);
+    if (_progress->IsActiveSelf() && _progressFill) {
         if (!_phases.empty()) {
+            co_await DelayRealtime(_fillDelay, ct);
             for (size_t i = 0; i < _phases.size(); ++i) {
                 _progressLabel->SetText(_phases[i].Reason);
                 if (i > 0) Pulse(_progressLabel->GetNode());
@@ -173,7 +200,8 @@ Task<> WeeklyLeagueToastView::PlayAsync(CancellationToken ct, bool stay) {
             }
         } else {
             const double started = Time::RealtimeSinceStartup();
-            co_await FillAsync(_fillTo, 0, ct);
+            co_await DelayRealtime(_fillDelay, ct);
+            co_await FillAsync(_fillTo, std::nullopt, ct);
             co_await DelayRealtime(
                 std::max<double>(_stepPause, _holdDuration - (Time::RealtimeSinceStartup() - started)), ct);
         }
@@ -188,7 +216,7 @@ Task<> WeeklyLeagueToastView::PlayAsync(CancellationToken ct, bool stay) {
 
 Task<> WeeklyLeagueToastView::SlideOutAsync(CancellationToken ct) {
     if (!GetNode().IsActiveSelf()) co_return;
-    UiRect& rect = UiRect::Of(GetNode());
+    UiRect& rect = *_body;
     _sequence.Kill();
     _sequence = Tweens::Sequence()
                     .SetLink(*this)

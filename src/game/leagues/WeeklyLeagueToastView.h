@@ -36,13 +36,15 @@ private:
     };
 
     void OnCreate() override;
+    void OnDestroy() override;
+    void CaptureRest();
     float RestY();
     void SetGain(float value);
     void SetGreen(float value);
     void SetGained(int64_t meters, bool pulse);
     void Pulse(Node& node) const;
-    /// The yellow layer to `to`, counting `meters` more; then the green one after it.
-    Task<> FillAsync(float to, int64_t meters, CancellationToken ct);
+    /// The yellow layer to `to`, counting a phase's `meters` more; then the green one after it.
+    Task<> FillAsync(float to, std::optional<int64_t> meters, CancellationToken ct);
     /// The bar dips, swells as the green starts, and settles as it ends.
     void PlayAccent();
 
@@ -76,6 +78,7 @@ private:
     Tween _accentTween;
 
     float _restY = 0;
+    bool _restCaptured = false;
     float _shownY = 0;
     float _gain = 0;
     float _green = 0;

@@ -326,22 +326,33 @@ TEST(ArenaSchedule, WindowsAreWholeHoursOfTheWeekAndMayWrapRoundIt) {
     const WeeklyEventEntry weekend{.StartDay = Friday, .EndDay = Monday, .StartHour = 18, .EndHour = 6};
     // 2026-01-04 is a Sunday.
     const DateTime sunday = *DateTime::TryParse("2026-01-04");
-    EXPECT_TRUE(ArenaWindows::IsWithinEventPeriod(weekend, sunday.AddHours(12)));
-    EXPECT_TRUE(ArenaWindows::IsWithinEventPeriod(weekend, sunday.AddHours(24 + 5).AddMinutes(59)));
-    EXPECT_FALSE(ArenaWindows::IsWithinEventPeriod(weekend, sunday.AddHours(24 + 6)));
-    EXPECT_EQ(ArenaWindows::GetDuration(weekend), TimeSpan::FromHours(60));
+    EXPECT_TRUE(ArenaEventActivity::IsWithinEventPeriod(weekend, sunday.AddHours(12)));
+    EXPECT_TRUE(ArenaEventActivity::IsWithinEventPeriod(weekend, sunday.AddHours(24 + 5).AddMinutes(59)));
+    EXPECT_FALSE(ArenaEventActivity::IsWithinEventPeriod(weekend, sunday.AddHours(24 + 6)));
+    EXPECT_EQ(weekend.GetDuration(), TimeSpan::FromHours(60));
     const WeeklyEventEntry week{.StartDay = Monday, .EndDay = Sunday, .StartHour = 0, .EndHour = 24};
-    EXPECT_TRUE(ArenaWindows::IsWithinEventPeriod(week, sunday.AddHours(10.5)));
-    EXPECT_EQ(ArenaWindows::GetDuration(week), TimeSpan::FromHours(168));
-    EXPECT_EQ(ArenaWindows::GetDuration({.StartDay = Monday, .EndDay = Monday, .StartHour = 10, .EndHour = 4}),
-              TimeSpan::Zero());
-    EXPECT_EQ(ArenaWindows::GetDuration({.StartDay = Monday, .EndDay = Monday, .StartHour = 10, .EndHour = 10}),
-              TimeSpan::Zero());
+    EXPECT_TRUE(ArenaEventActivity::IsWithinEventPeriod(week, sunday.AddHours(10.5)));
+    EXPECT_EQ(week.GetDuration(), TimeSpan::FromHours(168));
+    for (const int end : {4, 10})
+        EXPECT_EQ(
+            (WeeklyEventEntry{.StartDay = Monday, .EndDay = Monday, .StartHour = 10, .EndHour = end}.GetDuration()),
+            TimeSpan::Zero())
+            << end;
+    EXPECT_TRUE(week.EndsAtMidnight());
+    EXPECT_FALSE(weekend.EndsAtMidnight());
+    EXPECT_FALSE(weekend.IsValid()) << "a window that ends on an earlier weekday is not valid";
+    EXPECT_FALSE(week.IsValid()) << "Sunday comes first in the week";
+    EXPECT_TRUE((WeeklyEventEntry{.StartDay = Monday, .EndDay = Tuesday, .StartHour = 20, .EndHour = 2}.IsValid()));
+    for (const auto& [start, end, valid] : {std::tuple{10, 11, true}, {10, 10, false}, {10, 4, false}, {10, 24, true}})
+        EXPECT_EQ(
+            (WeeklyEventEntry{.StartDay = Monday, .EndDay = Monday, .StartHour = start, .EndHour = end}.IsValid()),
+            valid)
+            << start << ".." << end;
 
     const DateTime monday10 = sunday.AddHours(24 + 10);
-    EXPECT_EQ(ArenaWindows::GetDateTimeForWeekday(monday10, Monday, 0), sunday.AddDays(8));
-    EXPECT_EQ(ArenaWindows::GetDateTimeForWeekday(monday10, Monday, 12), monday10.AddHours(2));
-    EXPECT_EQ(ArenaWindows::GetDateTimeForWeekday(monday10, Thursday, 0), sunday.AddDays(4));
+    EXPECT_EQ(ArenaDateTimeUtility::GetDateTimeForWeekday(monday10, Monday, 0), sunday.AddDays(8));
+    EXPECT_EQ(ArenaDateTimeUtility::GetDateTimeForWeekday(monday10, Monday, 12), monday10.AddHours(2));
+    EXPECT_EQ(ArenaDateTimeUtility::GetDateTimeForWeekday(monday10, Thursday, 0), sunday.AddDays(4));
 }
 
 } // namespace

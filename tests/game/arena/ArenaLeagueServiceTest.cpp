@@ -96,12 +96,17 @@ TEST_F(ArenaLeagueServiceTest, TheScheduleFinishesASeasonThatEndedWhileClosedAnd
 
     data.EventFinishTimeUtc = now.AddHours(-1);
     ArenaEventActivity activity(time);
-    activity.SwitchActivity.Subscribe(this, [&](bool on) { events.push_back(on ? "start" : "finish"); });
+    bool endRecordedAtFinish = false;
+    activity.SwitchActivity.Subscribe(this, [&](bool on) {
+        events.push_back(on ? "start" : "finish");
+        if (!on) endRecordedAtFinish = activity.IsEventActive();
+    });
     activity.InitialIterationStarted.Subscribe(this, [&] { events.push_back("initial"); });
     activity.TimeLeftChanged.Subscribe(this, [&](TimeSpan) { events.push_back("left"); });
     activity.Activate(&settings, &data, [&] { ++saves; });
     ASSERT_TRUE(activity.IsActivated());
     EXPECT_EQ(events, (std::vector<std::string>{"finish", "start", "initial"}));
+    EXPECT_FALSE(endRecordedAtFinish) << "a season that ended while the game was closed is cleared first";
     EXPECT_EQ(data.EventFinishTimeUtc, now.Date().AddDays(2).AddHours(6).AddMilliseconds(-1));
     EXPECT_EQ(activity.CurrentEventDuration(), TimeSpan::FromHours(24)) << "the length of the season's own window";
     EXPECT_GE(saves, 2);
@@ -115,6 +120,7 @@ TEST_F(ArenaLeagueServiceTest, TheScheduleFinishesASeasonThatEndedWhileClosedAnd
     activity.DevFinishNow();
     activity.Tick();
     EXPECT_EQ(events, std::vector<std::string>{"finish"});
+    EXPECT_TRUE(endRecordedAtFinish) << "the league finishes a season at its tick while its end is still recorded";
     EXPECT_FALSE(activity.IsEventActive());
     activity.Tick();
     EXPECT_EQ(events, (std::vector<std::string>{"finish", "start"})) << "the window still holds the time";

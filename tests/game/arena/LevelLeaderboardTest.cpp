@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/arena/LevelLeaderboardPopupController.h"
 #include "game/arena/LevelLeaderboardService.h"
 #include "game/arena/ui/LevelLeaderboardPopupView.h"
@@ -9,6 +11,7 @@
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/widgets/RowRecycler.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
@@ -43,6 +46,33 @@ TEST(LevelBoard, AnswersAreReadLenientlyAndAnythingElseIsABadAnswer) {
     EXPECT_EQ(LevelBoard::Parse(&stale).Level, 3);
 }
 
+Task<BackendCallResult> Throwing(std::string what) {
+    throw std::runtime_error(what);
+    co_return {};
+}
+
+TEST(LevelLeaderboardServiceRules, ARankIsCheckedAgainWhenItIsOldStaleMissingOrFromAClockThatWentBack) {
+    const LevelTimeRecord checked{.rankCheckedAt = 10'000};
+    const LevelTimeRecord stale{.rankCheckedAt = 10'000, .stale = true};
+    const struct {
+        const LevelTimeRecord* record;
+        int64_t now;
+        int seconds;
+        bool due;
+    } cases[] = {
+        {nullptr, 10'000, 1800, true},  {&stale, 10'000, 1800, true},  {&checked, 11'799, 1800, false},
+        {&checked, 11'800, 1800, true}, {&checked, 9'999, 1800, true}, {&checked, 10'000, -5, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelLeaderboardService::RankCheckDue(c.record, c.now, c.seconds), c.due)
+            << c.now << " " << c.seconds;
+
+    LevelLeaderboardsRemoteConfig config;
+    config.Enabled = true;
+    LevelLeaderboardService::WithFeatureUnlock(config, std::nullopt, nullptr);
+    EXPECT_FALSE(config.Enabled) << "a gate without its configuration is closed";
+}
+
 /// A client whose backend answers from a script, on the game's clock.
 class LevelLeaderboardClientTest : public GameTest {
 protected:
@@ -50,6 +80,7 @@ protected:
         return LevelLeaderboardClient({.call =
                                            [this](std::string, Json args, CancellationToken) {
                                                sent.push_back(args);
+                                               if (!thrown.empty()) return Throwing(thrown);
                                                BackendCallResult result =
                                                    answers.empty() ? BackendCallResult{} : answers.front();
                                                if (!answers.empty()) answers.erase(answers.begin());
@@ -64,6 +95,7 @@ protected:
     std::vector<BackendCallResult> answers;
     double clock = 0;
     std::string nickname = "Ann";
+    std::string thrown;
 };
 
 TEST_F(LevelLeaderboardClientTest, RetriesOnlyWhatMayPassAndCachesBoardsForOneIdentity) {
@@ -90,6 +122,13 @@ TEST_F(LevelLeaderboardClientTest, RetriesOnlyWhatMayPassAndCachesBoardsForOneId
     }
     EXPECT_EQ(sent[0]["op"], "level_submit");
     EXPECT_EQ(sent[0]["nickname"], "Ann");
+    sent.clear();
+    thrown = "the socket closed";
+    EXPECT_EQ(Await(client.SubmitAsync(2, 9000, "farm", {})).Error, "network");
+    EXPECT_EQ(sent.size(), 3) << "a call that fails is an attempt that failed";
+    EXPECT_EQ(
+        GameLog().Count("ZuvurOdezoRida level_submit: NetworkError runtime_error: the socket closed, attempt 3/3"), 1);
+    thrown.clear();
     EXPECT_EQ(Await(client.GetPageAsync(2, 0, 5, {})).Error, "bad_request");
 
     sent.clear();
@@ -222,6 +261,26 @@ TEST_F(LevelLeaderboardServiceTest, TheBoardOpensOnThePlayersRowPagesAsItScrolls
 }
 
 using LevelBoardRowTest = EngineTest;
+
+TEST_F(LevelBoardRowTest, TheListTakesItsEasesFromTheTemplateAndPlacesItsRowsInPlaceOfALayoutGroup) {
+    RowRecycler rows;
+    Populate(rows,
+             ParseJson(R"({"_rowHeight": 112, "_spacing": 12, "_bufferRows": 2, "_enterSeconds": 0.35,
+        "_enterStepSeconds": 0.06, "_exitSeconds": 0.25, "_exitStepSeconds": 0.04, "_scrollToMeSeconds": 1,
+        "_enterEase": "Linear", "_scrollToMeEase": "OutQuad"})",
+                       "rows"),
+             JsonForm::General, "rows");
+    EXPECT_EQ(rows.EnterEase, Ease::Linear);
+    EXPECT_EQ(rows.ExitEase, Ease::InCubic) << "the default";
+    EXPECT_EQ(rows.ScrollToEase, Ease::OutQuad);
+
+    const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
+    const Ref<Node> content = Spawn(R"({"UiRect": {"size": [800, 900]}, "VerticalLayoutGroup": {}})", canvas);
+    rows.Setup(
+        {}, Ref(UiRect::Of(*content)), [] { return Ref<Node>(); },
+        [](Node& row) -> UiRect& { return UiRect::Of(row); });
+    EXPECT_FALSE(content->Require<VerticalLayoutGroup>().IsEnabled());
+}
 
 TEST_F(LevelBoardRowTest, ThePlayersRowShowsItsOwnPictureWhileLoadingAndAfterAndAPooledRowGetsItsOwnBack) {
     const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");

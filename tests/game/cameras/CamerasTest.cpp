@@ -1,6 +1,8 @@
+#include "engine/animation/SplinePath.h"
 #include "engine/animation/cameras/ImpulseSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/PortalCamera.h"
 #include "game/cameras/StallTutorialPigOverlayCamera.h"
@@ -183,6 +185,54 @@ TEST_F(Cameras, AnIntroThatLogsItsSpeedProfileShowsTheCameraSpeedUpAndBrake) {
     const auto fastest = std::ranges::max_element(speeds) - speeds.begin();
     EXPECT_GT(speeds[fastest], 2 * speeds.front()) << "it speeds up";
     EXPECT_GT(speeds[fastest], 2 * speeds.back()) << "and brakes";
+}
+
+// The camera rides its path at the travel's pace in units of length, whatever the path's own parameter does; an intro
+// without its path says so and plays nothing.
+TEST_F(Cameras, AnIntroTravelsByLengthAndOneWithoutItsPathDoesNotPlay) {
+    const Ref<Node> node =
+        Spawn(R"({"use": "levels/intro", "SplinePath": {"points": [[0, 0, 0], [0, 0, 10], [0, 0, 100]]}})");
+    LevelIntroCinematic& intro = *node->Get<LevelIntroCinematic>();
+    const SplinePath& path = node->Require<SplinePath>();
+    EXPECT_EQ(intro.DistanceToPercent(0.5f), 0.5) << "without its table, a share of the length is a fraction";
+    intro.BuildArcLength();
+    for (const float share : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f})
+        EXPECT_LT(Distance(path.Evaluate(intro.DistanceToPercent(share)).position,
+                           path.Evaluate(path.Travel(0, share * path.Length()).fraction).position),
+                  0.1f)
+            << share;
+    EXPECT_GT(std::abs(path.Evaluate(0.5).position.z - path.Evaluate(intro.DistanceToPercent(0.5f)).position.z), 10)
+        << "the path's own parameter runs unevenly";
+    EXPECT_EQ(intro.DistanceToPercent(2), 1);
+
+    const Ref<Node> still = Spawn(R"({"use": "levels/intro", "SplinePath": {"points": [[0, 5, 0], [0, 5, 0]]}})");
+    still->Get<LevelIntroCinematic>()->BuildArcLength();
+    EXPECT_EQ(still->Get<LevelIntroCinematic>()->DistanceToPercent(0.3f), 0.3f)
+        << "a path of no length goes by fraction";
+
+    const Ref<Node> lost = Spawn(R"({"use": "levels/intro", "LevelIntroCinematic": {"_spline": null}})");
+    const Task<> play = lost->Get<LevelIntroCinematic>()->PlayAsync({}, {});
+    EXPECT_TRUE(play.IsDone());
+    EXPECT_TRUE(log.Has("[LevelIntro] Intro: не призначений Spline."));
+    EXPECT_EQ(LiveName(), "LobbyCamera");
+}
+
+// The goal's icon on the intro's display throbs three times inside its outline as the display shows, which takes
+// 3.95 s, and then rests at its own size without the outline.
+TEST_F(Cameras, TheIntrosGoalIconThrobsInItsOutlineAndThenRests) {
+    const Ref<Node> node = Spawn(R"({"use": "levels/intro"})");
+    Node& hud = *node->Find("IntroCanvas/Hud");
+    Node& goal = *hud.Find("Goal");
+    const Graphic& outline = goal.Find("Outline")->Require<Image>();
+    hud.SetActive(true);
+    runtime.RunFrame();
+    EXPECT_NEAR(goal.LocalScale().x, 1.5f, 1e-4f);
+    EXPECT_TRUE(outline.IsEnabled());
+    runtime.RunFor(3.8);
+    EXPECT_TRUE(outline.IsEnabled()) << "its red fades last";
+    runtime.RunFor(0.3);
+    EXPECT_NEAR(goal.LocalScale().x, 1, 1e-4f);
+    EXPECT_FALSE(outline.IsEnabled());
 }
 
 TEST_F(Cameras, DestroyingTheLevelAtAnyMomentCancelsItsIntro) {

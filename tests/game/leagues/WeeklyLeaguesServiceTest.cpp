@@ -1,5 +1,7 @@
 #include "game/leagues/WeeklyLeaguesService.h"
 
+#include "engine/content/Content.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -800,6 +802,31 @@ TEST_F(WeeklyLeagueToastTest, TheToastsBarFillsInPhasesAndStopsWhenHidden) {
     Game().Wait(1);
     EXPECT_LT(left, 1);
     EXPECT_FLOAT_EQ(fill("Progress/Gain"), 0.1f) << "the hidden toast's fill ran on";
+}
+
+// The toast is shown for its hold time from the moment its bar starts waiting to fill, whatever the fill takes, and
+// never less than a step's pause after it; it starts hidden and timed by its template.
+TEST_F(WeeklyLeagueToastTest, TheHoldCountsFromTheFillsDelayAndTheTemplateTimesEveryStep) {
+    BootToLobby();
+    Content::Provide("ui/leagues/toast_quick_green",
+                     Json::parse(R"({"use": "ui/leagues/toast", "WeeklyLeagueToastView": {"_greenDuration": 0.2}})"));
+    auto& toast =
+        Get<Container>()
+            .Instantiate(Template("ui/leagues/toast_quick_green"), Get<UILayerProvider>().GetLayer(UILayerType::Modal))
+            ->Require<WeeklyLeagueToastView>();
+    const CanvasGroup& group = toast.GetNode().Require<CanvasGroup>();
+    EXPECT_EQ(group.Alpha(), 0);
+    EXPECT_FALSE(group.IsInteractable());
+    const auto shown = [&] {
+        const double start = Time::RealtimeSinceStartup();
+        Await(toast.PlayAsync({}, true));
+        return Time::RealtimeSinceStartup() - start;
+    };
+    toast.Bind({}, "TITLE", "SUBTITLE", 2);
+    EXPECT_NEAR(shown(), 0.56 + 2.4, 0.05) << "the slide-in and the hold";
+    // 0.2 s of delay, 0.3 s of yellow, 0.43 s before the dip, 0.07 s of it and 0.2 s of green: 1.2 s of the 2.4.
+    toast.BindProgress(0, 1, "BAR");
+    EXPECT_NEAR(shown(), 0.56 + 2.4, 0.05);
 }
 
 } // namespace

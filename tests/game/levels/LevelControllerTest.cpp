@@ -1,10 +1,12 @@
 #include "game/levels/LevelController.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/content/OnDemandContent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/model/Models.h"
 #include "game/chests/CoinLaunchController.h"
 #include "game/chests/ContentItemLauncher.h"
@@ -155,6 +157,19 @@ TEST_F(Levels, TheFlagComesUpWhereTheFlightEndedWithItsCoins) {
     Controller().SetRecordPosition();
     EXPECT_NEAR(flag.GetNode().Position().z, 300 / multiplier + 4, 0.01) << "the flag marks the flight, not the best";
     EXPECT_EQ(pole(), "Record");
+
+    // The new-record sign comes up two seconds on, with its burst, and goes away with the next attempt.
+    Node& sign = *flag.GetNode().Find("NewRecord");
+    const ParticleSystem& burst = flag.GetNode().Find("Burst")->Require<ParticleSystem>();
+    flag.PlayNewRecord().Forget();
+    Game().Wait(1.9);
+    EXPECT_EQ(sign.LocalScale(), Vector3(0));
+    Game().Wait(1.5);
+    EXPECT_NEAR(sign.LocalScale().x, 1, 1e-3);
+    EXPECT_TRUE(burst.IsAlive()) << "the confetti flies";
+    Controller().ResetFail();
+    EXPECT_EQ(sign.LocalScale(), Vector3(0));
+    EXPECT_FALSE(sign.Require<ClipPlayer>().IsEnabled());
 }
 
 TEST_F(Levels, ABurstThrowsMoreCoinsForRicherRewardsFromItsPoolAndTheyTurnSolidInFlight) {

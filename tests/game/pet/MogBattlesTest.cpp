@@ -1,4 +1,5 @@
 #include "engine/animation/cameras/VirtualCamera.h"
+#include "engine/content/OnDemandContent.h"
 #include "engine/core/Build.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/platform/Files.h"
@@ -289,6 +290,30 @@ TEST_F(MogBattlePopup, ABattlePlaysToItsVerdictAndCountsOnlyTheFreeBattlesLeft) 
     Game().Wait(3);
     EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 1);
     EXPECT_FALSE(Game().Find("\"1/2\"").empty());
+}
+
+TEST_F(MogBattlePopup, TheStageIsLoadedForTheBattleFarOutOnBothSidesAndReleasedAfterIt) {
+    const std::vector<std::string> loads = {"pet/battles/meadow", "pet/battles/sty", "clips/pet/dance_bounce",
+                                            "clips/pet/dance_sway", "clips/pet/dance_twist"};
+    const auto inUse = [&loads] {
+        return std::ranges::count_if(loads,
+                                     [](const std::string& key) { return OnDemandContent::Current().IsInUse(key); });
+    };
+    OpenAtLevelFive();
+    EXPECT_EQ(inUse(), 0) << "nothing of the stage is loaded in the lobby";
+    Game().Tap("StartButton");
+    Game().WaitFor("\"3\"", 20);
+    EXPECT_EQ(inUse(), 5) << "both arenas and every dance clip are held while the battle runs";
+    std::vector<Vector3> places;
+    for (const char* arena : {"MeadowArena", "StyArena"})
+        for (const Node* node : Game().Find(arena))
+            places.push_back(node->Position());
+    std::ranges::sort(places, {}, [](const Vector3& place) { return place.x; });
+    EXPECT_EQ(places, (std::vector<Vector3>{{-20000, 0, 20000}, {20000, 0, 20000}})) << "two different arenas";
+    Game().WaitFor("Continue", 30);
+    Game().Tap("Continue");
+    Game().WaitFor("StartButton", 10);
+    EXPECT_EQ(inUse(), 0);
 }
 
 TEST_F(MogBattlePopup, ABattleThatBreaksOffLeavesNoStageAndAClosableLobby) {

@@ -16,7 +16,7 @@ int Day(DayOfWeek day) {
 
 } // namespace
 
-bool ArenaWindows::IsWithinEventPeriod(const WeeklyEventEntry& entry, DateTime time) {
+bool ArenaEventActivity::IsWithinEventPeriod(const WeeklyEventEntry& entry, DateTime time) {
     const int startDay = Day(entry.StartDay);
     const int endDay = Day(entry.EndDay);
     const int start = startDay * 24 + entry.StartHour;
@@ -26,22 +26,15 @@ bool ArenaWindows::IsWithinEventPeriod(const WeeklyEventEntry& entry, DateTime t
     return start <= t && t < end;
 }
 
-TimeSpan ArenaWindows::GetDuration(const WeeklyEventEntry& entry) {
-    int days = Day(entry.EndDay) - Day(entry.StartDay);
-    if (days < 0) days += 7;
-    if (entry.EndHour < entry.StartHour && days == 0) return TimeSpan::Zero();
-    return TimeSpan::FromHours(days * 24 + entry.EndHour - entry.StartHour);
-}
-
-DateTime ArenaWindows::GetDateTimeForWeekday(DateTime reference, DayOfWeek day, int hour) {
+DateTime ArenaDateTimeUtility::GetDateTimeForWeekday(DateTime reference, DayOfWeek targetDayOfWeek, int targetHour) {
     int days = 0;
-    if (reference.DayOfWeek() == day) {
-        days = reference.Hour() < hour ? 0 : 7;
+    if (reference.DayOfWeek() == targetDayOfWeek) {
+        days = reference.Hour() < targetHour ? 0 : 7;
     } else {
-        days = Day(day) - Day(reference.DayOfWeek());
+        days = Day(targetDayOfWeek) - Day(reference.DayOfWeek());
         if (days < 0) days += 7;
     }
-    return reference.Date().AddDays(days).AddHours(hour); // saturates at either end of the calendar
+    return reference.Date().AddDays(days).AddHours(targetHour); // saturates at either end of the calendar
 }
 
 void ArenaEventActivity::Activate(const ArenaSettingsConfig* settings, ArenaLeaguesData* data,
@@ -55,7 +48,14 @@ void ArenaEventActivity::Activate(const ArenaSettingsConfig* settings, ArenaLeag
     _activated = true;
 
     if (recorded && Now() > _data->EventFinishTimeUtc) {
-        EndSeason();
+        // The season and everything that the league makes of its end land in one batch: a kill can neither lose the
+        // season's result nor leave it recorded as running, to be worked out again, and paid twice, at the next launch.
+        Preferences::Batch batch;
+        _data->EventFinishTimeUtc = DateTime::MinValue();
+        Store();
+        _timeLeft = TimeSpan::Zero();
+        SwitchActivity.Raise(false);
+        batch.Commit();
     } else if (recorded) {
         _timeLeft = _data->EventFinishTimeUtc - Now();
         TimeLeftChanged.Raise(_timeLeft);
@@ -63,8 +63,8 @@ void ArenaEventActivity::Activate(const ArenaSettingsConfig* settings, ArenaLeag
     if (TryStartEvent()) InitialIterationStarted.Raise();
 
     _time.OnSecondPassed.Subscribe(this, &ArenaEventActivity::Tick);
-    if (const WeeklyEventEntry* active = FindActiveEntry()) {
-        _data->CurrentEventDurationTicks = ArenaWindows::GetDuration(*active).Ticks();
+    if (WeeklyEventEntry active; IsWithinAnyPeriod(active)) {
+        _data->CurrentEventDurationTicks = active.GetDuration().Ticks();
         Store();
     }
 }
@@ -98,35 +98,42 @@ std::vector<WeeklyEventEntry> ArenaEventActivity::WeeklyEntries() const {
     return _settings->ArenaActivityConfig.WeeklyEventEntries;
 }
 
-const WeeklyEventEntry* ArenaEventActivity::FindActiveEntry() const {
-    if (!_settings) return nullptr;
+std::optional<std::size_t> ArenaEventActivity::ActiveIndex() const {
+    if (!_settings) return std::nullopt;
     const DateTime now = Now();
-    for (const WeeklyEventEntry& entry : _settings->ArenaActivityConfig.WeeklyEventEntries)
-        if (ArenaWindows::IsWithinEventPeriod(entry, now)) return &entry;
-    return nullptr;
+    const auto& entries = _settings->ArenaActivityConfig.WeeklyEventEntries;
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        if (IsWithinEventPeriod(entries[index], now)) return index;
+    return std::nullopt;
+}
+
+bool ArenaEventActivity::IsWithinAnyPeriod(WeeklyEventEntry& entry) const {
+    const std::optional<std::size_t> index = ActiveIndex();
+    if (!index) return false;
+    entry = _settings->ArenaActivityConfig.WeeklyEventEntries[*index];
+    return true;
 }
 
 const WeeklyEventEntry* ArenaEventActivity::GetNextEventEntry() const {
-    const WeeklyEventEntry* active = FindActiveEntry();
-    if (!active) return nullptr;
+    const std::optional<std::size_t> index = ActiveIndex();
+    if (!index) return nullptr;
     const auto& entries = _settings->ArenaActivityConfig.WeeklyEventEntries;
-    const auto index = static_cast<size_t>(active - entries.data());
-    return &entries[(index + 1) % entries.size()];
+    return &entries[(*index + 1) % entries.size()];
 }
 
 bool ArenaEventActivity::TryStartEvent() {
     if (_timeLeft > TimeSpan::Zero()) return false;
     const DateTime now = Now();
     if (now < EventFinishTimeUtc() || _settings->SoftDisable) return false;
-    const WeeklyEventEntry* active = FindActiveEntry();
-    if (!active) return false;
-    const WeeklyEventEntry* next = GetNextEventEntry();
-    if (!next) next = active;
+    WeeklyEventEntry active;
+    if (!IsWithinAnyPeriod(active)) return false;
+    const WeeklyEventEntry* following = GetNextEventEntry();
+    const WeeklyEventEntry& next = following ? *following : active;
     // The season's dates and the league's new season land together, or neither.
     Preferences::Batch batch;
     _data->EventFinishTimeUtc =
-        ArenaWindows::GetDateTimeForWeekday(now, next->StartDay, next->StartHour).AddMilliseconds(-1);
-    _data->CurrentEventDurationTicks = ArenaWindows::GetDuration(*active).Ticks();
+        ArenaDateTimeUtility::GetDateTimeForWeekday(now, next.StartDay, next.StartHour).AddMilliseconds(-1);
+    _data->CurrentEventDurationTicks = active.GetDuration().Ticks();
     Store();
     _timeLeft = _data->EventFinishTimeUtc - now;
     SwitchActivity.Raise(true);
@@ -134,21 +141,16 @@ bool ArenaEventActivity::TryStartEvent() {
     return true;
 }
 
+// The league finishes the season while its end is still recorded; that and the cleared end land in one batch.
 bool ArenaEventActivity::TryFinishEvent() {
     if (_timeLeft > TimeSpan::Zero() || Now() < EventFinishTimeUtc() || !IsEventActive()) return false;
-    EndSeason();
-    return true;
-}
-
-// The end and everything that the league makes of it land in one batch: a kill can neither lose the season's result
-// nor leave the season recorded as running, to be worked out again, and paid twice, at the next launch.
-void ArenaEventActivity::EndSeason() {
     Preferences::Batch batch;
-    _data->EventFinishTimeUtc = DateTime::MinValue();
     _timeLeft = TimeSpan::Zero();
     SwitchActivity.Raise(false);
+    _data->EventFinishTimeUtc = DateTime::MinValue();
     Store();
     batch.Commit();
+    return true;
 }
 
 void ArenaEventActivity::Tick() {

@@ -11,13 +11,11 @@ struct ArenaLeaguesData;
 
 using WeeklyEventEntry = ArenaSettingsConfig::WeeklyEventEntry;
 
-namespace ArenaWindows {
-/// Whole hours of the week from Sunday 00:00; minutes are not looked at.
-bool IsWithinEventPeriod(const WeeklyEventEntry& entry, DateTime time);
-TimeSpan GetDuration(const WeeklyEventEntry& entry);
-/// The next time at which that weekday and hour come, strictly after the reference's hour on that same day.
-DateTime GetDateTimeForWeekday(DateTime reference, DayOfWeek day, int hour);
-} // namespace ArenaWindows
+namespace ArenaDateTimeUtility {
+/// The next time at which that weekday and hour come, strictly after the reference's hour on that same day. Dates
+/// beyond the calendar's ends stay at its first or last instant.
+DateTime GetDateTimeForWeekday(DateTime reference, DayOfWeek targetDayOfWeek, int targetHour);
+} // namespace ArenaDateTimeUtility
 
 /// When arena seasons run. A season starts while a weekly window of "arena" holds the time, and runs until just before
 /// the next window of the list opens. The season's end and length are kept in the league record.
@@ -39,9 +37,13 @@ public:
     DateTime EventFinishTimeUtc() const;
     DateTime Now() const;
     std::vector<WeeklyEventEntry> WeeklyEntries() const;
-    const WeeklyEventEntry* FindActiveEntry() const;
+    /// Gives the first window, in the list's order, that holds the time.
+    bool IsWithinAnyPeriod(WeeklyEventEntry& entry) const;
     /// The window after the one that holds the time, wrapping round the list.
     const WeeklyEventEntry* GetNextEventEntry() const;
+
+    /// Whole hours of the week from Sunday 00:00; minutes are not looked at.
+    static bool IsWithinEventPeriod(const WeeklyEventEntry& entry, DateTime time);
 
     void DevShiftHours(double hours);
     void DevFinishNow();
@@ -56,8 +58,9 @@ public:
 private:
     bool TryStartEvent();
     bool TryFinishEvent();
-    void EndSeason();
     void Store();
+    /// The index of the first window that holds the time.
+    std::optional<std::size_t> ActiveIndex() const;
 
     TimeService& _time;
     const ArenaSettingsConfig* _settings = nullptr;

@@ -136,6 +136,12 @@ void LevelLeaderboardPopupView::OnCreate() {
 void LevelLeaderboardPopupView::OnDisable() {
     _rows.KillTweens();
     KillRankTween();
+    _rows.KillScrollTween();
+}
+
+Task<> LevelLeaderboardPopupView::HideAsync(CancellationToken ct) {
+    _rows.SetScrollEnabled(false);
+    return PopupView::HideAsync(ct);
 }
 
 void LevelLeaderboardPopupView::SetTitle(const std::string& title) {

@@ -81,6 +81,8 @@ public:
 private:
     void OnCreate() override;
     void OnDisable() override;
+    /// The list stops scrolling as the popup closes.
+    Task<> HideAsync(CancellationToken ct) override;
     void BindRow(LevelLeaderboardRowView& row, int index);
     void KillRankTween();
 

@@ -1,29 +1,45 @@
 #include "game/cameras/intro/IntroBossIconPulse.h"
 
+#include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
 
 namespace Vostrelin {
 
 REGISTER_COMPONENT(IntroBossIconPulse);
 
 void IntroBossIconPulse::Describe(Fields& f) {
-    f("_bigScale", _bigScale);
-    f("_cycles", _cycles);
-    f("_stepDuration", _stepDuration);
-    f("_holdDuration", _holdDuration);
-    f("_ease", _ease);
-    f("_outline", _outline);
-    f("_outlineColor", _outlineColor);
-    f("_outlineFadeDuration", _outlineFadeDuration);
+    f.Optional("_icon", _icon);
+    f.Optional("_bigScale", _bigScale);
+    f.Optional("_cycles", _cycles);
+    f.Optional("_stepDuration", _stepDuration);
+    f.Optional("_holdDuration", _holdDuration);
+    f.Optional("_ease", _ease);
+    f.Optional("_outline", _outline);
+    f.Optional("_outlineColor", _outlineColor);
+    f.Optional("_outlineFadeDuration", _outlineFadeDuration);
+}
+
+Node& IntroBossIconPulse::Icon() const {
+    return _icon ? _icon->GetNode() : GetNode();
+}
+
+void IntroBossIconPulse::OnCreate() {
+    _defaultScale = Icon().LocalScale();
+    if (_outline) _outline->SetEnabled(false);
 }
 
 void IntroBossIconPulse::Play() {
-    Node& icon = GetNode();
+    Node& icon = Icon();
     const Vector3 big = _defaultScale * _bigScale;
     _sequence.Kill();
+    Tweens::Kill(icon);
     icon.SetLocalScale(big);
-    _outline->SetColor(_outlineColor);
+    if (_outline) {
+        _outline->SetColor(_outlineColor);
+        _outline->SetEnabled(true);
+    }
 
     _sequence = Tweens::Sequence().SetUnscaled().SetLink(*this);
     for (int cycle = 0; cycle < _cycles; ++cycle) {
@@ -32,13 +48,17 @@ void IntroBossIconPulse::Play() {
             .Append(Tweens::Scale(icon, _defaultScale, _stepDuration).SetEase(_ease))
             .AppendInterval(_holdDuration);
     }
-    _sequence.Append(Tweens::Fade(*_outline, 0, _outlineFadeDuration));
+    if (_outline)
+        _sequence.Append(Tweens::Fade(*_outline, 0, _outlineFadeDuration)).AppendCallback([this] {
+            if (_outline) _outline->SetEnabled(false);
+        });
 }
 
 void IntroBossIconPulse::ResetToDefault() {
     _sequence.Kill();
-    GetNode().SetLocalScale(_defaultScale);
-    if (_outline) _outline->SetColor(Color::Clear);
+    Tweens::Kill(Icon());
+    Icon().SetLocalScale(_defaultScale);
+    if (_outline) _outline->SetEnabled(false);
 }
 
 } // namespace Vostrelin

@@ -5,7 +5,8 @@
 
 namespace Engine {
 class Graphic;
-}
+class UiRect;
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -18,10 +19,13 @@ public:
     void Describe(Fields& f) override;
 
 private:
-    void OnCreate() override { _defaultScale = GetNode().LocalScale(); }
+    void OnCreate() override;
+    /// The icon's own node unless another is set.
+    Node& Icon() const;
     void OnEnable() override { Play(); }
     void OnDisable() override { ResetToDefault(); }
 
+    Ref<UiRect> _icon;
     float _bigScale = 2;
     int _cycles = 3;
     float _stepDuration = 0.5f;

@@ -25,8 +25,8 @@ constexpr float SpeedProfileIntervalSeconds = 0.4f;
 REGISTER_COMPONENT(LevelIntroCinematic);
 
 void LevelIntroCinematic::Describe(Fields& f) {
-    f("_virtualCamera", _virtualCamera);
-    f("_spline", _spline);
+    f.Optional("_virtualCamera", _virtualCamera);
+    f.Optional("_spline", _spline);
     f.Optional("_bossLookTarget", _bossLookTarget);
     f.Optional("_bossAnimator", _bossAnimator);
     f.Optional("_bossShoutClip", _bossShoutClip);
@@ -62,12 +62,61 @@ void LevelIntroCinematic::Describe(Fields& f) {
 }
 
 void LevelIntroCinematic::OnCreate() {
-    _authoredRotation = _virtualCamera->GetNode().Rotation();
-    _virtualCamera->priority = 0;
-    // The cinematic turns the camera itself; only its copy aims.
-    if (!_bossLookTarget) _bossLookTarget = _virtualCamera->lookAt;
-    _virtualCamera->lookAt = nullptr;
+    if (!_virtualCamera)
+        if (VirtualCamera* own = GetNode().GetInChildren<VirtualCamera>(Search::IncludeInactive))
+            _virtualCamera = Ref(*own);
+    if (_virtualCamera) {
+        _authoredRotation = _virtualCamera->GetNode().Rotation();
+        _hasAuthoredRotation = true;
+        _virtualCamera->priority = 0;
+        // The cinematic turns the camera itself; only its copy aims.
+        if (!_bossLookTarget) _bossLookTarget = _virtualCamera->lookAt;
+        _virtualCamera->lookAt = nullptr;
+    }
     _bubble.Hide();
+}
+
+bool LevelIntroCinematic::CanPlay(bool warn) const {
+    if (!_virtualCamera) {
+        if (warn) Log::Warning("[LevelIntro] {}: не призначена Virtual Camera.", GetNode().Name());
+        return false;
+    }
+    if (!_spline) {
+        if (warn) Log::Warning("[LevelIntro] {}: не призначений Spline.", GetNode().Name());
+        return false;
+    }
+    return true;
+}
+
+void LevelIntroCinematic::SnapCameraToSplineStart() {
+    if (!_virtualCamera || !_spline) return;
+    const Vector3 start = _spline->Evaluate(0).position;
+    _virtualCamera->GetNode().SetPosition(start);
+    Log::Info("[LevelIntro] Камера поставлена на початок сплайна: ({:.2f}, {:.2f}, {:.2f}).", start.x, start.y,
+              start.z);
+}
+
+void LevelIntroCinematic::BuildArcLength() {
+    _arcLength.assign(ArcSamples + 1, 0.0f);
+    Vector3 previous = _spline->Evaluate(0).position;
+    for (int i = 1; i <= ArcSamples; ++i) {
+        const Vector3 sample = _spline->Evaluate(static_cast<double>(i) / ArcSamples).position;
+        _arcLength[i] = _arcLength[i - 1] + Distance(previous, sample);
+        previous = sample;
+    }
+    _totalLength = _arcLength[ArcSamples];
+}
+
+double LevelIntroCinematic::DistanceToPercent(float travelled) const {
+    const float f = std::clamp(travelled, 0.0f, 1.0f);
+    if (_arcLength.size() != ArcSamples + 1 || _totalLength <= 0) return f;
+    const float target = f * _totalLength;
+    const int lo = static_cast<int>(std::ranges::lower_bound(_arcLength, target) - _arcLength.begin());
+    const int i1 = std::clamp(lo, 1, ArcSamples);
+    const int i0 = i1 - 1;
+    const float span = _arcLength[i1] - _arcLength[i0];
+    const float t = span > 1e-6f ? (target - _arcLength[i0]) / span : 0.0f;
+    return (i0 + t) / ArcSamples;
 }
 
 void LevelIntroCinematic::OnDestroy() {
@@ -77,19 +126,21 @@ void LevelIntroCinematic::OnDestroy() {
 }
 
 Task<> LevelIntroCinematic::WarmupAsync(CancellationToken ct) {
+    if (!CanPlay(false)) co_return;
     const auto life = CancellationSource::Linked({ct, DestroyToken()});
     TakeScreen();
     const ScopeExit rewind([this] {
-        if (_virtualCamera) ApplyPose(0, LooksAtBossOnHold());
+        if (_virtualCamera && _spline) ApplyPose(0, HoldBlend());
         ReturnBlend();
     });
     for (const float travelled : WarmupDistances) {
-        ApplyPose(travelled, travelled > 0 || LooksAtBossOnHold());
+        ApplyPose(DistanceToPercent(travelled), travelled > 0 ? 1.0f : HoldBlend());
         co_await NextFrame(life.Token());
     }
 }
 
 Task<> LevelIntroCinematic::PlayAsync(Task<> preloaderGone, CancellationToken callerToken) {
+    if (!CanPlay(true)) co_return;
     auto life = CancellationSource::Linked({callerToken, DestroyToken()});
     const CancellationToken ct = life.Token();
     _outroStarted = false;
@@ -121,8 +172,9 @@ Task<> LevelIntroCinematic::PlayAsync(Task<> preloaderGone, CancellationToken ca
 void LevelIntroCinematic::TakeScreen() {
     _virtualCamera->GetNode().SetActive(true);
     _virtualCamera->SetEnabled(true);
-    HoldBoss();
-    ApplyPose(0, LooksAtBossOnHold());
+    BuildArcLength();
+    HoldBossForIntro();
+    ApplyPose(0, HoldBlend());
     BorrowBlend(CameraBlend::Cut());
     _virtualCamera->priority = _livePriority;
 }
@@ -139,13 +191,11 @@ void LevelIntroCinematic::ReturnBlend() {
     if (const auto brain = std::exchange(_brain, nullptr)) brain->defaultBlend = _savedBlend;
 }
 
-void LevelIntroCinematic::ApplyPose(float travelled, bool lookAtBoss) {
-    const double fraction =
-        _spline->Length() > 0 ? _spline->Travel(0, travelled * _spline->Length()).fraction : travelled;
-    auto [position, rotation] = _spline->Evaluate(fraction);
-    rotation = _useCameraRotationOnHold ? _authoredRotation : rotation * AngleAxis(_lookYawOffset, Axis::Up);
-    if (lookAtBoss && _bossLookTarget && !Approximately(_bossLookTarget->Position(), position))
-        rotation = LookRotation(_bossLookTarget->Position() - position);
+void LevelIntroCinematic::ApplyPose(double percent, float lookBlend) {
+    auto [position, rotation] = _spline->Evaluate(percent);
+    rotation = UseAuthoredRotation() ? _authoredRotation : rotation * AngleAxis(_lookYawOffset, Axis::Up);
+    if (lookBlend > 0 && _bossLookTarget && SqrLength(_bossLookTarget->Position() - position) > 0.0001f)
+        rotation = Slerp(rotation, LookRotation(_bossLookTarget->Position() - position, Axis::Up), lookBlend);
     _virtualCamera->GetNode().SetPositionAndRotation(position, rotation);
     if (_composerCamera) _composerCamera->GetNode().SetPosition(position);
 }
@@ -169,7 +219,7 @@ Task<> LevelIntroCinematic::TravelAsync(CancellationToken ct) {
     };
     const auto profile = std::make_shared<Profile>(Time::Now(), Time::Now(), _virtualCamera->GetNode().Position());
     const auto step = [this, profile](float travelled) {
-        ApplyPose(travelled, false);
+        ApplyPose(DistanceToPercent(travelled), 0);
         const float now = Time::Now();
         if (!_logSpeedProfile || now - profile->loggedAt < SpeedProfileIntervalSeconds) return;
         const Vector3 position = _virtualCamera->GetNode().Position();

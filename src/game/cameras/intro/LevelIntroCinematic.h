@@ -23,7 +23,11 @@ public:
     /// Fades out an intro's music that no flight has claimed.
     static void StopLingeringMusic();
 
-    float FieldOfView() const { return _virtualCamera->lens.fieldOfView; }
+    /// The length table's steps along the path.
+    static constexpr int ArcSamples = 512;
+
+    /// 0 without a camera.
+    float FieldOfView() const { return _virtualCamera ? _virtualCamera->lens.fieldOfView : 0; }
     /// Whom the camera holds on while he shouts; unbound, the bubble would speak for nobody.
     const Ref<Animator>& BossAnimator() const { return _bossAnimator; }
     const Ref<Node>& BossLookTarget() const { return _bossLookTarget; }
@@ -34,6 +38,12 @@ public:
     Task<> PlayAsync(Task<> preloaderGone, CancellationToken callerToken);
     /// Shows a frame from several places on the path, and stays live at its start.
     Task<> WarmupAsync(CancellationToken ct);
+    /// For whoever lays out the intro: puts the camera at the path's start.
+    void SnapCameraToSplineStart();
+    /// The path's fraction that lies `travelled`, a share of its length, along it. Built by `BuildArcLength`; before
+    /// that, or on a path of no length, `travelled` itself.
+    double DistanceToPercent(float travelled) const;
+    void BuildArcLength();
 
     void Describe(Fields& f) override;
 
@@ -45,9 +55,12 @@ private:
     /// Replaces the brain's default blend until `ReturnBlend`.
     void BorrowBlend(CameraBlend blend);
     void ReturnBlend();
-    /// `travelled` is a share of the path's length.
-    void ApplyPose(float travelled, bool lookAtBoss);
-    bool LooksAtBossOnHold() const { return !_useCameraRotationOnHold && _lookAtBossOnHold; }
+    /// At a fraction of the path, turned towards the boss by `lookBlend`.
+    void ApplyPose(double percent, float lookBlend);
+    bool UseAuthoredRotation() const { return _useCameraRotationOnHold && _hasAuthoredRotation; }
+    float HoldBlend() const { return UseAuthoredRotation() ? 0.0f : _lookAtBossOnHold ? 1.0f : 0.0f; }
+    /// Logs what is missing; the intro cannot play without its camera and its path.
+    bool CanPlay(bool warn) const;
     Task<> HoldAsync(CancellationToken ct);
     Task<> TravelAsync(CancellationToken ct);
     void BeginComposerBlend();
@@ -55,7 +68,7 @@ private:
     Task<> FinishOutroAsync(float seconds);
     void CleanUp();
 
-    void HoldBoss();
+    void HoldBossForIntro();
     void PlayBossShout();
     void PlayBossShoutSfx();
     void StopBossShout();
@@ -101,6 +114,9 @@ private:
     bool _logSpeedProfile = false; ///< The camera's speed along its path, for tuning the acceleration and the braking.
 
     Quaternion _authoredRotation{1, 0, 0, 0};
+    bool _hasAuthoredRotation = false;
+    std::vector<float> _arcLength; ///< From the start, at each of the `ArcSamples` steps.
+    float _totalLength = 0;
     std::vector<std::string> _musicPool;
     bool _introMusicStarted = false;
     Ref<Giant> _bossGiant;

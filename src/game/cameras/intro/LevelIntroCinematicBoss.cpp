@@ -15,7 +15,7 @@ constexpr float UnduckSeconds = 0.5f;
 
 } // namespace
 
-void LevelIntroCinematic::HoldBoss() {
+void LevelIntroCinematic::HoldBossForIntro() {
     if (_bossAnimator) _bossGiant = _bossAnimator->GetNode().GetInParent<Giant>();
     if (!_bossGiant) return;
     _bossGiant->PausePatrol();

@@ -18,6 +18,7 @@
 #include "game/flight/body/PigAnimator.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/markers/FlagRecord.h"
 #include "game/pet/TamagochiController.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/tutorial/FeatureUnlockService.h"
@@ -133,6 +134,12 @@ void AddLevelChestButtons(DebugSection& section, CheatUtility* cheats) {
         if (!levels.LastWasNewRecord()) Log::Info("[DEV] The record chest waits for a flight that beats the best.");
         const bool petUnlocked = cheats->FeatureUnlock()->IsFeatureUnlocked(Feature::Tamagochi);
         levels.PlayPendingChestAsync(petUnlocked, cheats->Tamagotchi()->RecordChestChance()).Forget();
+    });
+    section.AddButton("Record Flag: New Record Sign", [cheats] {
+        LevelHolder* city = City(cheats);
+        if (!city || !city->GetFlagRecord()) return;
+        city->GetFlagRecord()->Appear();
+        city->GetFlagRecord()->PlayNewRecord().Forget();
     });
     section.AddButton("Show Simple Chest by the Flag", [cheats] {
         LevelHolder* city = City(cheats);

@@ -38,6 +38,11 @@ void LevelsDatabase::Describe(Fields& f) {
 }
 
 void LevelsDatabase::BuildLookups() {
+    _flatLevels.clear();
+    _flatKeys.clear();
+    _positionByKey.clear();
+    _chapterByLevel.clear();
+    _chapterFirstLevel.clear();
     for (int chapter = 0; chapter < ChapterCount(); ++chapter) {
         const auto& levels = _chapters[chapter].levels;
         if (std::ssize(levels) > LevelsPerChapter)
@@ -57,6 +62,8 @@ void LevelsDatabase::BuildLookups() {
             _chapterByLevel.push_back(position / LevelsPerChapter);
     }
     if (!AreUsableKeys(_flatKeys)) std::iota(_flatKeys.begin(), _flatKeys.end(), 0);
+    for (int position = 0; position < std::ssize(_flatKeys); ++position)
+        _positionByKey.emplace(_flatKeys[position], position);
 }
 
 const ChapterLevel* LevelsDatabase::FindLevel(int levelIndex) const {
@@ -76,8 +83,8 @@ int LevelsDatabase::KeyOf(int levelIndex) const {
 }
 
 int LevelsDatabase::LevelIndexOfKey(int key) const {
-    const auto found = std::ranges::find(_flatKeys, key);
-    return found == _flatKeys.end() ? -1 : static_cast<int>(found - _flatKeys.begin());
+    const auto found = _positionByKey.find(key);
+    return found == _positionByKey.end() ? -1 : found->second;
 }
 
 const Chapter* LevelsDatabase::GetChapter(int chapterIndex) const {

@@ -3,6 +3,8 @@
 #include "game/common/Game.h"
 #include "game/levels/database/LevelKeys.h"
 
+#include <unordered_map>
+
 namespace Vostrelin {
 
 /// One city of a chapter.
@@ -69,6 +71,7 @@ private:
 
     std::vector<std::string> _flatLevels;
     std::vector<int> _flatKeys;
+    std::unordered_map<int, int> _positionByKey;
     std::vector<int> _chapterByLevel;
     std::vector<int> _chapterFirstLevel;
 };

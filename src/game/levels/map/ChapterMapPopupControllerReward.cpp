@@ -34,7 +34,8 @@ std::set<Currency> CountersFor(const RewardList& rewards) {
 } // namespace
 
 RewardList ChapterMapPopupController::RewardsOf(int chapterIndex) const {
-    return _configHolder->GetRemoteConfig().GetRewards(chapterIndex);
+    // Without the chapters' configuration no chapter has a chest, and nothing is ever pending.
+    return _configHolder ? _configHolder->GetRemoteConfig().GetRewards(chapterIndex) : RewardList{};
 }
 
 void ChapterMapPopupController::ReadRewardState() {

@@ -22,9 +22,9 @@ ChapterLevelState ChapterMapRules::StateOf(int levelIndex, int currentLevelIndex
 
 std::string_view ChapterMapRules::AnalyticsSource(ChapterMapMode mode) {
     switch (mode) {
-    case ChapterMapMode::LevelComplete: return "level_complete";
-    case ChapterMapMode::ReplayChoice: return "replay";
-    default: return "settings";
+    case ChapterMapMode::LevelComplete: return SourceLevelComplete;
+    case ChapterMapMode::ReplayChoice: return SourceReplay;
+    default: return SourceSettings;
     }
 }
 
@@ -34,8 +34,8 @@ bool ChapterMapRules::ShowsRankBadge(ChapterLevelState state, bool leaderboardEn
 }
 
 std::string ChapterMapRules::RankBadgeText(std::optional<int> rank) {
-    if (rank.value_or(0) == 0) return "RANK N/A";
-    return fmt::format("RANK {}{}", std::abs(int64_t{*rank}), *rank < 0 ? "+" : "");
+    if (rank.value_or(0) == 0) return UnknownRankBadge;
+    return fmt::format("{}{}{}", RankPrefix, std::abs(int64_t{*rank}), *rank < 0 ? "+" : "");
 }
 
 RankTable ChapterMapRules::RanksByCard(const RankTable& byLevel, int firstLevel, int cardCount) {

@@ -14,7 +14,13 @@ using RankTable = std::map<int, std::optional<int>>;
 /// The world map's rules. Levels are positions in the play order.
 namespace ChapterMapRules {
 
+inline constexpr char RankPrefix[] = "RANK ";
+inline constexpr char UnknownRankBadge[] = "RANK N/A";
 inline constexpr char LoadingRankBadge[] = "LOADING...";
+/// The analytics sources of the map's modes.
+inline constexpr char SourceSettings[] = "settings";
+inline constexpr char SourceReplay[] = "replay";
+inline constexpr char SourceLevelComplete[] = "level_complete";
 
 /// Where the player stands, as the map sees it.
 struct Progress {

@@ -80,10 +80,11 @@ void TextRecord::FadeOut(float duration) {
     _glideMonitor->StopMonitoring(false);
     Tweens::Kill(*_textDistance);
     Tweens::Fade(*_textDistance, 0, duration);
-    for (SpriteRenderer* sprite : GetNode().GetAllInChildren<SpriteRenderer>(Search::IncludeInactive))
-        Tweens::Value(sprite->material.color.a, 0, duration, [sprite](float alpha) {
-            sprite->material.color.a = alpha;
-        }).SetTarget(*sprite);
+    for (const Ref<SpriteRenderer>& sprite : WingSprites())
+        if (SpriteRenderer* wing = sprite.Get())
+            Tweens::Value(wing->material.color.a, 0, duration, [wing](float alpha) {
+                wing->material.color.a = alpha;
+            }).SetTarget(*wing);
 }
 
 void TextRecord::SetFollower(Ref<Node> target, bool smooth) {
@@ -96,8 +97,17 @@ void TextRecord::FreezeFollow() {
     _distanceLocked = true;
 }
 
-void TextRecord::UpdateDistance(float metres) {
-    if (!_distanceLocked) SetDistanceText(metres);
+void TextRecord::UpdateDistance(float positionZ) {
+    if (!_distanceLocked) SetDistanceText(positionZ);
+}
+
+const std::vector<Ref<SpriteRenderer>>& TextRecord::WingSprites() {
+    if (!_wingSprites) {
+        _wingSprites.emplace();
+        for (SpriteRenderer* sprite : GetNode().GetAllInChildren<SpriteRenderer>(Search::IncludeInactive))
+            _wingSprites->emplace_back(*sprite);
+    }
+    return *_wingSprites;
 }
 
 void TextRecord::SetDistanceText(float metres) {

@@ -3,8 +3,9 @@
 #include "game/common/Game.h"
 
 namespace Engine {
+class SpriteRenderer;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -24,8 +25,8 @@ public:
     void SetFollower(Ref<Node> target, bool smooth);
     void FreezeFollow();
 
-    /// Ignored while the distance is locked.
-    void UpdateDistance(float metres);
+    /// Shows the metres flown, `positionZ` times the city's distance multiplier; ignored while the distance is locked.
+    void UpdateDistance(float positionZ);
     void SetDistanceText(float metres);
     /// Locks the label on an amount of coins, which pops up.
     void LockCoinReward(uint64_t value);
@@ -35,6 +36,9 @@ public:
     void StartGlide();
     void UpdateGlide(float glide01);
     void StopGlide();
+
+    /// The sprites of the label's wings, inactive ones too, looked up once.
+    const std::vector<Ref<SpriteRenderer>>& WingSprites();
 
     void Describe(Fields& f) override;
 
@@ -56,6 +60,7 @@ private:
     bool _coinMode = false;
     uint64_t _coinValue = 0;
     Vector3 _textBaseScale{1};
+    std::optional<std::vector<Ref<SpriteRenderer>>> _wingSprites;
 };
 
 } // namespace Vostrelin

@@ -4,6 +4,7 @@
 #include "engine/animation/UiTweens.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/Content.h"
+#include "engine/content/OnDemandContent.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/backend/content/OnDemandPrefab.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/common/ads/IAdService.h"
@@ -224,7 +226,9 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
 
         // The stage: two arenas far out, each pig dressed in its own with a dance of its kind waiting.
         co_await _popups->ShowModalAsync<LoadingPopupController>({}, ct);
-        const auto [topArena, bottomArena] = SpawnArenas(random);
+        const auto [topArena, bottomArena] = co_await SpawnArenasAsync(random, ct);
+        _pigClips = co_await LoadClipsAsync(_pigDances);
+        _goatClips = co_await LoadClipsAsync(_goatDances);
         ct.ThrowIfCancelled();
         const Ref<SkinReferences> mine = SpawnPig(*topArena, 0, playerLook, true);
         const Ref<SkinReferences> theirs = SpawnPig(*bottomArena, 1, botLook, false);
@@ -433,14 +437,15 @@ void MogBattlePopupController::ZoomStyCamera(bool zoomed) {
     point->SetFollowOffset(rotation * Axis::Forward * _lobbyZoom + Axis::Up * _lobbyRaise, rotation);
 }
 
-std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>> MogBattlePopupController::SpawnArenas(RandomGenerator& random) {
+Task<std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>>>
+MogBattlePopupController::SpawnArenasAsync(RandomGenerator& random, CancellationToken ct) {
     if (_arenas.empty()) throw std::runtime_error("The looks battle has no arenas.");
     const int count = static_cast<int>(_arenas.size());
     const int first = random.Range(0, count);
     const int second = count >= 2 ? (first + 1 + random.Range(0, count - 1)) % count : first;
-    const Ref<MogBattleArena> top = LoadArena(_arenas[first], _arenaOrigin);
+    const Ref<MogBattleArena> top = co_await LoadArenaAsync(_arenas[first], _arenaOrigin, ct);
     const Ref<MogBattleArena> bottom =
-        LoadArena(_arenas[second], Vector3(-_arenaOrigin.x, _arenaOrigin.y, _arenaOrigin.z));
+        co_await LoadArenaAsync(_arenas[second], Vector3(-_arenaOrigin.x, _arenaOrigin.y, _arenaOrigin.z), ct);
     if (Camera* main = Camera::Main()) {
         _mainCamera = Ref(*main);
         _mainCameraMask = main->cullingMask;
@@ -448,15 +453,28 @@ std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>> MogBattlePopupController::Sp
     }
     RenderArena(*top, _battleView->Top().ViewPixelSize());
     RenderArena(*bottom, _battleView->Bottom().ViewPixelSize());
-    return {top, bottom};
+    co_return std::pair{top, bottom};
 }
 
-Ref<MogBattleArena> MogBattlePopupController::LoadArena(const Template& arena, Vector3 position) {
-    const Ref<Node> instance = Instantiate(arena, position, Quaternion(1, 0, 0, 0));
+Task<Ref<MogBattleArena>> MogBattlePopupController::LoadArenaAsync(Template reference, Vector3 position,
+                                                                   CancellationToken ct) {
+    const Ref<Node> instance =
+        co_await OnDemandPrefab::InstantiateAsync(*Services(), std::move(reference), {}, position, {1, 0, 0, 0}, ct);
     _spawned.push_back(instance);
     MogBattleArena* component = instance->Get<MogBattleArena>();
     if (!component) throw std::runtime_error("Mog arena '" + instance->Name() + "' has no MogBattleArena on its root.");
-    return Ref(*component);
+    co_return Ref(*component);
+}
+
+Task<std::vector<Asset<AnimationClip>>> MogBattlePopupController::LoadClipsAsync(std::vector<std::string> references) {
+    std::vector<Asset<AnimationClip>> clips;
+    for (const std::string& reference : references) {
+        ContentHandle load = OnDemandContent::Current().Load(reference);
+        _clipLoads.push_back(load);
+        co_await load.Completion();
+        clips.push_back(Asset<AnimationClip>::Load(reference));
+    }
+    co_return clips;
 }
 
 void MogBattlePopupController::RenderArena(MogBattleArena& arena, std::pair<int, int> size) {
@@ -497,7 +515,7 @@ Ref<SkinReferences> MogBattlePopupController::SpawnPig(MogBattleArena& arena, in
     }
     for (TrailRenderer* trail : model->GetAllInChildren<TrailRenderer>(Search::IncludeInactive))
         trail->SetEnabled(false);
-    const auto& clips = skin->character == SkinCharacter::Goat ? _goatDances : _pigDances;
+    const auto& clips = skin->character == SkinCharacter::Goat ? _goatClips : _pigClips;
     if (const Ref<Animator> animator = rig->Animator(); animator && !clips.empty())
         _waitingDances.emplace_back(animator,
                                     clips[(index + Random::Range(0, static_cast<int>(clips.size()))) % clips.size()]);
@@ -508,17 +526,19 @@ void MogBattlePopupController::StartDances() {
     for (auto& [animator, clip] : _waitingDances)
         if (animator) {
             animator->PlayClip(clip);
-            _dances.push_back(animator);
+            if (std::ranges::find(_dances, animator) == _dances.end()) _dances.push_back(animator);
         }
     _waitingDances.clear();
 }
 
 void MogBattlePopupController::StopDance(const Ref<SkinReferences>& pig) {
     if (!pig) return;
-    if (const Ref<Animator> animator = pig->Animator()) {
-        animator->StopClip();
-        std::erase(_dances, animator);
-    }
+    const Ref<Animator> animator = pig->Animator();
+    if (!animator) return;
+    const auto dance = std::ranges::find(_dances, animator);
+    if (dance == _dances.end()) return;
+    _dances.erase(dance);
+    animator->StopClip();
 }
 
 void MogBattlePopupController::PlayMusic(const Ref<SkinReferences>& pig) {
@@ -535,14 +555,21 @@ Task<> MogBattlePopupController::SweepBattleAssetsAsync() {
 }
 
 void MogBattlePopupController::TearDownBattle() {
-    if (_mainCamera) _mainCamera->cullingMask = _mainCameraMask;
-    _mainCamera = nullptr;
+    for (const Ref<Animator>& animator : _dances)
+        if (animator) animator->StopClip();
+    _dances.clear();
+    _waitingDances.clear();
+    for (ContentHandle& load : _clipLoads)
+        load.Release();
+    _clipLoads.clear();
+    _pigClips.clear();
+    _goatClips.clear();
     for (const Ref<Node>& node : _spawned)
         if (node) node->Destroy();
     _spawned.clear();
     _textures.clear();
-    _waitingDances.clear();
-    _dances.clear();
+    if (_mainCamera) _mainCamera->cullingMask = _mainCameraMask;
+    _mainCamera = nullptr;
 }
 
 } // namespace Vostrelin

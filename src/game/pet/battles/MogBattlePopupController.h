@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/content/ContentHandle.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/scene/Layers.h"
 #include "game/analytics/AnalyticsParams.h"
@@ -72,8 +73,13 @@ private:
 
     // The stage
     /// The top arena and the bottom one, each filmed into its card's picture; the main camera stops drawing.
-    std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>> SpawnArenas(RandomGenerator& random);
-    Ref<MogBattleArena> LoadArena(const Template& arena, Vector3 position);
+    /// `random` must outlive the task.
+    Task<std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>>> SpawnArenasAsync(RandomGenerator& random,
+                                                                               CancellationToken ct);
+    /// An arena that may have to be downloaded. The instance is kept for the tear-down even when it is no arena.
+    Task<Ref<MogBattleArena>> LoadArenaAsync(Template reference, Vector3 position, CancellationToken ct);
+    /// One after the other, each load kept for the tear-down; the battle's token does not stop them.
+    Task<std::vector<Asset<AnimationClip>>> LoadClipsAsync(std::vector<std::string> references);
     void RenderArena(MogBattleArena& arena, std::pair<int, int> size);
     Ref<SkinReferences> SpawnPig(MogBattleArena& arena, int index, const PigLook& look, bool isPlayer);
     void CloseUp(MogBattleArena& arena, const Ref<SkinReferences>& pig);
@@ -107,8 +113,9 @@ private:
     float _defaultNicknameChance = 0.3f;
     std::vector<Template> _arenas;
     Vector3 _arenaOrigin{20000, 0, 20000};
-    std::vector<Asset<AnimationClip>> _pigDances;
-    std::vector<Asset<AnimationClip>> _goatDances;
+    /// The dance clips of each character, loaded for a battle only.
+    std::vector<std::string> _pigDances;
+    std::vector<std::string> _goatDances;
     float _searchSeconds = 2.4f;
     float _foundHoldSeconds = 0.9f;
     float _idleSeconds = 1;
@@ -136,7 +143,11 @@ private:
     Ref<Camera> _mainCamera;
     LayerMask _mainCameraMask = LayerMask::All();
     std::vector<std::pair<Ref<Animator>, Asset<AnimationClip>>> _waitingDances;
+    /// The animators that play a dance clip in place of their controller.
     std::vector<Ref<Animator>> _dances;
+    std::vector<ContentHandle> _clipLoads;
+    std::vector<Asset<AnimationClip>> _pigClips;
+    std::vector<Asset<AnimationClip>> _goatClips;
     /// What played before the battle, and the battle's own track.
     std::string _musicBefore;
     std::string _battleMusic;

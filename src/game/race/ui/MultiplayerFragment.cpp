@@ -35,6 +35,7 @@ void MultiplayerFragment::OnEnable() {
 }
 
 void MultiplayerFragment::OnDestroy() {
+    if (_button) _button->clicked.Unsubscribe(this);
     if (_service) _service->OnAvailabilityChanged.Unsubscribe(this);
 }
 

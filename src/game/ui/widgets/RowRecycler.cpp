@@ -4,6 +4,7 @@
 #include "engine/animation/UiTweens.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutGroup.h"
 
 #include <cmath>
 
@@ -18,6 +19,9 @@ void RowRecycler::Describe(Fields& f) {
     f("_exitSeconds", ExitSeconds);
     f("_exitStepSeconds", ExitStepSeconds);
     f("_scrollToMeSeconds", ScrollToSeconds);
+    f.Optional("_enterEase", EnterEase);
+    f.Optional("_exitEase", ExitEase);
+    f.Optional("_scrollToMeEase", ScrollToEase);
 }
 
 void RowRecycler::Setup(Ref<ScrollView> scroll, Ref<UiRect> content, MakeRow make, BodyOf body) {
@@ -26,11 +30,12 @@ void RowRecycler::Setup(Ref<ScrollView> scroll, Ref<UiRect> content, MakeRow mak
     _make = std::move(make);
     _body = std::move(body);
     if (!_content) return;
+    if (LayoutGroup* group = _content->GetNode().Get<LayoutGroup>()) group->SetEnabled(false);
     _content->SetAnchors({0, 1}, {1, 1});
     _content->SetPivot({0.5f, 1});
     for (const Ref<Node>& child : _content->GetNode().Children())
         _pool.push_back(child);
-    if (_scroll) _scroll->scrolled.Subscribe(&_content->GetNode(), [this](Vector2) { Update(); });
+    if (_scroll) _scroll->scrolled.Subscribe(&_content->GetNode(), [this](Vector2) { UpdateRows(); });
 }
 
 float RowRecycler::ViewportHeight() const {
@@ -73,13 +78,13 @@ void RowRecycler::GrowPool() {
     while (static_cast<int>(_pool.size()) < target) {
         const Ref<Node> row = _make();
         if (!row) return;
-        row->SetName(fmt::format("Row {}", _pool.size() + 1));
+        row->SetName(fmt::format("{} {}", row->Name(), _pool.size() + 1));
         _pool.push_back(row);
-        Free(*row);
+        FreeRow(*row);
     }
 }
 
-void RowRecycler::Free(Node& row) {
+void RowRecycler::FreeRow(Node& row) {
     UiRect& rect = UiRect::Of(row);
     rect.SetAnchors({0, 1}, {1, 1});
     rect.SetPivot({0.5f, 1});
@@ -99,12 +104,12 @@ void RowRecycler::Show(int count, int focusIndex, BindRow bind) {
     _rowsByIndex.clear();
     _free.clear();
     for (const Ref<Node>& row : _pool)
-        if (row) Free(*row);
+        if (row) FreeRow(*row);
     GrowPool();
     if (_scroll) _scroll->StopMovement();
     _content->SetAnchoredPosition({_content->AnchoredPosition().x, FocusY(focusIndex)});
     _first = -1;
-    Update();
+    UpdateRows();
 }
 
 void RowRecycler::Grow(int count) {
@@ -113,10 +118,10 @@ void RowRecycler::Grow(int count) {
     _content->SetSizeDelta({0, ContentHeight()});
     GrowPool();
     _first = -1;
-    Update();
+    UpdateRows();
 }
 
-void RowRecycler::Update() {
+void RowRecycler::UpdateRows() {
     if (!_bind || !_content) return;
     const int first =
         std::clamp(static_cast<int>(std::floor(ScrollY() / Stride())) - BufferRows, 0, std::max(_count - 1, 0));
@@ -160,7 +165,7 @@ void RowRecycler::ScrollTo(int index) {
     if (_scroll) _scroll->StopMovement();
     _scrollTween.Kill();
     _scrollTween = Tweens::AnchoredMoveY(*_content, FocusY(index), ScrollToSeconds)
-                       .SetEase(Ease::InOutCubic)
+                       .SetEase(ScrollToEase)
                        .SetUnscaled()
                        .SetLink(*_content);
 }
@@ -180,7 +185,7 @@ void RowRecycler::PlayEnter() {
         body.SetAnchoredPosition({w, body.AnchoredPosition().y});
         _rowTweens.push_back(Tweens::AnchoredMoveX(body, 0, EnterSeconds)
                                  .SetDelay(EnterStepSeconds * static_cast<float>(std::max(0, index - top)))
-                                 .SetEase(Ease::OutCubic)
+                                 .SetEase(EnterEase)
                                  .SetUnscaled()
                                  .SetLink(*row));
     }
@@ -207,7 +212,7 @@ Task<> RowRecycler::PlayExitAsync(CancellationToken ct) {
         longest = std::max(longest, delay);
         _rowTweens.push_back(Tweens::AnchoredMoveX(_body(*row), w, ExitSeconds)
                                  .SetDelay(delay)
-                                 .SetEase(Ease::InCubic)
+                                 .SetEase(ExitEase)
                                  .SetUnscaled()
                                  .SetLink(*row));
     }

@@ -31,10 +31,14 @@ public:
     float ExitSeconds = 0.25f;
     float ExitStepSeconds = 0.04f;
     float ScrollToSeconds = 1;
+    Ease EnterEase = Ease::OutCubic;
+    Ease ExitEase = Ease::InCubic;
+    Ease ScrollToEase = Ease::InOutCubic;
 
     /// The settings, as the view's template gives them.
     void Describe(Fields& f);
-    /// Takes over the rows already under `content`.
+    /// Takes over the rows already under `content`, inactive ones too, and places them itself in place of any layout
+    /// group there.
     void Setup(Ref<ScrollView> scroll, Ref<UiRect> content, MakeRow make, BodyOf body);
     bool IsReady() const { return static_cast<bool>(_content); }
 
@@ -58,7 +62,9 @@ public:
     void ParkRight();
     /// Slides the bound rows out, the bottom one first, and leaves the scrolling off until the next `Show`.
     Task<> PlayExitAsync(CancellationToken ct);
+    /// Puts every row's body back in its place.
     void KillTweens();
+    void KillScrollTween() { _scrollTween.Kill(); }
 
     /// The bound rows changed: first and last index, buffer rows included.
     Event<int, int> RangeShown;
@@ -72,8 +78,9 @@ private:
     std::pair<int, int> RangeAt(float y) const;
     float FocusY(int index) const;
     void GrowPool();
-    void Free(Node& row);
-    void Update();
+    void FreeRow(Node& row);
+    /// Binds the rows near the viewport; only when the first of them changes.
+    void UpdateRows();
 
     Ref<ScrollView> _scroll;
     Ref<UiRect> _content;
