@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/debug/DebugMenu.h"
 #include "game/ads/AdService.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/BuffWidget.h"
@@ -22,6 +24,7 @@
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/screens/lobby/LobbyScreen.h"
@@ -429,6 +432,57 @@ TEST_F(Screens, TheFlightBarLeavesTheLobbyPigInSightAtAnyLevelAndWindowShape) {
                 << size.y;
         }
     }
+}
+
+// The tournament's lobby leaves the income card out and narrows the card row by it, once however often it is
+// entered; its way out shows.
+TEST_F(Screens, TheTournamentsLobbyLeavesTheIncomeCardOutAndNarrowsTheRowOnce) {
+    options.remoteConfig["feature_unlock"]["features"] =
+        ParseJson(R"([{"feature": "Leagues", "unlock_level": 0, "unlock_after_flights": 0}])");
+    BootToLobby();
+    const float fullRow = UiRect::Of(*Game().Find("UpgradeCards").at(0)).Width();
+    Game().WaitFor("\"LET'S GO\"", 20);
+    Game().Tap("\"LET'S GO\"");
+    Game().WaitFor("\"Play\"");
+    Game().Tap("\"Play\"");
+    Game().WaitFor("LeaguesFragment");
+    Game().Wait(1);
+    Game().Tap("LeaguesFragment");
+    Game().WaitFor("ExitTournament", 60);
+    Game().WaitFor("StartButton", 30);
+    const auto row = [] {
+        for (LobbyScreen* screen : Scene::Current().FindAll<LobbyScreen>())
+            if (screen->GetNode().FindDescendant("ExitTournament"))
+                return screen->GetNode().FindDescendant("UpgradeCards");
+        return Ref<Node>();
+    };
+    ASSERT_TRUE(row());
+    Node& income = *row()->Find("IncomeCard");
+    const float narrowed = fullRow - UiRect::Of(income).Width() - 22;
+    EXPECT_FALSE(income.IsActiveSelf());
+    EXPECT_FLOAT_EQ(UiRect::Of(*row()).Width(), narrowed);
+    TakeOff();
+    Game().WaitFor("ContinueArea", 120);
+    Game().TapAt({0.5f, 0.95f});
+    Game().WaitFor("ExitTournament", 60);
+    Game().WaitFor("StartButton", 30);
+    EXPECT_FALSE(income.IsActiveSelf());
+    EXPECT_FLOAT_EQ(UiRect::Of(*row()).Width(), narrowed) << "entered again";
+}
+
+// The developer panel brings out the lobby's slider, which sizes the lobby's pig and shows its size.
+TEST_F(Screens, TheDevelopersSliderSizesTheLobbysPig) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("UI");
+    Game().TapPanelRow("Lobby Pig Scale Slider");
+    Game().GetRuntime().Get<DebugMenu>().Hide();
+    Node& slider = *Game().Find("PigScale").at(0);
+    EXPECT_TRUE(slider.IsActive());
+    slider.Require<Slider>().SetValue(1.5f);
+    EXPECT_EQ(slider.Find("Size")->Require<Text>().GetText(), "1.5");
+    EXPECT_EQ(Levels().CurrentLevel()->Pig()->GetNode().LocalScale(), Vector3(1.5f));
 }
 
 // The tournament's lobby puts its table in the middle, where the solo lobby shows the pig's head: the offer must leave
