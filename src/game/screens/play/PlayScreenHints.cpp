@@ -100,15 +100,14 @@ bool PlayScreen::CanShowNitroUseTutorial() const {
 
 void PlayScreen::RefreshNitroUseTutorial() {
     if (!_nitroHintShownAt && !CanShowNitroUseTutorial()) return;
-    const TutorialSettings settings = _tutorial->SettingsOf(TutorialIds::NitroUse);
     const float now = Time::UnscaledNow();
     if (_nitroHintShownAt) {
         const bool lesson = _stallTutorial && _stallTutorial->IsRunning();
-        const bool over = now - *_nitroHintShownAt >= settings.NitroUseVisibleSeconds;
+        const bool over = now - *_nitroHintShownAt >= _tutorial->NitroUseVisibleSeconds();
         if (lesson || over || _nitro->HasUsedNitro() || !_nitro->HasCharges())
             SetNitroUseTutorialVisible(false, lesson);
-    } else if (now - *_enteredAt >= settings.NitroUseStartDelaySeconds && !_tutorial->IsNitroUseOnCooldown() &&
-               _levels->CurrentPig()->Velocity() <= settings.NitroUseSpeedThreshold) {
+    } else if (now - *_enteredAt >= _tutorial->NitroUseStartDelaySeconds() && !_tutorial->IsNitroUseOnCooldown() &&
+               _levels->CurrentPig()->Velocity() <= _tutorial->NitroUseSpeedThreshold()) {
         SetNitroUseTutorialVisible(true);
     }
 }
