@@ -68,6 +68,23 @@ protected:
         Game().Tap("CloseAd");
     }
 
+    /// Before the boot: the leagues open from the first city.
+    void UnlockTheLeagues() {
+        options.remoteConfig["feature_unlock"]["features"] =
+            ParseJson(R"([{"feature": "Leagues", "unlock_level": 0, "unlock_after_flights": 0}])");
+    }
+    /// From the lobby: the arena tells its new season, and its league leads into the tournament's lobby.
+    void EnterTheTournament() {
+        Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
+        Game().Tap("\"LET'S GO\"");
+        Game().WaitFor("\"Play\"");
+        Game().Tap("\"Play\"");
+        Game().WaitFor("LeaguesFragment");
+        Game().Wait(1);
+        Game().Tap("LeaguesFragment");
+        Game().WaitFor("ExitTournament", 60);
+    }
+
     /// Gives the coins that the player had before.
     double FlyToResults() {
         BootToLobby();
@@ -437,18 +454,10 @@ TEST_F(Screens, TheFlightBarLeavesTheLobbyPigInSightAtAnyLevelAndWindowShape) {
 // The tournament's lobby leaves the income card out and narrows the card row by it, once however often it is
 // entered; its way out shows.
 TEST_F(Screens, TheTournamentsLobbyLeavesTheIncomeCardOutAndNarrowsTheRowOnce) {
-    options.remoteConfig["feature_unlock"]["features"] =
-        ParseJson(R"([{"feature": "Leagues", "unlock_level": 0, "unlock_after_flights": 0}])");
+    UnlockTheLeagues();
     BootToLobby();
     const float fullRow = UiRect::Of(*Game().Find("UpgradeCards").at(0)).Width();
-    Game().WaitFor("\"LET'S GO\"", 20);
-    Game().Tap("\"LET'S GO\"");
-    Game().WaitFor("\"Play\"");
-    Game().Tap("\"Play\"");
-    Game().WaitFor("LeaguesFragment");
-    Game().Wait(1);
-    Game().Tap("LeaguesFragment");
-    Game().WaitFor("ExitTournament", 60);
+    EnterTheTournament();
     Game().WaitFor("StartButton", 30);
     const auto row = [] {
         for (LobbyScreen* screen : Scene::Current().FindAll<LobbyScreen>())
@@ -489,17 +498,9 @@ TEST_F(Screens, TheDevelopersSliderSizesTheLobbysPig) {
 // the table's score column, the player's own row included, and the right column's buttons in sight.
 TEST_F(Screens, TheCoinsOfferCoversNoneOfTheTournamentsTableAtAnyWindowShape) {
     options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
-    options.remoteConfig["feature_unlock"]["features"] =
-        ParseJson(R"([{"feature": "Leagues", "unlock_level": 0, "unlock_after_flights": 0}])");
+    UnlockTheLeagues();
     BootToLobby();
-    Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
-    Game().Tap("\"LET'S GO\"");
-    Game().WaitFor("\"Play\"");
-    Game().Tap("\"Play\"");
-    Game().WaitFor("LeaguesFragment");
-    Game().Wait(1);
-    Game().Tap("LeaguesFragment");
-    Game().WaitFor("ExitTournament", 60);
+    EnterTheTournament();
     Game().WaitFor("LeaguesBoard", 30);
     Game().WaitFor("UpgradeCoinsRv/Root/Offer");
     const auto shown = [](Node& node) { return node.IsActive(); };
