@@ -22,7 +22,10 @@ int FlightDice::PickFace() {
 }
 
 void FlightDice::Place() {
-    if (_pending) _actors.GetDiceRoll()->PlaceAbove(_actors.GetTextRecord()->Anchor());
+    const Ref<DiceRoll> dice = _actors.GetDiceRoll();
+    if (!_pending || !dice) return;
+    const Ref<TextRecord> label = _actors.GetTextRecord();
+    dice->PlaceAbove(label ? Ref<Node>(label->Anchor()) : Ref<Node>());
 }
 
 Task<> FlightDice::PlayAsync(FlightResult flight, CancellationToken ct) {
@@ -31,9 +34,13 @@ Task<> FlightDice::PlayAsync(FlightResult flight, CancellationToken ct) {
     const auto showResult = [label, distance = flight.distance] {
         if (label) label->LockCoinReward(distance);
     };
-    const Outcome<> roll = co_await _actors.GetDiceRoll()
-                               ->RollAsync(flight.diceMultiplier, label->Anchor(), label->Anchor(), showResult, ct)
-                               .Settled();
+    const Ref<DiceRoll> dice = _actors.GetDiceRoll();
+    if (!dice) {
+        showResult();
+        co_return;
+    }
+    const Ref<Node> anchor = label ? Ref<Node>(label->Anchor()) : Ref<Node>();
+    const Outcome<> roll = co_await dice->RollAsync(flight.diceMultiplier, anchor, anchor, showResult, ct).Settled();
     if (roll.WasCancelled())
         showResult();
     else

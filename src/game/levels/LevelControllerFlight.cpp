@@ -70,8 +70,10 @@ void LevelController::CompleteLevelForce(int diceMultiplier, bool nitroUsed, boo
         return;
     }
 
-    _actors.GetTextRecord()->FreezeFollow();
-    _actors.GetTextRecord()->FadeOut(LabelFadeSeconds);
+    if (const Ref<TextRecord> label = _actors.GetTextRecord()) {
+        label->FreezeFollow();
+        label->FadeOut(LabelFadeSeconds);
+    }
     StopAllSpeedLines();
     Preferences::Batch batch; // as `CompleteLevel`'s
     CountFlight(true, nitroUsed);
@@ -110,7 +112,7 @@ void LevelController::UpdateLevelProgress(int levelIndex, float distance, bool w
 }
 
 LevelFinishResult LevelController::RecordFinishTime(bool firstCompletion) {
-    if (!SinglePlayerMapLoaded() || LoadedLevelIndex() < 0) return {};
+    if (!SinglePlayerMapLoaded() || LoadedLevelIndex() < 0 || !CurrentPig()) return {};
     try {
         const LevelFinishResult result =
             _leaderboards->RecordFinish(LoadedLevelIndex(), CurrentPig()->FlightTimeMs(),

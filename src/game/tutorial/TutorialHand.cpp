@@ -30,29 +30,43 @@ void TutorialHand::Describe(Fields& f) {
 
 void TutorialHand::PlaceTo(const Node& target, bool flipX) {
     GetNode().SetPosition(target.Position());
-    _cursor->SetLocalScale({flipX ? -1 : 1, 1, 1});
+    if (_cursor) _cursor->SetLocalScale({flipX ? -1 : 1, 1, 1});
 }
 
 void TutorialHand::PlaceAt(Vector2 anchoredPosition) {
     UiRect::Of(GetNode()).SetAnchoredPosition(anchoredPosition);
 }
 
-void TutorialHand::Stop() {
+void TutorialHand::StopAnimation() {
     _animation.Kill();
-    Tweens::Kill(*_canvasGroup);
+}
+
+void TutorialHand::RestoreSwipeScale() {
     if (const auto scale = std::exchange(_scaleBeforeSwipe, std::nullopt)) GetNode().SetLocalScale(*scale);
 }
 
 void TutorialHand::SetSwipeArrowActive(bool active) {
+    if (!_swipeArrow) return;
     Tweens::Kill(*_swipeArrow);
+    if (active) {
+        _swipeArrow->GetNode().SetActive(true);
+        _swipeArrow->SetAlpha(0);
+    }
     Tweens::Fade(*_swipeArrow, active ? 1 : 0, _fadeDuration).SetUnscaled();
 }
 
 void TutorialHand::Show() {
     GetNode().SetActive(true);
-    Stop();
+    StopAnimation();
+    RestoreSwipeScale(); // a tap after a scaled swipe taps at the hand's own size
     SetSwipeArrowActive(false);
+    Tweens::Kill(*_canvasGroup);
     Tweens::Fade(*_canvasGroup, 1, _fadeDuration);
+    StartAnimation();
+}
+
+void TutorialHand::StartAnimation() {
+    StopAnimation();
     _cursor->SetLocalPosition(_minLocalPos);
     _cursor->SetLocalEulerAngles(_minRotation);
     _animation = Tweens::Sequence()
@@ -64,10 +78,15 @@ void TutorialHand::Show() {
 
 void TutorialHand::ShowSwipe(float scale) {
     constexpr float Faint = 0.5f;
+    constexpr float SameScale = 1e-5f;
     GetNode().SetActive(true);
-    Stop();
-    _scaleBeforeSwipe = GetNode().LocalScale();
-    GetNode().SetLocalScale(*_scaleBeforeSwipe * scale);
+    StopAnimation();
+    Tweens::Kill(*_canvasGroup);
+    RestoreSwipeScale();
+    if (std::abs(scale - 1) > SameScale) {
+        _scaleBeforeSwipe = GetNode().LocalScale();
+        GetNode().SetLocalScale(*_scaleBeforeSwipe * scale);
+    }
     PlaceAt(_swipeAnchoredPos);
     SetSwipeArrowActive(true);
     _cursor->SetLocalPosition(_swipeFromLocalPos);
@@ -89,8 +108,10 @@ void TutorialHand::ShowSwipe(float scale) {
 }
 
 void TutorialHand::Hide() {
-    Stop();
+    StopAnimation();
+    RestoreSwipeScale();
     SetSwipeArrowActive(false);
+    Tweens::Kill(*_canvasGroup);
     Tweens::Fade(*_canvasGroup, 0, _fadeDuration).SetUnscaled().OnComplete([this] { GetNode().SetActive(false); });
 }
 

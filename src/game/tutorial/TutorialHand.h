@@ -18,12 +18,15 @@ public:
     void Show();
     void ShowSwipe(float scale = 1);
     void Hide();
+    void SetSwipeArrowActive(bool active);
+    /// Puts back the scale that a scaled swipe changed.
+    void RestoreSwipeScale();
+    /// The tap loop, from its start.
+    void StartAnimation();
+    void StopAnimation();
     void Describe(Fields& f) override;
 
 private:
-    void Stop();
-    void SetSwipeArrowActive(bool active);
-
     Ref<CanvasGroup> _canvasGroup;
     Ref<Node> _cursor;
     Vector3 _minLocalPos{0};

@@ -16,7 +16,7 @@ REGISTER_COMPONENT(TutorialScreen);
 void TutorialScreen::Describe(Fields& f) {
     f("_blackFade", _blackFade);
     f("_hand", _hand);
-    f("_skipButton", _skipButton);
+    f.Optional("_skipButton", _skipButton);
     f("_fadeDuration", _fadeDuration);
     f("_fadeTargetAlpha", _fadeTargetAlpha);
     f("_skipDelay", _skipDelay);
@@ -24,12 +24,19 @@ void TutorialScreen::Describe(Fields& f) {
     f("_bottomHolder", _bottomHolder);
     f("_textHolder", _textHolder);
     f("_text", _text);
-    f("_textShowAnimation", _textShowAnimation);
-    f("_textHideAnimation", _textHideAnimation);
+    f.Optional("_textShowAnimation", _textShowAnimation);
+    f.Optional("_textHideAnimation", _textHideAnimation);
 }
 
 void TutorialScreen::OnCreate() {
-    _skipButton->clicked.Subscribe(this, [this] { StepSkipped.Raise(); });
+    HideSkipButton();
+    if (_skipButton) _skipButton->clicked.Subscribe(this, &TutorialScreen::OnSkipPressed);
+    for (const auto& animation : {_textShowAnimation, _textHideAnimation})
+        if (animation) animation->Initialize(*_textHolder);
+}
+
+void TutorialScreen::OnDestroy() {
+    CancelSkipDelay();
 }
 
 TutorialHand& TutorialScreen::Hand() const {
@@ -52,17 +59,37 @@ Task<> TutorialScreen::HideOverlayAsync(CancellationToken ct) {
 
 Task<> TutorialScreen::HideAsync() {
     if (!_blackFade) co_return; // The scene has gone.
-    const ScopeExit clear([this] { GetNode().SetActive(false); });
-    _hand->Hide();
+    const ScopeExit clear([this] {
+        Clear();
+        GetNode().SetActive(false);
+    });
+    HideHand();
+    CancelSkipDelay();
     HideSkipButton();
-    ReturnBubble();
     co_await FadeDimAsync(0, {});
+}
+
+void TutorialScreen::Clear() {
+    Tweens::Kill(*_blackFade);
+    _blackFade->SetAlpha(0);
+    ReturnBubble();
+    HideSkipButton();
+    HideHand();
+    CancelSkipDelay();
+}
+
+void TutorialScreen::HideHand() {
+    _hand->Hide();
+}
+
+void TutorialScreen::ShowHandSwipe(Ref<Node> placeTo, float scale) {
+    _hand->ShowSwipe(scale);
+    if (placeTo) _hand->PlaceTo(*placeTo, false);
 }
 
 Task<> TutorialScreen::ApplyStepAsync(TutorialStepConfig step, Ref<Node> buttonTarget, CancellationToken ct,
                                       std::optional<Vector2> handPosition) {
-    HideSkipButton();
-    _skipButton->GetNode().SetActive(!step.canSkip); // Greyed for the whole step, so that no one looks for it.
+    PrepareSkipButton(step.canSkip);
     if (step.text.empty())
         ReturnBubble();
     else
@@ -77,42 +104,75 @@ Task<> TutorialScreen::ApplyStepAsync(TutorialStepConfig step, Ref<Node> buttonT
     } else {
         _hand->Hide();
     }
-    if (step.canSkip) OfferSkipAsync(_skipDelayCts.Restart(DestroyToken())).Forget();
+    RestartSkipDelay(step.canSkip);
 }
 
 Task<> TutorialScreen::HideStepAsync(CancellationToken ct) {
     _hand->Hide();
     HideSkipButton();
-    if (_textHolder->IsActiveSelf()) co_await _textHideAnimation->Forward(ct);
+    if (_textHolder->IsActiveSelf() && _textHideAnimation) co_await _textHideAnimation->Forward(ct);
     ReturnBubble();
 }
 
 Task<> TutorialScreen::ShowBubbleAsync(std::string text, Ref<Node> place, CancellationToken ct) {
+    for (const auto& animation : {_textShowAnimation, _textHideAnimation})
+        if (animation) animation->Initialize(*_textHolder);
     _textHolder->SetParent(place, Keep::LocalPose);
     UiRect::Of(*_textHolder).SetAnchoredPosition({0, 0});
-    _textHolder->SetLocalScale(VectorZero);
-    _textShowAnimation->Initialize(*_textHolder);
-    _textHideAnimation->Initialize(*_textHolder);
     _text->SetText(std::move(text));
     _textHolder->SetActive(true);
-    return _textShowAnimation->Forward(ct);
+    if (!_textShowAnimation) co_return;
+    _textHolder->SetLocalScale(VectorZero);
+    co_await _textShowAnimation->Forward(ct);
 }
 
 void TutorialScreen::ReturnBubble() {
+    if (_textHideAnimation) _textHideAnimation->Skip(AnimationState::Forward);
     _textHolder->SetActive(false);
     _textHolder->SetParent(_bottomHolder, Keep::LocalPose);
 }
 
+void TutorialScreen::PrepareSkipButton(bool canSkip) {
+    _canSkip = false;
+    CancelSkipDelay();
+    if (!_skipButton) return;
+    _skipButton->SetInteractable(false);
+    _skipButton->GetNode().SetActive(!canSkip); // Greyed for the whole step, so that no one looks for it.
+}
+
+void TutorialScreen::RestartSkipDelay(bool canSkip) {
+    _canSkip = false;
+    CancelSkipDelay();
+    if (canSkip) {
+        HideSkipButton();
+        OfferSkipAsync(_skipDelayCts.Restart(DestroyToken())).Forget();
+    } else if (_skipButton) {
+        _skipButton->SetInteractable(false);
+        _skipButton->GetNode().SetActive(true);
+    }
+}
+
 void TutorialScreen::HideSkipButton() {
-    _skipDelayCts.Cancel();
+    _canSkip = false;
+    if (!_skipButton) return;
     _skipButton->SetInteractable(false);
     _skipButton->GetNode().SetActive(false);
 }
 
+void TutorialScreen::CancelSkipDelay() {
+    _skipDelayCts.Cancel();
+}
+
+void TutorialScreen::OnSkipPressed() {
+    if (_canSkip) StepSkipped.Raise();
+}
+
 Task<> TutorialScreen::OfferSkipAsync(CancellationToken ct) {
     co_await Delay(_skipDelay, ct);
-    _skipButton->SetInteractable(true);
+    if (!_skipButton) co_return;
     _skipButton->GetNode().SetActive(true);
+    _skipButton->SetInteractable(true);
+    _canSkip = true;
 }
 
 } // namespace Vostrelin

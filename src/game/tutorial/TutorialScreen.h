@@ -20,8 +20,13 @@ public:
     Task<> ShowAsync(CancellationToken ct);
     /// Fades only the dim out.
     Task<> HideOverlayAsync(CancellationToken ct);
-    /// Fades everything out, and deactivates the overlay however that ends.
+    /// Fades everything out, then clears and deactivates the overlay however that ends.
     Task<> HideAsync();
+    /// At once: no dim, no bubble, no skip button, no hand.
+    void Clear();
+    void HideHand();
+    /// The hand swipes, at that scale, over `placeTo` when given.
+    void ShowHandSwipe(Ref<Node> placeTo = {}, float scale = 1);
 
     Task<> ApplyStepAsync(TutorialStepConfig step, Ref<Node> buttonTarget, CancellationToken ct,
                           std::optional<Vector2> handPosition = {});
@@ -36,10 +41,19 @@ public:
 
     void Describe(Fields& f) override;
 
+    // The skip button
+    /// For a step: unusable, shown greyed only when the step cannot be skipped.
+    void PrepareSkipButton(bool canSkip);
+    /// A step that can be skipped offers its skip button once its delay has passed; one that cannot shows it greyed.
+    void RestartSkipDelay(bool canSkip);
+    void HideSkipButton();
+    void CancelSkipDelay();
+
 private:
     void OnCreate() override;
+    void OnDestroy() override;
     Task<> FadeDimAsync(float alpha, CancellationToken ct);
-    void HideSkipButton();
+    void OnSkipPressed();
     Task<> OfferSkipAsync(CancellationToken ct);
 
     Ref<CanvasGroup> _blackFade;
@@ -56,6 +70,7 @@ private:
     std::shared_ptr<IAnimation> _textHideAnimation;
 
     CancellationSource _skipDelayCts;
+    bool _canSkip = false;
 };
 
 } // namespace Vostrelin

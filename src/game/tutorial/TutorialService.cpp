@@ -18,6 +18,11 @@
 #include "game/ui/popups/TutorialGate.h"
 
 namespace Vostrelin {
+namespace {
+
+constexpr char CloudsReason[] = "waiting for loading popup (clouds) to close";
+
+} // namespace
 
 TutorialService::TutorialService(TutorialSetup& setup, SaveController& save, TutorialGate& gate,
                                  IRemoteConfigProvider& remoteConfig, Container& services)
@@ -67,8 +72,17 @@ bool TutorialService::AreAlternativeButtonsEnabled(std::string_view tutorialId) 
     return ForceAlternativeButtons || SettingsOf(tutorialId).HighlightAlternativeButtons;
 }
 
+TutorialSettings TutorialService::NitroUseSettings() const {
+    return SettingsOf(TutorialIds::NitroUse);
+}
+
 void TutorialService::StartNitroUseCooldown() {
-    _nitroUseCooldownUntil = Time::UnscaledNow() + SettingsOf(TutorialIds::NitroUse).NitroUseCooldownSeconds;
+    _nitroUseCooldownUntil = Time::UnscaledNow() + NitroUseCooldownSeconds();
+}
+
+void TutorialService::Dispose() {
+    _setup.SetBlocker(false);
+    _cts.Cancel();
 }
 
 void TutorialService::TryStart(std::string_view tutorialId) {
@@ -136,9 +150,11 @@ Task<> TutorialService::WaitForQuietScreenAsync(CancellationToken ct) {
     std::string noted;
     while (true) {
         std::erase_if(_blockingPopups, [](const PopupHandle& handle) { return handle.IsClosed(); });
+        // The clouds are the last thing waited for, and told once, even when none are up.
         const std::string obstacle = DescribeObstacle();
+        const std::string reason = obstacle.empty() ? std::string(CloudsReason) : obstacle;
+        if (std::exchange(noted, reason) != reason) SnoutlyLogger::Log("Runner blocked: " + reason);
         if (obstacle.empty()) co_return;
-        if (std::exchange(noted, obstacle) != obstacle) SnoutlyLogger::Log("Runner blocked: " + obstacle);
         co_await NextFrame(ct);
     }
 }
@@ -148,8 +164,7 @@ std::string TutorialService::DescribeObstacle() const {
     if (!_blockingPopups.empty() || _popups->IsBusyIgnoringLoadingPopup())
         return "popup service busy — " + _popups->DescribeBusy();
     if (_intro->IsPlaying() || _intro->WillPlay()) return "level intro cutscene is playing";
-    if (!_popups->WaitUntilClosed<LoadingPopupController>().IsDone())
-        return "waiting for loading popup (clouds) to close";
+    if (!_popups->WaitUntilClosed<LoadingPopupController>().IsDone()) return CloudsReason;
     return {};
 }
 

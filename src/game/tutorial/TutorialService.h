@@ -57,6 +57,12 @@ public:
     bool IsCatSceneEnabled() const override { return Configuration().CatSceneEnabled; }
     int ShopTutorialStartupFlights() const { return Configuration().ShopTutorialStartupFlights; }
     bool AreAlternativeButtonsEnabled(std::string_view tutorialId) const;
+    /// The nitro hint's entry, else the defaults. Its figures below read a negative value as 0.
+    TutorialSettings NitroUseSettings() const;
+    float NitroUseSpeedThreshold() const { return std::max(0.0f, NitroUseSettings().NitroUseSpeedThreshold); }
+    float NitroUseStartDelaySeconds() const { return std::max(0.0f, NitroUseSettings().NitroUseStartDelaySeconds); }
+    float NitroUseVisibleSeconds() const { return std::max(0.0f, NitroUseSettings().NitroUseVisibleSeconds); }
+    float NitroUseCooldownSeconds() const { return std::max(0.0f, NitroUseSettings().NitroUseCooldownSeconds); }
     bool IsNitroUseOnCooldown() const { return Time::UnscaledNow() < _nitroUseCooldownUntil; }
     void StartNitroUseCooldown();
 
@@ -69,7 +75,7 @@ public:
     /// Gives up with a warning.
     Task<> WaitForButtonRegistrationAsync(std::string buttonId, int timeoutFrames, CancellationToken ct);
 
-    void Dispose() override { _cts.Cancel(); }
+    void Dispose() override;
 
     /// For the developer panel.
     bool ForceAlternativeButtons = false;

@@ -18,7 +18,9 @@ TutorialScreen& TutorialSetup::Screen() const {
 }
 
 void TutorialSetup::SetBlocker(bool blocks) const {
-    if (_inputBlocker) _inputBlocker->SetBlocksRaycasts(blocks);
+    if (!_inputBlocker) return;
+    _inputBlocker->SetBlocksRaycasts(blocks);
+    _inputBlocker->SetInteractable(blocks);
 }
 
 const TutorialConfig* TutorialSetup::FindConfig(std::string_view tutorialId) const {

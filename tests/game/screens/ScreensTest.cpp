@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/debug/DebugMenu.h"
 #include "game/ads/AdService.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/BuffWidget.h"
@@ -23,6 +25,7 @@
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/screens/lobby/LobbyScreen.h"
@@ -64,6 +67,23 @@ protected:
     void WatchVideo() {
         Game().WaitFor("\"Reward earned!\"");
         Game().Tap("CloseAd");
+    }
+
+    /// Before the boot: the leagues open from the first city.
+    void UnlockTheLeagues() {
+        options.remoteConfig["feature_unlock"]["features"] =
+            ParseJson(R"([{"feature": "Leagues", "unlock_level": 0, "unlock_after_flights": 0}])");
+    }
+    /// From the lobby: the arena tells its new season, and its league leads into the tournament's lobby.
+    void EnterTheTournament() {
+        Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
+        Game().Tap("\"LET'S GO\"");
+        Game().WaitFor("\"Play\"");
+        Game().Tap("\"Play\"");
+        Game().WaitFor("LeaguesFragment");
+        Game().Wait(1);
+        Game().Tap("LeaguesFragment");
+        Game().WaitFor("ExitTournament", 60);
     }
 
     /// Gives the coins that the player had before.
@@ -463,21 +483,56 @@ TEST_F(Screens, TheFlightBarLeavesTheLobbyPigInSightAtAnyLevelAndWindowShape) {
     }
 }
 
+// The tournament's lobby leaves the income card out and narrows the card row by it, once however often it is
+// entered; its way out shows.
+TEST_F(Screens, TheTournamentsLobbyLeavesTheIncomeCardOutAndNarrowsTheRowOnce) {
+    UnlockTheLeagues();
+    BootToLobby();
+    const float fullRow = UiRect::Of(*Game().Find("UpgradeCards").at(0)).Width();
+    EnterTheTournament();
+    Game().WaitFor("StartButton", 30);
+    const auto row = [] {
+        for (LobbyScreen* screen : Scene::Current().FindAll<LobbyScreen>())
+            if (screen->GetNode().FindDescendant("ExitTournament"))
+                return screen->GetNode().FindDescendant("UpgradeCards");
+        return Ref<Node>();
+    };
+    ASSERT_TRUE(row());
+    Node& income = *row()->Find("IncomeCard");
+    const float narrowed = fullRow - UiRect::Of(income).Width() - 22;
+    EXPECT_FALSE(income.IsActiveSelf());
+    EXPECT_FLOAT_EQ(UiRect::Of(*row()).Width(), narrowed);
+    TakeOff();
+    Game().WaitFor("ContinueArea", 120);
+    Game().TapAt({0.5f, 0.95f});
+    Game().WaitFor("ExitTournament", 60);
+    Game().WaitFor("StartButton", 30);
+    EXPECT_FALSE(income.IsActiveSelf());
+    EXPECT_FLOAT_EQ(UiRect::Of(*row()).Width(), narrowed) << "entered again";
+}
+
+// The developer panel brings out the lobby's slider, which sizes the lobby's pig and shows its size.
+TEST_F(Screens, TheDevelopersSliderSizesTheLobbysPig) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("UI");
+    Game().TapPanelRow("Lobby Pig Scale Slider");
+    Game().GetRuntime().Get<DebugMenu>().Hide();
+    Node& slider = *Game().Find("PigScale").at(0);
+    EXPECT_TRUE(slider.IsActive());
+    slider.Require<Slider>().SetValue(1.5f);
+    EXPECT_EQ(slider.Find("Size")->Require<Text>().GetText(), "1.5");
+    EXPECT_EQ(Levels().CurrentLevel()->Pig()->GetNode().LocalScale(), Vector3(1.5f));
+}
+
 // The tournament's lobby puts its table in the middle, where the solo lobby shows the pig's head: the offer must leave
 // the table's score column, the player's own row included, and the right column's buttons in sight.
 TEST_F(Screens, TheCoinsOfferCoversNoneOfTheTournamentsTableAtAnyWindowShape) {
     options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
-    options.remoteConfig["feature_unlock"]["features"] =
-        ParseJson(R"([{"feature": "Leagues", "unlock_level": 0, "unlock_after_flights": 0}])");
+    UnlockTheLeagues();
     BootToLobby();
-    Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
-    Game().Tap("\"LET'S GO\"");
-    Game().WaitFor("\"Play\"");
-    Game().Tap("\"Play\"");
-    Game().WaitFor("LeaguesFragment");
-    Game().Wait(1);
-    Game().Tap("LeaguesFragment");
-    Game().WaitFor("ExitTournament", 60);
+    EnterTheTournament();
     Game().WaitFor("LeaguesBoard", 30);
     Game().WaitFor("UpgradeCoinsRv/Root/Offer");
     const auto shown = [](Node& node) { return node.IsActive(); };

@@ -2,6 +2,8 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/chests/BuffService.h"
 #include "game/common/GameEvents.h"
 #include "game/device/connectivity/OfflineBlocker.h"
@@ -125,6 +127,41 @@ TEST_F(FlightStates, TheNitroButtonLightsTheFlamesShakesThePigAndBlursTheView) {
     Game().Wait(0.2);
     EXPECT_FALSE(flames.IsActive());
     EXPECT_EQ(skins.LocalPosition(), rest);
+}
+
+// A tap spends one charge a flight: the button goes at once, and the energy bars go with the last charge.
+TEST_F(FlightStates, TheNitroButtonGoesAfterItsTapAndTheBarsGoWithTheLastCharge) {
+    ComeToTheLobby();
+    for (const int charges : {2, 1}) {
+        SCOPED_TRACE(charges);
+        Get<NitroService>().AddCharges(charges - Get<NitroService>().Charges());
+        TakeOff();
+        Game().Wait(1);
+        Node& bars = *Game().Find("Nitro/Energy").at(0);
+        EXPECT_TRUE(bars.IsActive());
+        Game().Tap("BoostButton");
+        Game().Wait(0.5);
+        EXPECT_TRUE(Pig().IsBoostActive());
+        EXPECT_FALSE(Game().IsVisible("BoostButton"));
+        EXPECT_EQ(bars.IsActive(), charges > 1);
+        PlaySteps("collect");
+    }
+}
+
+// The dial takes presses over it, and the label under it waits unseen until a lesson or a hint calls for it.
+TEST_F(FlightStates, TheDialHoldsItsPressesAndItsLabelWaitsUnseen) {
+    ComeToTheLobby();
+    TakeOff();
+    Game().Wait(0.5);
+    const CanvasGroup& dial = Game().Find("Speedometer").at(0)->Require<CanvasGroup>();
+    EXPECT_TRUE(dial.BlocksRaycasts());
+    EXPECT_EQ(dial.Alpha(), 1);
+    Node& label = *Game().Find("Speedometer/SpeedUp").at(0);
+    EXPECT_EQ(label.Require<Text>().GetText(), "SPEED ");
+    const CanvasGroup& group = label.Require<CanvasGroup>();
+    EXPECT_EQ(group.Alpha(), 0);
+    EXPECT_FALSE(group.IsInteractable());
+    EXPECT_FALSE(group.BlocksRaycasts());
 }
 
 TEST_F(FlightStates, AWarpedPigIsFollowedByTheCameraAtOnce) {

@@ -4,9 +4,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/common/GameEvents.h"
 #include "game/device/connectivity/OfflineBlocker.h"
@@ -26,7 +28,9 @@
 #include "game/tutorial/FeaturePreviewLock.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialButton.h"
+#include "game/tutorial/TutorialHand.h"
 #include "game/tutorial/TutorialIds.h"
+#include "game/tutorial/TutorialScreen.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/tutorial/lessons/StallRecoveryTutorial.h"
@@ -80,6 +84,77 @@ protected:
         return const_cast<TutorialConfig*>(Get<TutorialSetup>().FindConfig(id))->steps;
     }
 };
+
+// A skippable step's button is usable only after its delay of game time; a press before that skips nothing, and the
+// next step's preparation takes back a delay still pending.
+TEST_F(Tutorials, TheSkipButtonSkipsOnlyOnceItsDelayHasPassed) {
+    BootPastPigCardHint();
+    TutorialScreen& screen = Get<TutorialSetup>().Screen();
+    screen.GetNode().SetActive(true);
+    Button& skip = Game().Find("TutorialScreen").at(0)->FindDescendant("SkipButton")->Require<Button>();
+    int skipped = 0;
+    screen.StepSkipped.Subscribe(this, [&] { ++skipped; });
+
+    screen.RestartSkipDelay(true);
+    EXPECT_FALSE(skip.GetNode().IsActiveSelf());
+    skip.clicked.Raise();
+    Game().Wait(1.9);
+    EXPECT_FALSE(skip.GetNode().IsActiveSelf());
+    Game().Wait(0.2);
+    EXPECT_TRUE(skip.GetNode().IsActiveSelf());
+    EXPECT_TRUE(skip.IsInteractable());
+    skip.clicked.Raise();
+    EXPECT_EQ(skipped, 1);
+
+    screen.RestartSkipDelay(true);
+    Game().Wait(1);
+    screen.PrepareSkipButton(false);
+    EXPECT_TRUE(skip.GetNode().IsActiveSelf()) << "greyed for a step that must be taken";
+    EXPECT_FALSE(skip.IsInteractable());
+    Game().Wait(1.5);
+    EXPECT_FALSE(skip.IsInteractable()) << "the earlier delay was taken back";
+    skip.clicked.Raise();
+    EXPECT_EQ(skipped, 1);
+    screen.StepSkipped.Unsubscribe(this);
+    screen.Clear();
+    screen.GetNode().SetActive(false);
+}
+
+// The nitro hint's figures read a negative value as 0; an entry left out keeps the defaults.
+TEST_F(Tutorials, TheNitroHintsFiguresReadANegativeValueAsNothing) {
+    options.remoteConfig["tutorial_settings"]["Tutorials"] = ParseJson(
+        R"([{"Id": "nitro_use_tutorial", "Enabled": true, "NitroUseVisibleSeconds": -3, "NitroUseSpeedThreshold": -1}])");
+    Launch();
+    Game().WaitForBoot();
+    EXPECT_EQ(Service().NitroUseVisibleSeconds(), 0);
+    EXPECT_EQ(Service().NitroUseSpeedThreshold(), 0);
+    EXPECT_EQ(Service().NitroUseStartDelaySeconds(), 3);
+    EXPECT_EQ(Service().NitroUseCooldownSeconds(), 60);
+    EXPECT_TRUE(Service().IsEnabled(NitroUse));
+}
+
+// A scaled swipe sizes the hand until it hides; one at scale 1 leaves its size alone. The arrow comes up from clear.
+TEST_F(Tutorials, AScaledSwipeSizesTheHandUntilItHides) {
+    BootPastPigCardHint();
+    TutorialScreen& screen = Get<TutorialSetup>().Screen();
+    screen.GetNode().SetActive(true);
+    Node& hand = screen.Hand().GetNode();
+    const Vector3 size = hand.LocalScale();
+    const CanvasGroup& arrow = hand.FindDescendant("Arrow")->Require<CanvasGroup>();
+    screen.ShowHandSwipe({}, 1);
+    EXPECT_EQ(hand.LocalScale(), size);
+    EXPECT_EQ(arrow.Alpha(), 0);
+    Game().Wait(0.5);
+    EXPECT_EQ(arrow.Alpha(), 1);
+    screen.ShowHandSwipe({}, 0.5f);
+    EXPECT_EQ(hand.LocalScale(), size * 0.5f);
+    screen.HideHand();
+    EXPECT_EQ(hand.LocalScale(), size);
+    Game().Wait(0.5);
+    EXPECT_FALSE(hand.IsActiveSelf());
+    screen.Clear();
+    screen.GetNode().SetActive(false);
+}
 
 TEST_F(Tutorials, TheFirstFlightIsSteeredOnItsRailAndSlowedOnlyForTheGiant) {
     Launch();

@@ -14,6 +14,7 @@
 #include "game/hazards/destruction/DestroyableObject.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/screens/lobby/LobbyScreen.h"
 #include "game/ui/fragments/FragmentService.h"
 
 #include <csignal>
@@ -109,6 +110,20 @@ DebugSection& UIDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     section.AddButton("Unregister Test Fragment 2", [fragments] {
         if (FragmentService* service = fragments()) service->UnregisterFragment(FragmentId::Test2);
     });
+    // The lobby's slider that sizes its pig.
+    const auto pigScaleSliders = [] {
+        std::vector<Node*> sliders;
+        for (LobbyScreen* lobby : Scene::Current().FindAll<LobbyScreen>())
+            if (const Ref<Node> slider = lobby->GetNode().FindDescendant("PigScale")) sliders.push_back(slider.Get());
+        return sliders;
+    };
+    section.AddToggle(
+        "Lobby Pig Scale Slider",
+        [pigScaleSliders] { return std::ranges::any_of(pigScaleSliders(), &Node::IsActiveSelf); },
+        [pigScaleSliders](bool on) {
+            for (Node* slider : pigScaleSliders())
+                slider->SetActive(on);
+        });
     return section;
 }
 

@@ -49,7 +49,7 @@ std::optional<Vector3> PositionOf(const Ref<Node>& node) {
     return node ? std::optional(node->Position()) : std::nullopt;
 }
 
-RewardsVisualizationSettings IconSettings(const std::vector<CurrencyRewardIcon>& icons) {
+RewardsVisualizationSettings BuildIconSettings(const std::vector<CurrencyRewardIcon>& icons) {
     RewardsVisualizationSettings settings{.Tier = IconTier::Single};
     for (const CurrencyRewardIcon& entry : icons)
         if (entry.Icon) settings.Overrides[std::string(EnumName(entry.Currency))].Icon = entry.Icon;
@@ -90,11 +90,11 @@ void FlightRewardPopupView::SetRvAvailable(bool available) {
 Task<> FlightRewardPopupController::OnShow(CancellationToken) {
     FlightRewardPopupView& view = GetView<FlightRewardPopupView>();
     if (const RewardList free = _service->CurrentRewards(false); !free.empty() && view.ClaimRewards())
-        view.ClaimRewards()->Setup(free, IconSettings(view.ClaimRewardIcons()));
+        view.ClaimRewards()->Setup(free, BuildIconSettings(view.ClaimRewardIcons()));
     const bool hasRv = _service->HasRv();
     view.SetRvPanelActive(hasRv);
     if (hasRv && view.RvRewards())
-        view.RvRewards()->Setup(_service->CurrentRewards(true), IconSettings(view.RvRewardIcons()));
+        view.RvRewards()->Setup(_service->CurrentRewards(true), BuildIconSettings(view.RvRewardIcons()));
     if (view.ClaimButton()) view.ClaimButton()->clicked.Subscribe(this, &FlightRewardPopupController::OnClaimClicked);
     if (hasRv && view.VideoButton()) {
         view.VideoButton()->Setup(RVPlacement::FlightRewards, [this](bool rewarded) { OnRvFinished(rewarded); });

@@ -7,7 +7,10 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/EconomyService.h"
@@ -15,6 +18,7 @@
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/economy/upgrades/UpgradeCard.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/levels/progress/CityVisit.h"
 #include "game/liveops/BonusPromoBadge.h"
 #include "game/race/MultiplayerService.h"
@@ -54,13 +58,15 @@ void LobbyScreen::Describe(Fields& f) {
     f.Optional("_cityNameBadge", _cityNameBadge);
     f.Optional("_cardsCityTitle", _cardsCityTitle);
     f("_updateNewGroup", _updateNewGroup);
-    f("_updateNewText", _updateNewText);
+    f.Optional("_updateNewText", _updateNewText);
     f("_startWithNitro", _startWithNitro);
     f("_upgradeCoins", _upgradeCoins);
     f("_promoBadge", _promoBadge);
-    f("_purchaseConfetti", _purchaseConfetti);
+    f.Optional("_purchaseConfetti", _purchaseConfetti);
     f("_purchaseConfettiLifetime", _purchaseConfettiLifetime);
     f("_purchaseConfettiPigSound", _purchaseConfettiPigSound);
+    f.Optional("_slider", _slider);
+    f.Optional("_SLIDERSIZE", _sliderSize);
 }
 
 void LobbyScreen::Construct() {
@@ -82,6 +88,8 @@ Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
     _canvasGroup->SetAlpha(1);
     SetStartButtonInteractable();
     if (_wasHidden) SetServiceRegistrations(true);
+    if (_slider) _slider->changed.Subscribe(this, &LobbyScreen::SpawnPig);
+    if (_exitTournamentButton) _exitTournamentButton->GetNode().SetActive(_tournament->IsActive());
 
     SetMultiplier(_economy->CurrentIncomeMultiplier());
     _economy->OnIncomeMultiplierChanged.Subscribe(this, &LobbyScreen::SetMultiplier);
@@ -103,11 +111,12 @@ Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
 Task<> LobbyScreen::PlayExitAsync(CancellationToken ct) {
     _uiLock->OnLockChanged.Unsubscribe(this);
     _levels->OnLevelChanged.Unsubscribe(this);
+    if (_slider) _slider->changed.Unsubscribe(this);
     _economy->OnIncomeMultiplierChanged.Unsubscribe(this);
+    _promoBadge->Teardown();
     Services()->Resolve<MultiplayerService>().OnAvailabilityChanged.Unsubscribe(this,
                                                                                 &LobbyScreen::TryShowNewModePromo);
     _startWithNitro->TeardownStartWithNitro();
-    _promoBadge->Teardown();
     _upgradeCoins->TeardownUpgradeCoinsRv();
 
     const ScopeExit hidden([this] {
@@ -138,10 +147,22 @@ void LobbyScreen::SetServiceRegistrations(bool registered) {
 
 void LobbyScreen::InitCards() {
     for (const Ref<UpgradeCard>& card : _upgradeCards) {
-        const bool offered = !_tournament->IsActive() || card->Category() != UpgradeCategory::Income;
-        card->GetNode().SetActive(offered); // The row closes the gap.
-        if (offered) card->Init(*_upgrades, *_currency, *_popups);
+        if (!_tournament->IsActive() || card->Category() != UpgradeCategory::Income) {
+            card->Init(*_upgrades, *_currency, *_popups);
+        } else if (card->GetNode().IsActiveSelf()) {
+            card->GetNode().SetActive(false);
+            ShrinkUpgradesBlock(card->GetNode());
+        }
     }
+}
+
+/// The row narrows by the card it no longer holds, so that the others stay centred.
+void LobbyScreen::ShrinkUpgradesBlock(Node& hiddenCard) {
+    const Ref<Node> block = hiddenCard.Parent();
+    if (!block || !block->Get<UiRect>() || !hiddenCard.Get<UiRect>()) return;
+    const auto* row = block->Get<HorizontalLayoutGroup>();
+    UiRect& rect = UiRect::Of(*block);
+    rect.SetSizeAlong(0, rect.Width() - UiRect::Of(hiddenCard).Width() - (row ? row->Spacing() : 0));
 }
 
 void LobbyScreen::HideNonTournamentCurrencies() {
@@ -196,34 +217,43 @@ void LobbyScreen::OnSettingsClicked() {
 
 void LobbyScreen::UpdatedCard(const std::string& heroicText) {
     Tweens::Kill(*_updateNewGroup);
-    _updateNewText->SetText(heroicText);
-    _updateNewText->SetAlpha(0);
-    _updateNewText->GetNode().SetLocalScale(Vector3(2));
-    _updateNewGroup->SetAlpha(0);
+    if (_updateNewText) {
+        _updateNewText->SetText(heroicText);
+        _updateNewText->SetAlpha(0);
+        _updateNewText->GetNode().SetLocalScale(Vector3(2));
+    }
     _updateNewGroup->GetNode().SetActive(true);
-    Tweens::Sequence()
-        .SetTarget(*_updateNewGroup)
+    TweenSequence banner = Tweens::Sequence();
+    banner.SetTarget(*_updateNewGroup)
         .SetUnscaled()
-        .Append(Tweens::Fade(*_mainCanvasGroup, 0, FadeSeconds))
-        .Join(Tweens::Fade(*_updateNewGroup, 1, FadeSeconds))
-        .Append(Tweens::Fade(*_updateNewText, 1, FadeSeconds))
-        .Join(Tweens::Scale(_updateNewText->GetNode(), 1, BannerDropSeconds).SetEase(Ease::OutBounce))
-        .AppendInterval(BannerHoldSeconds)
+        .Append(Tweens::Fade(*_mainCanvasGroup, 0, FadeSeconds).From(1.0f))
+        .Join(Tweens::Fade(*_updateNewGroup, 1, FadeSeconds).From(0.0f));
+    if (_updateNewText)
+        banner.Append(Tweens::Fade(*_updateNewText, 1, FadeSeconds))
+            .Join(Tweens::Scale(_updateNewText->GetNode(), 1, BannerDropSeconds).SetEase(Ease::OutBounce));
+    banner.AppendInterval(BannerHoldSeconds)
         .Append(Tweens::Fade(*_mainCanvasGroup, 1, FadeSeconds))
         .Join(Tweens::Fade(*_updateNewGroup, 0, FadeSeconds))
         .AppendCallback([this] {
             _updateNewGroup->GetNode().SetActive(false);
+            if (!_updateNewText) return;
             _updateNewText->SetAlpha(0);
             _updateNewText->SetText("");
         });
 }
 
 void LobbyScreen::PlayPurchaseConfetti(const std::string& sound) {
+    if (!_purchaseConfetti) return;
     const Ref<Node> confetti = Instantiate(_purchaseConfetti, GetNode());
     confetti->GetOrAdd<CanvasGroup>().SetBlocksRaycasts(false);
     confetti->Require<ParticleSystem>().Play();
     confetti->Destroy(_purchaseConfettiLifetime);
     Audio::Play(sound.empty() ? _purchaseConfettiPigSound : sound);
+}
+
+void LobbyScreen::SpawnPig(float value) {
+    if (_sliderSize) _sliderSize->SetText(fmt::format("{:.1f}", value));
+    if (const Ref<LevelHolder> level = _levels->CurrentLevel()) level->SetScale(value);
 }
 
 } // namespace Vostrelin

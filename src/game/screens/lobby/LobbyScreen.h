@@ -6,6 +6,7 @@
 namespace Engine {
 class Button;
 class ClipPlayer;
+class Slider;
 class Text;
 } // namespace Engine
 
@@ -54,6 +55,7 @@ private:
 
     void SetServiceRegistrations(bool registered);
     void InitCards();
+    void ShrinkUpgradesBlock(Node& hiddenCard);
     void HideNonTournamentCurrencies();
     void OnExitTournamentClicked();
     void RefreshCityVisitLabels();
@@ -65,6 +67,8 @@ private:
     void OnShopClicked();
     void TryStartShopCoinsTutorial();
     void OnSettingsClicked();
+    /// The developer's slider sizes the lobby's pig.
+    void SpawnPig(float value);
 
     // LobbyScreenStartChain.cpp
     void TryFinishPreloader();
@@ -92,6 +96,8 @@ private:
     Template _purchaseConfetti;
     float _purchaseConfettiLifetime = 6;
     std::string _purchaseConfettiPigSound;
+    Ref<Slider> _slider;
+    Ref<Text> _sliderSize;
 
     Injected<LevelController> _levels{*this};
     Injected<CurrencyService> _currency{*this};

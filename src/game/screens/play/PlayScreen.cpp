@@ -2,6 +2,7 @@
 
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
+#include "engine/render/Rendering.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -60,17 +61,36 @@ void PlayScreen::Describe(Fields& f) {
     DescribeHints(f);
 }
 
-void PlayScreen::Start() {
+void PlayScreen::Construct() {
     _currentArrowAngle = _minArrowAngle;
+    for (const Ref<Node>& needle : _arrowSpeed)
+        needle->SetLocalEulerAngles({0, 0, _currentArrowAngle});
+    if (_textSpeed) _textSpeed->SetText("0");
+    _lastDisplayedVelocity = 0;
+    if (_textPercent) _textPercent->SetText("0%");
+    _lastDisplayedPercent = 0;
+    if (_fillAmountDistance) _fillAmountDistance->SetFillAmount(0);
+    if (_wastedGroup) _wastedGroup->SetAlpha(0);
+    if (_wastedText) _wastedText->GetNode().SetLocalScale(Vector3(1));
+    if (_mainCanvasGroup) _mainCanvasGroup->SetAlpha(1);
+    if (_lowSpeedGroup) _lowSpeedGroup->SetAlpha(0);
+    _lowSpeedEnvelope = 0;
+    _lowSpeedBlinkPhase = 0;
+    SetupSpeedometerOverlay();
+}
+
+void PlayScreen::Start() {
     _boostButton->OnTapped.Subscribe(this, &PlayScreen::HandleBoostTap);
     if (const Ref<PigController> pig = _levels->CurrentPig()) {
         pig->OnBoostChange01.Subscribe(this, &PlayScreen::ChangeBoost);
-        pig->OnHitByProjectile.Subscribe(this, [this] { ShowWastedAsync().Forget(); });
         ChangeBoost(pig->BoostEnergy01());
     }
     _nitro->OnChargesChanged.Subscribe(this, &PlayScreen::UpdateBoostButton);
     UpdateBoostButton(_nitro->Charges());
-    if (!_levels->IsMultiplayerLevel()) SubscribeBonusTexts();
+    if (_nearCrashText && !_levels->IsMultiplayerLevel()) SubscribeBonusTexts();
+    Rendering::Settings().saturation = 0;
+    if (const Ref<PigController> pig = _levels->CurrentPig())
+        pig->OnHitByProjectile.Subscribe(this, [this] { ShowWastedAsync().Forget(); });
     FetchGiant();
 }
 
@@ -83,11 +103,14 @@ void PlayScreen::SubscribeBonusTexts() {
 }
 
 Task<> PlayScreen::PlayEnterAsync(CancellationToken ct) {
+    _wasNitroUsed = false;
     _enteredAt = Time::UnscaledNow();
     _joystick->SetSteering(true);
     co_await Tweens::Fade(*_mainCanvasGroup, 1, FadeSeconds).Await(ct, TweenCancel::KillAndThrow);
     _joystick->SetTargetAlpha(1);
-    if (const uint64_t coins = _nearCrash->PendingPerfectShotCoins(); coins > 0 && !_levels->IsMultiplayerLevel())
+    RefreshNitroUseTutorial();
+    if (const uint64_t coins = _nearCrash->PendingPerfectShotCoins();
+        coins > 0 && _nearCrashText && !_levels->IsMultiplayerLevel())
         _nearCrashText->Show("Perfect Shot!", _levels->CurrentPig()->IsScripted() ? 0 : coins);
 }
 
@@ -144,10 +167,12 @@ void PlayScreen::ChangeDistance(const PigController& pig) {
 }
 
 float PlayScreen::FlyDistanceFill() const {
+    if (!_fillAmountDistance) return 0;
     return static_cast<float>(MathExtensions::RoundToDecimals(_fillAmountDistance->FillAmount(), 2));
 }
 
 void PlayScreen::FetchGiant() {
+    if (!_giantIcon) return;
     ResetGiant();
     const Ref<LevelHolder> level = _levels->CurrentLevel();
     if (!level) return;
@@ -155,7 +180,7 @@ void PlayScreen::FetchGiant() {
     if (giant == level->Giants().end()) return;
     _giant = *giant;
     _isGiantFetched = true;
-    if (_giant->IconOverride()) _giantIconImage->SetSprite(_giant->IconOverride());
+    if (_giantIconImage && _giant->IconOverride()) _giantIconImage->SetSprite(_giant->IconOverride());
     _giantIcon->SetActive(true);
 }
 
@@ -165,21 +190,22 @@ void PlayScreen::UpdateGiantIcon() {
 }
 
 void PlayScreen::ResetGiant() {
-    _giantIcon->SetActive(false);
+    if (_giantIcon) _giantIcon->SetActive(false);
     _giant = nullptr;
     _isGiantFetched = false;
 }
 
 void PlayScreen::ChangeBoost(float boostEnergy01) {
     for (const Ref<Image>& bar : _boostImage)
-        bar->SetFillAmount(boostEnergy01);
+        if (bar) bar->SetFillAmount(boostEnergy01);
 }
 
 void PlayScreen::UpdateBoostButton(int charges) {
     const bool shown = charges > 0 && !_levels->IsMultiplayerLevel();
     _boostButton->GetNode().SetActive(shown);
     for (const Ref<Image>& bar : _boostImage)
-        bar->GetNode().SetActive(shown || _wasNitroUsed); // The last charge's burn is worth watching too.
+        if (bar) bar->GetNode().SetActive(shown);
+    RefreshNitroUseTutorial();
 }
 
 void PlayScreen::HandleBoostTap() {
@@ -196,7 +222,8 @@ void PlayScreen::HandleBoostTap() {
                               {Properties::Gameplay::Level, int64_t{_levels->CurrentLevelIndex()}}});
     if (hinted) _analytics->TrySendEvent(Events::Tutorial::NitroUseCompleted);
     _tutorial->MarkCompleted(TutorialIds::NitroUse);
-    UpdateBoostButton(0); // One charge a flight.
+    RefreshNitroUseTutorial();
+    _boostButton->GetNode().SetActive(false); // One charge a flight.
     pig->SetBoostHolding(true);
 }
 

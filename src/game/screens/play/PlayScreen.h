@@ -39,6 +39,7 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    void Construct() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -57,6 +58,7 @@ private:
 
     // PlayScreenHints.cpp
     void DescribeHints(Fields& f);
+    void SetupSpeedometerOverlay();
     void UpdateSpeedometerPreview();
     bool CanShowNitroUseTutorial() const;
     void RefreshNitroUseTutorial();
@@ -115,6 +117,8 @@ private:
     std::optional<float> _enteredAt;
     /// Likewise; empty while the hint is hidden.
     std::optional<float> _nitroHintShownAt;
+    Vector3 _speedometerBaseScale{1};
+    Vector3 _speedUpLabelBaseScale{1};
     float _exitLock01 = 0;
     float _pulsePhase = 0;
     float _lowSpeedEnvelope = 0;

@@ -45,7 +45,6 @@ void PlayScreen::DescribeHints(Fields& f) {
     f("_lowSpeedBlinkDepth", _lowSpeedBlinkDepth);
     f("_stallTutorial", _stallTutorial);
     f("_speedometerGroup", _speedometerGroup);
-    f("_speedUpGroup", _speedUpGroup);
     f("_speedUpLabel", _speedUpLabel);
     f("_speedUpLabelImage", _speedUpLabelImage);
     f("_nitroUseTutorialHand", _nitroUseTutorialHand);
@@ -57,58 +56,86 @@ void PlayScreen::DescribeHints(Fields& f) {
     f("_wastedText", _wastedText);
 }
 
+void PlayScreen::SetupSpeedometerOverlay() {
+    if (!_speedometerGroup) return;
+    _speedometerBaseScale = _speedometerGroup->GetNode().LocalScale();
+    _speedometerGroup->SetAlpha(1);
+    _speedometerGroup->SetBlocksRaycasts(true);
+    _speedometerGroup->ignoreParentGroups = false;
+    if (_speedUpLabel) {
+        _speedUpLabel->SetText(DefaultSpeedUpText);
+        _speedUpLabelBaseScale = _speedUpLabel->GetNode().LocalScale();
+    }
+    if (_speedUpLabelImage) _speedUpLabelImage->SetActive(true);
+    _speedUpGroup = nullptr;
+    if (!_speedUpLabel) return;
+    _speedUpGroup = _speedUpLabel->GetNode().GetOrAdd<CanvasGroup>();
+    _speedUpGroup->SetAlpha(0);
+    _speedUpGroup->SetInteractable(false);
+    _speedUpGroup->SetBlocksRaycasts(false);
+}
+
 void PlayScreen::UpdateSpeedometerPreview() {
+    if (!_speedometerGroup) return;
     const float dt = Time::UnscaledDeltaTime();
     const float step = _speedometerFadeSpeed * dt;
-    _exitLock01 = MoveTowards(_exitLock01, _stallTutorial->IsExitLockRunning() ? 1 : 0, step);
-    _speedUpGroup->SetAlpha(MoveTowards(_speedUpGroup->Alpha(), _nitroHintShownAt ? 1 : _exitLock01, step));
+    const bool locked = _stallTutorial && _stallTutorial->IsExitLockRunning();
+    _exitLock01 = MoveTowards(_exitLock01, locked ? 1 : 0, step);
+    if (_speedUpGroup)
+        _speedUpGroup->SetAlpha(MoveTowards(_speedUpGroup->Alpha(), _nitroHintShownAt ? 1 : _exitLock01, step));
 
     _pulsePhase += dt * _pulseHz * 2 * Pi;
-    const float pulse = _pulseScaleAmp * Wave01(_pulsePhase);
-    _speedometerGroup->GetNode().SetLocalScale(
-        Vector3((1 + _exitLockScaleBoost * _exitLock01) * (1 + pulse * _exitLock01)));
-    _speedUpLabel->GetNode().SetLocalScale(Vector3(_nitroHintShownAt ? 1 + pulse : 1));
+    const float pulse = Wave01(_pulsePhase);
+    _speedometerGroup->GetNode().SetLocalScale(_speedometerBaseScale * (1 + _exitLockScaleBoost * _exitLock01) *
+                                               (1 + _pulseScaleAmp * _exitLock01 * pulse));
+    if (_speedUpLabel)
+        _speedUpLabel->GetNode().SetLocalScale(_nitroHintShownAt ? _speedUpLabelBaseScale * (1 + _pulseScaleAmp * pulse)
+                                                                 : _speedUpLabelBaseScale);
 }
 
 bool PlayScreen::CanShowNitroUseTutorial() const {
-    return _enteredAt && _nitro->HasCharges() && !_nitro->HasUsedNitro() && !_levels->IsMultiplayerLevel() &&
-           _tutorial->IsPending(TutorialIds::NitroUse) && !_tutorial->IsRunning();
+    return _enteredAt && _levels->CurrentPig() && _nitro->HasCharges() && !_nitro->HasUsedNitro() &&
+           !_levels->IsMultiplayerLevel() && _tutorial->IsPending(TutorialIds::NitroUse) && !_tutorial->IsRunning();
 }
 
 void PlayScreen::RefreshNitroUseTutorial() {
     if (!_nitroHintShownAt && !CanShowNitroUseTutorial()) return;
-    const TutorialSettings settings = _tutorial->SettingsOf(TutorialIds::NitroUse);
     const float now = Time::UnscaledNow();
     if (_nitroHintShownAt) {
-        const bool lesson = _stallTutorial->IsRunning();
-        const bool over = now - *_nitroHintShownAt >= settings.NitroUseVisibleSeconds;
+        const bool lesson = _stallTutorial && _stallTutorial->IsRunning();
+        const bool over = now - *_nitroHintShownAt >= _tutorial->NitroUseVisibleSeconds();
         if (lesson || over || _nitro->HasUsedNitro() || !_nitro->HasCharges())
             SetNitroUseTutorialVisible(false, lesson);
-    } else if (now - *_enteredAt >= settings.NitroUseStartDelaySeconds && !_tutorial->IsNitroUseOnCooldown() &&
-               _levels->CurrentPig()->Velocity() <= std::max(0.0f, settings.NitroUseSpeedThreshold)) {
+    } else if (now - *_enteredAt >= _tutorial->NitroUseStartDelaySeconds() && !_tutorial->IsNitroUseOnCooldown() &&
+               _levels->CurrentPig()->Velocity() <= _tutorial->NitroUseSpeedThreshold()) {
         SetNitroUseTutorialVisible(true);
     }
 }
 
 void PlayScreen::SetNitroUseTutorialVisible(bool visible, bool hideImmediately) {
     if (visible == _nitroHintShownAt.has_value()) return;
-    _speedUpLabel->SetText(visible ? NitroUseTutorialText : DefaultSpeedUpText);
-    _speedUpLabelImage->SetActive(!visible);
     if (visible) {
         _nitroHintShownAt = Time::UnscaledNow();
         _tutorial->StartNitroUseCooldown();
         _analytics->TrySendEvent(AnalyticsConstants::Events::Tutorial::NitroUseShown);
-        return _nitroUseTutorialHand->Show();
+    } else {
+        _nitroHintShownAt.reset();
     }
-    _nitroHintShownAt.reset();
+    if (_speedUpLabel) {
+        _speedUpLabel->SetText(visible ? NitroUseTutorialText : DefaultSpeedUpText);
+        if (!visible) _speedUpLabel->GetNode().SetLocalScale(_speedUpLabelBaseScale);
+    }
+    if (_speedUpLabelImage) _speedUpLabelImage->SetActive(!visible);
+    if (!_nitroUseTutorialHand) return;
+    if (visible) return _nitroUseTutorialHand->Show();
     _nitroUseTutorialHand->Hide();
     if (!hideImmediately) return;
-    _speedUpGroup->SetAlpha(0);
+    if (_speedUpGroup) _speedUpGroup->SetAlpha(0);
     _nitroUseTutorialHand->GetNode().SetActive(false);
 }
 
 void PlayScreen::UpdateLowSpeedWarning(const PigController& pig) {
-    if (_levels->CurrentLevelIndex() != 0) return;
+    if (!_lowSpeedGroup || _levels->CurrentLevelIndex() != 0) return;
     const float dt = Time::UnscaledDeltaTime();
     const float target = pig.Velocity() < _lowSpeedMaxVelocity ? pig.Stall01() : 0;
     _lowSpeedEnvelope = _tutorial->IsRunning() ? 0 : MoveTowards(_lowSpeedEnvelope, target, _lowSpeedFadeSpeed * dt);
@@ -122,19 +149,24 @@ void PlayScreen::UpdateLowSpeedWarning(const PigController& pig) {
 
 Task<> PlayScreen::ShowWastedAsync(std::string label, float holdSeconds, float scale) {
     const CancellationToken ct = DestroyToken();
-    const std::string ownText = _wastedText->GetText();
-    if (!label.empty()) _wastedText->SetText(label);
-    Tweens::Fade(*_wastedGroup, 1, WastedFadeSeconds).From(0.0f);
-    Tweens::Fade(*_wastedText, 1, WastedFadeSeconds).From(0.0f);
-    Tweens::Scale(_wastedText->GetNode(), scale, WastedDropSeconds).From(2 * scale).SetEase(Ease::OutBounce);
+    std::optional<std::string> ownText;
+    if (!label.empty() && _wastedText) {
+        ownText = _wastedText->GetText();
+        _wastedText->SetText(label);
+    }
+    if (_wastedGroup) Tweens::Fade(*_wastedGroup, 1, WastedFadeSeconds).From(0.0f);
+    if (_wastedText) {
+        Tweens::Fade(*_wastedText, 1, WastedFadeSeconds).From(0.0f);
+        Tweens::Scale(_wastedText->GetNode(), scale, WastedDropSeconds).From(2 * scale).SetEase(Ease::OutBounce);
+    }
     TweenSaturation(Grey).SetLink(*this);
     co_await Delay(holdSeconds, ct);
 
-    Tweens::Fade(*_wastedGroup, 0, WastedFadeSeconds);
-    Tweens::Fade(*_wastedText, 0, WastedFadeSeconds);
+    if (_wastedGroup) Tweens::Fade(*_wastedGroup, 0, WastedFadeSeconds);
+    if (_wastedText) Tweens::Fade(*_wastedText, 0, WastedFadeSeconds);
     TweenSaturation(0).SetDelay(WastedFadeSeconds).SetLink(*this);
     co_await Delay(WastedFadeSeconds, ct);
-    _wastedText->SetText(ownText);
+    if (ownText && _wastedText) _wastedText->SetText(*ownText);
 }
 
 void PlayScreen::OnDestroy() {

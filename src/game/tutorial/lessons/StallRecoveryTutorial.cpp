@@ -122,7 +122,7 @@ Task<> StallRecoveryTutorial::RunAsync(CancellationToken ct) {
 
 Task<> StallRecoveryTutorial::TeachAsync(Ref<PigController> pig, CancellationToken ct) {
     co_await Screen().ShowAsync(ct);
-    Screen().Hand().ShowSwipe(_handScale);
+    Screen().ShowHandSwipe({}, _handScale);
     co_await WaitForPigPitchedDownAsync(pig, ct);
     _tutorial->MarkCompleted(TutorialIds::StallRecovery);
     _analytics->TrySendEvent(Reports::StallRecoveryCompleted);
