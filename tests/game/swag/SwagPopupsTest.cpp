@@ -22,6 +22,7 @@
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
 #include "game/swag/popups/SwagItemPreviewPopupView.h"
 #include "game/swag/popups/SwagLegendaryDrummer.h"
+#include "game/swag/popups/SwagPopupItemEffectVisual.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/UILayerProvider.h"
@@ -401,6 +402,28 @@ TEST_F(SwagPopupsTest, ARevealBurstsOnlyFromABoxAndHaloesOnlyAnItem) {
         }
 }
 
+TEST_F(SwagPopupsTest, ARevealFadesOutEvenlyOverItsTimeAndAtOnceWhenGivenNone) {
+    Node& frame = Host("ui/swag/reveal_frame");
+    auto& vfx = frame.FindDescendant("Glows")->Require<SwagBoxRevealVfx>();
+    const auto& halo = frame.FindDescendant("Halo")->Require<CanvasGroup>();
+    vfx.FadeOut(1);
+    vfx.Configure({}, frame.FindDescendant("Stage"), Color::White, Color::Red);
+    vfx.PlayReveal();
+    Game().Wait(1);
+    ASSERT_FLOAT_EQ(halo.Alpha(), 1) << "an idle reveal does not fade";
+    vfx.FadeOut(2);
+    Game().Wait(0.5);
+    EXPECT_NEAR(halo.Alpha(), 0.75f, 0.01f);
+    Game().Wait(1.55);
+    EXPECT_EQ(halo.Alpha(), 0) << "faded out, it rests";
+
+    vfx.PlayReveal();
+    Game().Wait(1);
+    vfx.FadeOut(0);
+    Game().Wait(1.0 / 60);
+    EXPECT_EQ(halo.Alpha(), 0);
+}
+
 TEST(SwagBoxRevealVfx, AGlowTakesAPalerBrighterFormOfItsColourUnlessExact) {
     const Color rare = Color::FromRgb(0x2060c0);
     EXPECT_EQ(SwagBoxRevealVfx::TintColor(rare, true), rare);
@@ -412,6 +435,49 @@ TEST(SwagBoxRevealVfx, AGlowTakesAPalerBrighterFormOfItsColourUnlessExact) {
     EXPECT_NEAR(pale.h, rare.ToHsv().h, 1e-3f);
     EXPECT_GT(pale.v, rare.ToHsv().v);
     EXPECT_EQ(SwagBoxRevealVfx::TintColor(Color::Gray, false), Color::White);
+}
+
+TEST(SwagPopupItemEffectVisual, AValueIsSignedRoundedAndColoured) {
+    const struct {
+        EffectValueType type;
+        float value;
+        const char* shown;
+    } cases[] = {{EffectValueType::Additional, 12, "+12"},       {EffectValueType::Percent, 2.5f, "+2.5%"},
+                 {EffectValueType::Additional, 0, "+0"},         {EffectValueType::Additional, -5, "-5"},
+                 {EffectValueType::Percent, 1.23456f, "+1.23%"}, {EffectValueType::Additional, 1.5f, "+1.5"}};
+    for (const auto& each : cases)
+        EXPECT_EQ(SwagPopupItemEffectVisual::FormatValue({UpgradeEffectType::BaseLift, each.type, each.value}),
+                  std::string("<color=#42FB38>") + each.shown + "</color>");
+}
+
+TEST_F(SwagPopupsTest, ACaptionPutsABonussNameInItsOwnLabelWhenItHasOne) {
+    const LevelEffect lift{UpgradeEffectType::BaseLift, EffectValueType::Additional, 3};
+    const std::string value = SwagPopupItemEffectVisual::FormatValue(lift);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "with a name label" : "a value label alone");
+        Json caption =
+            ParseJson(R"({ "name": "Caption", "UiRect": {}, "SwagPopupItemEffectVisual": { "_valueText": "Value" },
+            "children": [ { "name": "Name", "UiRect": {}, "Text": {} }, { "name": "Value", "UiRect": {}, "Text": {} } ] })");
+        if (named) caption["SwagPopupItemEffectVisual"]["_nameText"] = "Name";
+        Node& node = *Instantiate(Template::FromJson(caption), Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+        auto& visual = node.Require<SwagPopupItemEffectVisual>();
+        const Text& nameLabel = node.FindDescendant("Name")->Require<Text>();
+        const Text& valueLabel = node.FindDescendant("Value")->Require<Text>();
+
+        visual.SetVisible(false);
+        visual.Setup(lift);
+        EXPECT_FALSE(valueLabel.GetNode().IsActiveSelf()) << "setting a bonus up shows nothing";
+        EXPECT_EQ(valueLabel.GetText(), named ? value : "Base Lift " + value);
+        EXPECT_EQ(nameLabel.GetText(), named ? "Base Lift" : "");
+
+        visual.SetVisible(true);
+        visual.ShowCaption("NEW SKIN");
+        const Text& target = named ? nameLabel : valueLabel;
+        EXPECT_TRUE(target.GetNode().IsActiveSelf());
+        EXPECT_EQ(target.GetText(), "NEW SKIN");
+        EXPECT_EQ(valueLabel.GetNode().IsActiveSelf(), !named) << "a value beside the caption would be stale";
+        node.Destroy();
+    }
 }
 
 TEST_F(SwagPopupsTest, ThePreviewFramesTheModelWithoutEverEnlargingIt) {
