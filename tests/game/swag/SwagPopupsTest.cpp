@@ -1,3 +1,4 @@
+#include "engine/core/Format.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +29,7 @@
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 
@@ -503,6 +505,51 @@ TEST_F(SwagPopupsTest, ThePreviewFramesTheModelWithoutEverEnlargingIt) {
         EXPECT_NEAR(framed.center.y, 0, 0.01f);
     }
     popup.handle.Close();
+}
+
+// A single copy offers no sale, yet the caption tells its price; a spare one sells once, however often it is tapped,
+// and the popup can be closed only once the rubies have landed and a moment has passed.
+TEST_F(SwagPopupsTest, ThePreviewSellsASpareCopyOnceAndClosesAfterTheRubiesLand) {
+    SwagBoxService& swag = Get<SwagBoxService>();
+    swag.GrantItem("gold_chain", "test");
+    const int price = swag.GetSellRubies(Item("gold_chain")->rarity);
+    ASSERT_GE(price, 1);
+    const auto open = [&](std::optional<std::string> source) {
+        auto popup = Get<PopupService>().PrepareModal<SwagItemPreviewPopupController>();
+        if (source)
+            popup.controller->Setup(*Item("gold_chain"), *source);
+        else
+            popup.controller->Setup(*Item("gold_chain"));
+        Await(Get<PopupService>().OpenPreparedModal(popup.controller));
+        return popup;
+    };
+
+    auto preview = open("daily_shop");
+    Node& root = preview.controller->GetNode();
+    EXPECT_FALSE(root.FindDescendant("Sell")->IsActiveSelf());
+    EXPECT_EQ(root.FindDescendant("Sell")->Find("Label")->Require<Text>().GetText(), Format("SELL FOR {0}", price));
+    EXPECT_EQ(root.FindDescendant("Category")->Require<Text>().GetText(), "NECK");
+    preview.handle.Close();
+    Await(preview.handle.Closed());
+    Game().WaitUntil([] { return !JournalEvents("swag_item_preview_open").empty(); }, "the event");
+    const Json opened = JournalEvents("swag_item_preview_open").at(0)["params"];
+    EXPECT_EQ(opened["itemName"], "gold_chain");
+    EXPECT_EQ(opened["source"], "daily_shop");
+
+    swag.Data().ownedIds.push_back("gold_chain");
+    const double before = Rubies();
+    preview = open(std::nullopt);
+    auto& view = preview.controller->GetNode().Require<SwagItemPreviewPopupView>();
+    ASSERT_TRUE(preview.controller->GetNode().FindDescendant("Sell")->IsActiveSelf());
+    Game().Tap("Sell");
+    view.HandleSellClicked();
+    Game().Wait(0.2);
+    EXPECT_FALSE(view.CanCloseNow()) << "the close controls are stilled while the rubies fly";
+    Await(preview.handle.Closed());
+    EXPECT_EQ(swag.CopiesOf("gold_chain"), 1) << "one sale";
+    EXPECT_EQ(Rubies(), before + price);
+    Game().WaitUntil([] { return JournalEvents("swag_item_preview_open").size() == 2; }, "the second event");
+    EXPECT_EQ(JournalEvents("swag_item_preview_open").at(1)["params"]["source"], "inventory");
 }
 
 TEST_F(SwagPopupsTest, TheInfoBubbleListsTheChancesOfEachItem) {
