@@ -229,6 +229,22 @@ TEST_F(BuffChestTest, ABoosterIsExtendedShownRestoredAndRunsOut) {
     EXPECT_FALSE(Game().IsVisible("Booster"));
 }
 
+// A booster whose widget template is missing gets none, says so once, and leaves the others theirs; an extension keeps
+// the single widget of its type.
+TEST_F(BuffChestTest, ABoosterWithoutAWidgetTemplateShowsNoneAndTheOthersStay) {
+    BootToLobby();
+    Get<BuffConfig>().NitroPowerConfig.WidgetPrefab = {};
+    Get<BuffService>().ActivateBuff(BuffType::NitroPower);
+    Get<BuffService>().ActivateBuff(BuffType::MoreMoney);
+    Get<BuffService>().ActivateBuff(BuffType::MoreMoney);
+    Game().Wait(2.5);
+    EXPECT_EQ(GameLog().Count("[BuffWidgetPanel] No widget template for NitroPower"), 1);
+    const std::vector<BuffWidget*> widgets = Scene::Current().FindAll<BuffWidget>();
+    ASSERT_EQ(widgets.size(), 1u);
+    EXPECT_EQ(widgets[0]->GetNode().FindDescendant("Label")->Require<Text>().GetText().substr(0, 3), "19:")
+        << "two runs of ten minutes";
+}
+
 // An extension renews the booster's saved entry where it stands; a type without an entry changes nothing; a clear
 // lets every booster's time fall to zero and saves before it tells anyone that they have ended.
 TEST_F(BuffChestTest, AnExtensionKeepsItsSavedPlaceAndAClearSavesBeforeItTells) {
