@@ -217,6 +217,26 @@ TEST_F(SwagPopupsTest, ARevealedItemPaysOnlyAsADuplicate) {
     }
 }
 
+// A new common item pops in after the popup's fade and its anticipation, and can be claimed two seconds after it
+// starts to show.
+TEST_F(SwagPopupsTest, ACommonItemIsRevealedAtSevenTenthsAndClaimableAtTwoSeconds) {
+    const auto popup = Get<PopupService>().PrepareModal<SwagItemRevealPopupController>();
+    popup.controller->Setup(*Item("iron_chain"), true);
+    Node& root = popup.controller->GetNode();
+    const Node& lift = *root.FindDescendant("Lift");
+    const CanvasGroup& claim = root.FindDescendant("ClaimSwag")->Require<CanvasGroup>();
+    const float start = Time::Now();
+    Get<PopupService>().OpenPreparedModal(popup.controller).Forget();
+    Game().Wait(0.2);
+    EXPECT_EQ(lift.LocalScale().x, 0) << "hidden until it pops in";
+    Game().WaitUntil([&] { return lift.LocalScale().x > 0; }, "the pop");
+    EXPECT_NEAR(Time::Now() - start, 0.7f, 0.05f);
+    Game().WaitUntil([&] { return claim.BlocksRaycasts(); }, "the claim");
+    EXPECT_NEAR(Time::Now() - start, 2.0f, 0.05f);
+    Game().Tap("ClaimSwag");
+    Await(popup.handle.Closed());
+}
+
 // The single item's badge pulses gently, whichever it shows; a plain skin is captioned as new or not; and a copy's
 // counter comes in while the item shrinks, before the rubies fly.
 TEST_F(SwagPopupsTest, ARevealedItemsBadgePulsesAndItsCopyShowsTheCounterAsItShrinks) {
