@@ -100,6 +100,21 @@ TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRu
     EXPECT_EQ(Balance(Currency::Coins), coins + 4000);
 }
 
+// While the chest opens the room's controls are gone and take no taps, yet they follow it: the open button has given
+// way to the cooldown by the time they come back.
+TEST_F(BuffChestTest, TheControlsFollowTheChestWhileHiddenForItsOpening) {
+    BootToLobby();
+    EnterRoom();
+    Press("OpenButton");
+    Game().Wait(0.7);
+    const Node& content = *Game().Find("Content").at(0);
+    EXPECT_EQ(content.Require<CanvasGroup>().Alpha(), 0);
+    EXPECT_FALSE(content.Require<CanvasGroup>().BlocksRaycasts());
+    EXPECT_FALSE(content.FindDescendant("OpenButton")->IsActiveSelf());
+    EXPECT_TRUE(content.FindDescendant("Cooldown")->IsActiveSelf());
+    EXPECT_NE(TextOf("Cooldown/Label").find("Mole seeks chest\n"), std::string::npos);
+}
+
 // The popup fades in over 0.3 s while the reward counts up, offers the video's total rounded to even, and fades out
 // over 0.2 s once collected.
 TEST_F(BuffChestTest, TheRewardPopupFadesInCountsUpAndOffersTheRoundedTotal) {
