@@ -9,7 +9,7 @@ void BuffEntry::Describe(Fields& f) {
     f("DurationMinutes", DurationMinutes);
     f("Name", Name);
     f("Icon", Icon);
-    f("WidgetPrefab", WidgetPrefab);
+    f.Optional("WidgetPrefab", WidgetPrefab);
 }
 
 void BetterFlyBuffConfig::Describe(Fields& f) {

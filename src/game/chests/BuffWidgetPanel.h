@@ -12,6 +12,7 @@ class BuffWidget;
 class BuffWidgetPanel final : public Component {
 private:
     void Construct() override;
+    void Create(BuffType type);
     void Show(BuffType type, TimeSpan remaining);
     void Remove(BuffType type);
 

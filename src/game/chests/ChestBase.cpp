@@ -46,6 +46,7 @@ void ChestBase::PlayHide() {
 Task<> ChestBase::PlayOpenAsync(CancellationToken ct) {
     _animator->SetTrigger("Open");
     co_await Delay(_openAnimationDuration, ct);
+    ct.ThrowIfCancelled();
     co_await Show(ct);
     PlayHide();
 }
@@ -61,8 +62,10 @@ void ChestBase::LaunchItem(RigidBody& item) const {
     node.SetActive(true);
     node.SetParent(nullptr);
     item.SetKinematic(false);
-    item.SetVelocity(ViewTurn() * Vector3(Random::Range(-_spread, _spread) * _launchForce, Random::Range(3.0f, 8.0f),
-                                          Random::Range(-5.0f, -3.0f)));
+    const float sideways = Random::Range(-_spread, _spread) * _launchForce;
+    const float up = Random::Range(3.0f, 8.0f);
+    const float back = Random::Range(-5.0f, -3.0f);
+    item.SetVelocity(ViewTurn() * Vector3(sideways, up, back));
     item.SetAngularVelocity(Random::InsideUnitSphere() * _rotationForce);
 }
 

@@ -18,9 +18,7 @@ void CoinLaunchController::Describe(Fields& f) {
 }
 
 void CoinLaunchController::OnCreate() {
-    if (!_contentItemTemplate) return;
-    for (int i = 0; i < _initialPoolSize; ++i)
-        _pool.push_back(CreateInstance());
+    if (_contentItemTemplate) _pool.emplace(_contentItemTemplate, Ref<Node>(GetNode()), _initialPoolSize);
 }
 
 int CoinLaunchController::CalcItemCount(double coinReward) const {
@@ -29,31 +27,20 @@ int CoinLaunchController::CalcItemCount(double coinReward) const {
 }
 
 Task<> CoinLaunchController::LaunchAsync(double coinReward, CancellationToken ct) {
-    if (!_contentItemTemplate) co_return;
+    if (!_contentItemTemplate || !_pool) co_return;
     const int count = CalcItemCount(coinReward);
     const Vector3 spawnPoint = (_spawnTransform ? *_spawnTransform : GetNode()).Position();
     const CancellationSource burst = CancellationSource::Linked({ct, DestroyToken()});
+    std::vector<Task<>> throws;
     for (int i = 0; i < count; ++i)
-        LaunchOneAsync(spawnPoint, i * _contentItemDelay, burst.Token()).Forget();
-    co_await Delay((count - 1) * _contentItemDelay, burst.Token());
+        throws.push_back(LaunchOneAsync(spawnPoint, static_cast<float>(i) * _contentItemDelay, burst.Token()));
+    co_await WhenAll(std::move(throws));
 }
 
 Task<> CoinLaunchController::LaunchOneAsync(Vector3 spawnPoint, float delay, CancellationToken ct) {
     if (delay > 0) co_await Delay(delay, ct);
-    const Ref<ContentItemLauncher> coin = TakeCoin();
-    co_await coin->LaunchAsync(spawnPoint, GetNode().Rotation());
-    _pool.push_back(coin);
-}
-
-Ref<ContentItemLauncher> CoinLaunchController::TakeCoin() {
-    if (_pool.empty()) return CreateInstance();
-    const Ref<ContentItemLauncher> coin = _pool.front();
-    _pool.pop_front();
-    return coin;
-}
-
-Ref<ContentItemLauncher> CoinLaunchController::CreateInstance() {
-    return InstantiateInactive(_contentItemTemplate, GetNode())->Require<ContentItemLauncher>();
+    ct.ThrowIfCancelled();
+    _pool->Get(spawnPoint, GetNode().Rotation())->Launch();
 }
 
 } // namespace Vostrelin

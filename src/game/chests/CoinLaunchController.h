@@ -1,10 +1,8 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/chests/ContentItemPool.h"
 
 namespace Vostrelin {
-
-class ContentItemLauncher;
 
 /// A fountain of coins, the richer the larger the reward. It credits nothing.
 class CoinLaunchController final : public Component {
@@ -19,8 +17,6 @@ public:
 private:
     void OnCreate() override;
     Task<> LaunchOneAsync(Vector3 spawnPoint, float delay, CancellationToken ct);
-    Ref<ContentItemLauncher> TakeCoin();
-    Ref<ContentItemLauncher> CreateInstance();
 
     Template _contentItemTemplate;
     Ref<Node> _spawnTransform; ///< the controller itself when missing
@@ -31,9 +27,8 @@ private:
     int _minItemCount = 10;
     int _maxItemCount = 50;
 
-    /// Oldest first. Made with the controller, and as bursts need more; they stay below this node, so they go when it
-    /// does.
-    std::deque<Ref<ContentItemLauncher>> _pool;
+    /// Below this node; none without a coin.
+    std::optional<ContentItemPool> _pool;
 };
 
 } // namespace Vostrelin

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Haptics.h"
+#include "game/chests/ContentItemPool.h"
 
 namespace Vostrelin {
 
@@ -32,41 +33,58 @@ void ContentItemLauncher::Describe(Fields& f) {
     f("_shrinkDuration", _shrinkDuration);
 }
 
-Vector3 ContentItemLauncher::PickImpulse() const {
-    if (_useFixedLaunch) return (_fixedDirection == VectorZero ? Axis::Up : Normalized(_fixedDirection)) * _fixedForce;
-    const float yaw = Random::Range(0.0f, 360.0f);
-    const float elevation = Random::Range(_minLaunchAngle, _maxLaunchAngle);
-    return Euler(-elevation, yaw, 0) * Axis::Forward * Random::Range(_minForce, _maxForce);
+void ContentItemLauncher::Launch() {
+    Vector3 direction = Axis::Up;
+    float force = _fixedForce;
+    if (_useFixedLaunch) {
+        if (Dot(_fixedDirection, _fixedDirection) > 0) direction = Normalized(_fixedDirection);
+    } else {
+        const float yaw = glm::radians(Random::Range(0.0f, 360.0f));
+        const float elevation = glm::radians(Random::Range(_minLaunchAngle, _maxLaunchAngle));
+        direction = {std::cos(yaw) * std::cos(elevation), std::sin(elevation), std::sin(yaw) * std::cos(elevation)};
+        force = Random::Range(_minForce, _maxForce);
+    }
+    Haptics::Play(HapticPreset::LightImpact);
+    ApplyLaunch(direction, force);
 }
 
-Task<> ContentItemLauncher::LaunchAsync(Vector3 position, Quaternion rotation) {
-    Node& node = GetNode();
-    node.SetPositionAndRotation(position, rotation);
-    node.SetActive(true); // the first activation reads the collider as it was made
-    ResetState();
-    Haptics::Play(HapticPreset::LightImpact);
-    _body->SetKinematic(false);
-    _body->SetVelocity(PickImpulse() / _body->Mass());
-    const Vector3 spinAxis = Random::InsideUnitSphere();
-    _body->SetAngularVelocity(spinAxis * glm::radians(Random::Range(_minSpinSpeed, _maxSpinSpeed)));
+void ContentItemLauncher::Launch(Vector3 direction, float force) {
+    ApplyLaunch(direction == VectorZero ? Axis::Up : Normalized(direction), force);
+}
 
-    co_await Tweens::Sequence()
-        .SetTarget(node)
-        .Append(Tweens::Scale(node, _displayScale, PopInSeconds).SetEase(Ease::OutBack))
-        .InsertCallback(PopInSeconds,
-                        [this] {
-                            _collider->SetEnabled(true);
-                            Audio::Play(DropSound);
-                        })
-        .InsertCallback(_triggerDisableDelay,
-                        [this] {
-                            if (_triggerDisableDelay > 0) _collider->SetTrigger(false);
-                        })
-        .InsertCallback(_lifetime - _shrinkDuration, [this] { _collider->SetEnabled(false); })
-        .Insert(_lifetime - _shrinkDuration, Tweens::Scale(node, 0.0f, _shrinkDuration).SetEase(Ease::InCubic))
-        .Await(DestroyToken(), TweenCancel::KillAndThrow);
-    DestroyToken().ThrowIfCancelled();
-    node.SetActive(false);
+void ContentItemLauncher::ApplyLaunch(Vector3 direction, float force) {
+    Node& node = GetNode();
+    Tweens::Kill(node);
+    Tweens::Scale(node, _displayScale, PopInSeconds).SetEase(Ease::OutBack).OnComplete([this] {
+        _collider->SetEnabled(true);
+        Audio::Play(DropSound);
+    });
+    _body->SetKinematic(false);
+    _body->AddForce(direction * force, ForceMode::Impulse);
+    const Vector3 spinAxis = Random::InsideUnitSphere();
+    _body->AddTorque(spinAxis * glm::radians(Random::Range(_minSpinSpeed, _maxSpinSpeed)), ForceMode::Impulse);
+    LifecycleAsync().Forget();
+    if (_triggerDisableDelay > 0) DisableTriggerAfterDelayAsync().Forget();
+}
+
+Task<> ContentItemLauncher::DisableTriggerAfterDelayAsync() {
+    co_await Delay(_triggerDisableDelay, DestroyToken());
+    _collider->SetTrigger(false);
+}
+
+Task<> ContentItemLauncher::LifecycleAsync() {
+    // Cancelled only by the coin's end: one already thrown lives out its life.
+    const CancellationToken gone = DestroyToken();
+    if (_lifetime - _shrinkDuration > 0) co_await Delay(_lifetime - _shrinkDuration, gone);
+    Node& node = GetNode();
+    Tweens::Kill(node);
+    _collider->SetEnabled(false);
+    Tweens::Scale(node, 0.0f, _shrinkDuration).SetEase(Ease::InCubic);
+    co_await Delay(_shrinkDuration, gone);
+    if (_pool)
+        _pool->Release(Ref(*this));
+    else
+        node.Destroy();
 }
 
 void ContentItemLauncher::OnCreate() {

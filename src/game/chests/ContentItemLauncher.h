@@ -10,21 +10,32 @@ class RigidBody;
 
 namespace Vostrelin {
 
+class ContentItemPool;
+
 /// One coin of a burst: it pops in, flies as a body, turns solid, and shrinks away.
 class ContentItemLauncher final : public Component, public CollisionListener {
 public:
-    /// Ends when the coin has gone, inactive and ready for another throw.
-    Task<> LaunchAsync(Vector3 position, Quaternion rotation);
+    /// The throw its fields give, with a tap of the phone's motor.
+    void Launch();
+    /// Along `direction`, straight up when that is zero.
+    void Launch(Vector3 direction, float force);
+    void ApplyLaunch(Vector3 direction, float force);
+    /// Kinematic, shrunk to nothing and without its collider, as it waits in the pool.
+    void ResetState();
+    void PrepareForLaunch() { ResetState(); }
+    /// Where the coin goes back at the end of its life; without one it is destroyed then.
+    void SetPool(ContentItemPool* pool) { _pool = pool; }
 
     void Describe(Fields& f) override;
 
 private:
     void OnCreate() override;
     void OnCollisionEnter(const Collision& collision) override;
-    Vector3 PickImpulse() const;
-    void ResetState();
+    Task<> DisableTriggerAfterDelayAsync();
+    Task<> LifecycleAsync();
 
     Ref<RigidBody> _body;
+    ContentItemPool* _pool = nullptr;
     Ref<Collider> _collider;
     bool _useFixedLaunch = false;
     Vector3 _fixedDirection{0, 1, 0};

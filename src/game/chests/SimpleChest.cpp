@@ -4,10 +4,9 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(SimpleChest);
 
-constexpr float OpenPauseSeconds = 1.75f;
-
 Task<> SimpleChest::Show(CancellationToken ct) {
-    return Delay(OpenPauseSeconds, ct);
+    co_await Delay(0.75, ct);
+    co_await Delay(1, ct);
 }
 
 } // namespace Vostrelin

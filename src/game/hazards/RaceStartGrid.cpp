@@ -47,26 +47,29 @@ Bounds RaceStartGrid::SlotBox(const Bounds& frame, Vector3 offset) {
 
 RaceStartGrid::Pose RaceStartGrid::FitCamera(std::span<const Bounds> boxes, const Settings& settings, float aspect) {
     const Quaternion rotation = Euler(settings.CameraPitch, settings.CameraYaw, 0);
+    const Vector3 forward = rotation * Axis::Forward, right = rotation * Axis::Right, up = rotation * Axis::Up;
     if (boxes.empty()) return {VectorZero, rotation};
     Bounds all = boxes.front();
     for (const Bounds& box : boxes)
         all.Encapsulate(box);
+    const Vector3 center = all.center;
 
     // Tangents of the view: half its height, half its width, and how far below its middle the row is shown.
     const float tall = std::tan(Clamp(settings.CameraFov, 10, 120) * DegToRad / 2);
-    const float wide = std::max(aspect, 0.1f) * tall;
     const float drop = tall * (1 - 2 * Clamp(settings.ScreenHeight, 0.05f, 0.95f));
+    const float wide = std::max(aspect, 0.1f) * tall;
     float distance = 0;
     for (Bounds box : boxes) {
         box.Expand(2 * settings.CameraMargin);
         for (const Vector3& corner : box.Corners()) {
-            const Vector3 p = Inverse(rotation) * (corner - all.center);
-            distance = std::max({distance, std::abs(p.x) / wide - p.z, -(p.y + tall * p.z) / (tall - drop),
-                                 (p.y - tall * p.z) / (tall + drop)});
+            const Vector3 r = corner - center;
+            const float x = Dot(r, right), y = Dot(r, up), z = Dot(r, forward);
+            distance = std::max(
+                {distance, std::abs(x) / wide - z, -(y + tall * z) / (tall - drop), (y - tall * z) / (tall + drop)});
         }
     }
     distance /= std::max(settings.CameraZoom, 1.0f);
-    return {all.center + rotation * Vector3(0, drop, -1) * distance, rotation};
+    return {center - forward * distance + up * (drop * distance), rotation};
 }
 
 } // namespace Vostrelin

@@ -100,6 +100,21 @@ TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRu
     EXPECT_EQ(Balance(Currency::Coins), coins + 4000);
 }
 
+// While the chest opens the room's controls are gone and take no taps, yet they follow it: the open button has given
+// way to the cooldown by the time they come back.
+TEST_F(BuffChestTest, TheControlsFollowTheChestWhileHiddenForItsOpening) {
+    BootToLobby();
+    EnterRoom();
+    Press("OpenButton");
+    Game().Wait(0.7);
+    const Node& content = *Game().Find("Content").at(0);
+    EXPECT_EQ(content.Require<CanvasGroup>().Alpha(), 0);
+    EXPECT_FALSE(content.Require<CanvasGroup>().BlocksRaycasts());
+    EXPECT_FALSE(content.FindDescendant("OpenButton")->IsActiveSelf());
+    EXPECT_TRUE(content.FindDescendant("Cooldown")->IsActiveSelf());
+    EXPECT_NE(TextOf("Cooldown/Label").find("Mole seeks chest\n"), std::string::npos);
+}
+
 // The popup fades in over 0.3 s while the reward counts up, offers the video's total rounded to even, and fades out
 // over 0.2 s once collected.
 TEST_F(BuffChestTest, TheRewardPopupFadesInCountsUpAndOffersTheRoundedTotal) {
@@ -227,6 +242,22 @@ TEST_F(BuffChestTest, ABoosterIsExtendedShownRestoredAndRunsOut) {
     Get<BuffService>().ClearAllBuffs();
     Game().Wait(0.1);
     EXPECT_FALSE(Game().IsVisible("Booster"));
+}
+
+// A booster whose widget template is missing gets none, says so once, and leaves the others theirs; an extension keeps
+// the single widget of its type.
+TEST_F(BuffChestTest, ABoosterWithoutAWidgetTemplateShowsNoneAndTheOthersStay) {
+    BootToLobby();
+    Get<BuffConfig>().NitroPowerConfig.WidgetPrefab = {};
+    Get<BuffService>().ActivateBuff(BuffType::NitroPower);
+    Get<BuffService>().ActivateBuff(BuffType::MoreMoney);
+    Get<BuffService>().ActivateBuff(BuffType::MoreMoney);
+    Game().Wait(2.5);
+    EXPECT_EQ(GameLog().Count("[BuffWidgetPanel] No widget template for NitroPower"), 1);
+    const std::vector<BuffWidget*> widgets = Scene::Current().FindAll<BuffWidget>();
+    ASSERT_EQ(widgets.size(), 1u);
+    EXPECT_EQ(widgets[0]->GetNode().FindDescendant("Label")->Require<Text>().GetText().substr(0, 3), "19:")
+        << "two runs of ten minutes";
 }
 
 // An extension renews the booster's saved entry where it stands; a type without an entry changes nothing; a clear

@@ -49,6 +49,7 @@ TEST_F(GiantRacersTest, TheGiantTakesTheNearestFlyingRacerOnceAFlight) {
     EXPECT_EQ(giant->TargetPosition(), racers[1].Position);
     NextFrame();
     EXPECT_FALSE(giant->TryEngageRacer(500, true)) << "both are engaged; Cy is past the line";
+    EXPECT_FALSE(giant->TryEngageRacer(Infinity, false)) << "past the line at any distance";
 
     // Bob lands: the target is gone, still where he was, and no longer moving.
     const Vector3 landed = racers[1].Position;
@@ -67,6 +68,23 @@ TEST_F(GiantRacersTest, TheGiantTakesTheNearestFlyingRacerOnceAFlight) {
 
     giant->SetRacers({});
     EXPECT_FALSE(giant->InRace());
+}
+
+TEST_F(GiantRacersTest, ARacerIsLookedUpInTheRacersOfTheFrame) {
+    racers = {{&ann, true, at + Vector3(0, 0, -50), {0, 0, 40}}};
+    giant->RefreshRacers();
+    GiantRacer found;
+    ASSERT_TRUE(giant->TryFindRacer(&ann, found));
+    EXPECT_EQ(found.Velocity, racers[0].Velocity);
+
+    racers.push_back({&bob, true, at, VectorZero});
+    EXPECT_FALSE(giant->TryFindRacer(&bob, found)) << "the list is read once a frame";
+    EXPECT_EQ(found.Id, nullptr);
+    EXPECT_FALSE(found.Flying);
+    EXPECT_EQ(found.Position, VectorZero);
+    NextFrame();
+    EXPECT_TRUE(giant->TryFindRacer(&bob, found));
+    EXPECT_EQ(fills, 2);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(Hazards, AThrownProjectileHitsOnceBouncesBackOrFliesOnAndRunsOut) {
         projectile.OnMissed.Subscribe(this, [&count] { ++count.misses; });
     };
 
-    Count bouncing, flying, resting;
+    Count bouncing, flying, resting, proxied;
     const Ref<GiantProjectile> bouncer = thrown(Json::object(), pig + Vector3(0, 0, 30));
     watch(*bouncer, bouncing);
     bouncer->Launch(pig, VectorZero, 30, 5);
@@ -115,6 +115,16 @@ TEST_F(Hazards, AThrownProjectileHitsOnceBouncesBackOrFliesOnAndRunsOut) {
     const Ref<GiantProjectile> rester = thrown(Json::object(), pig + Vector3(50, 0, 0));
     watch(*rester, resting);
     rester->Launch(rester->GetNode().Position(), VectorZero, 30, 1.5f);
+    // A body on a child hits through its collider's proxy, which knows no normal: it turns straight back.
+    const Ref<GiantProjectile> child = Instantiate(Template::FromJson(ParseJson(R"({ "name": "Proxied",
+        "GiantProjectile": { "_pigLayer": ["Pig", "PigWing", "PigOverlay"], "_physicalHit": true },
+        "children": [ { "name": "Body", "layer": "Projectile", "RigidBody": { "mass": 20 },
+                        "SphereCollider": { "radius": 4.4, "trigger": true } } ] })")),
+                                                   pig + Vector3(0, 0, 40), NoRotation, Level())
+                                           ->Require<GiantProjectile>();
+    watch(*child, proxied);
+    child->Launch(pig, VectorZero, 40, 5);
+    const RigidBody& childBody = child->GetNode().Find("Body")->Require<RigidBody>();
 
     Game().Wait(1.4);
     EXPECT_EQ(bouncing.hits, 1);
@@ -125,6 +135,8 @@ TEST_F(Hazards, AThrownProjectileHitsOnceBouncesBackOrFliesOnAndRunsOut) {
     EXPECT_NEAR(flier->GetNode().Require<RigidBody>().Velocity().z, 30, 1e-3f) << "on through the pig";
     ASSERT_TRUE(rester);
     EXPECT_EQ(rester->GetNode().Require<RigidBody>().Velocity(), VectorZero);
+    EXPECT_EQ(proxied.hits, 1);
+    EXPECT_NEAR(childBody.Velocity().z, 40 * 0.4f, 0.5f) << "straight back";
 
     Game().Wait(0.3);
     EXPECT_EQ(resting.misses, 1);
@@ -132,7 +144,7 @@ TEST_F(Hazards, AThrownProjectileHitsOnceBouncesBackOrFliesOnAndRunsOut) {
     Game().Wait(1);
     EXPECT_EQ(flying.misses, 1);
     EXPECT_FALSE(flier);
-    EXPECT_EQ(resting.hits + flying.hits + bouncing.hits, 2);
+    EXPECT_EQ(resting.hits + flying.hits + bouncing.hits + proxied.hits, 3);
 }
 
 TEST_F(Hazards, TheGiantHitsAPigThatHoldsItsLineAndMissesOneThatSwerves) {

@@ -83,6 +83,12 @@ TEST_F(RunnerYard, AWeightDentsTheTinAndADecalCopiesOnlyTheLawnsTop) {
     const auto before = tin.positions;
     Game().Wait(1.5);
     EXPECT_NE(tin.positions, before);
+    // Come to rest on the tin, the weight dents it no more.
+    Game().Wait(3);
+    ASSERT_LT(Length(yard->Find("Weight")->Require<RigidBody>().Velocity()), 1);
+    const auto resting = tin.positions;
+    Game().Wait(1);
+    EXPECT_EQ(tin.positions, resting);
     EXPECT_EQ(yard->Find("Puddle/GeneratedDecal")->Require<MeshRenderer>().GetMesh()->TriangleCount(), 2u);
 }
 

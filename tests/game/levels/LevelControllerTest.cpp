@@ -182,6 +182,7 @@ TEST_F(Levels, ABurstThrowsMoreCoinsForRicherRewardsFromItsPoolAndTheyTurnSolidI
 
     const auto pool = [&] { return flag.GetAllInChildren<ContentItemLauncher>(Search::IncludeInactive); };
     ASSERT_EQ(pool().size(), 40u);
+    const float start = Time::Now();
     const Task<> burst = launcher.LaunchAsync(20000, {});
     Game().Wait(0.05);
     const auto coins = pool();
@@ -193,10 +194,26 @@ TEST_F(Levels, ABurstThrowsMoreCoinsForRicherRewardsFromItsPoolAndTheyTurnSolidI
     Game().Wait(0.4);
     EXPECT_FALSE(collider.IsTrigger()) << "and rests on the ground";
     Await(burst);
+    EXPECT_NEAR(Time::Now() - start, 3.92f, 0.03f) << "done as the last coin is thrown";
     EXPECT_EQ(pool().size(), 40u) << "the first coins are back before the 41st is thrown";
     Game().Wait(3);
     EXPECT_FALSE(collider.GetNode().IsActive()) << "back in the pool";
     EXPECT_FALSE(collider.IsEnabled());
+
+    // A coin placed by hand, thrown along no direction, goes straight up and is gone at the end of its life.
+    ContentItemLauncher& loose = *pool().front();
+    loose.SetPool(nullptr);
+    loose.GetNode().SetActive(true);
+    loose.PrepareForLaunch();
+    loose.Launch(VectorZero, 6);
+    Game().Wait(0.1);
+    const Vector3 velocity = loose.GetNode().Require<RigidBody>().Velocity();
+    EXPECT_NEAR(velocity.x, 0, 1e-4f);
+    EXPECT_NEAR(velocity.z, 0, 1e-4f);
+    EXPECT_GT(velocity.y, 0);
+    const Ref<Node> gone = loose.GetNode();
+    Game().Wait(3);
+    EXPECT_FALSE(gone);
 }
 
 TEST_F(Levels, TheFinishOpensTheNextCityWithItsGrant) {

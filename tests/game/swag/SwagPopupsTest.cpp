@@ -1,3 +1,4 @@
+#include "engine/core/Format.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -22,11 +23,13 @@
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
 #include "game/swag/popups/SwagItemPreviewPopupView.h"
 #include "game/swag/popups/SwagLegendaryDrummer.h"
+#include "game/swag/popups/SwagPopupItemEffectVisual.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 
@@ -212,6 +215,26 @@ TEST_F(SwagPopupsTest, ARevealedItemPaysOnlyAsADuplicate) {
         Await(popup.Closed());
         EXPECT_EQ(Rubies() - before, isNew ? 0 : 3);
     }
+}
+
+// A new common item pops in after the popup's fade and its anticipation, and can be claimed two seconds after it
+// starts to show.
+TEST_F(SwagPopupsTest, ACommonItemIsRevealedAtSevenTenthsAndClaimableAtTwoSeconds) {
+    const auto popup = Get<PopupService>().PrepareModal<SwagItemRevealPopupController>();
+    popup.controller->Setup(*Item("iron_chain"), true);
+    Node& root = popup.controller->GetNode();
+    const Node& lift = *root.FindDescendant("Lift");
+    const CanvasGroup& claim = root.FindDescendant("ClaimSwag")->Require<CanvasGroup>();
+    const float start = Time::Now();
+    Get<PopupService>().OpenPreparedModal(popup.controller).Forget();
+    Game().Wait(0.2);
+    EXPECT_EQ(lift.LocalScale().x, 0) << "hidden until it pops in";
+    Game().WaitUntil([&] { return lift.LocalScale().x > 0; }, "the pop");
+    EXPECT_NEAR(Time::Now() - start, 0.7f, 0.05f);
+    Game().WaitUntil([&] { return claim.BlocksRaycasts(); }, "the claim");
+    EXPECT_NEAR(Time::Now() - start, 2.0f, 0.05f);
+    Game().Tap("ClaimSwag");
+    Await(popup.handle.Closed());
 }
 
 // The single item's badge pulses gently, whichever it shows; a plain skin is captioned as new or not; and a copy's
@@ -401,6 +424,28 @@ TEST_F(SwagPopupsTest, ARevealBurstsOnlyFromABoxAndHaloesOnlyAnItem) {
         }
 }
 
+TEST_F(SwagPopupsTest, ARevealFadesOutEvenlyOverItsTimeAndAtOnceWhenGivenNone) {
+    Node& frame = Host("ui/swag/reveal_frame");
+    auto& vfx = frame.FindDescendant("Glows")->Require<SwagBoxRevealVfx>();
+    const auto& halo = frame.FindDescendant("Halo")->Require<CanvasGroup>();
+    vfx.FadeOut(1);
+    vfx.Configure({}, frame.FindDescendant("Stage"), Color::White, Color::Red);
+    vfx.PlayReveal();
+    Game().Wait(1);
+    ASSERT_FLOAT_EQ(halo.Alpha(), 1) << "an idle reveal does not fade";
+    vfx.FadeOut(2);
+    Game().Wait(0.5);
+    EXPECT_NEAR(halo.Alpha(), 0.75f, 0.01f);
+    Game().Wait(1.55);
+    EXPECT_EQ(halo.Alpha(), 0) << "faded out, it rests";
+
+    vfx.PlayReveal();
+    Game().Wait(1);
+    vfx.FadeOut(0);
+    Game().Wait(1.0 / 60);
+    EXPECT_EQ(halo.Alpha(), 0);
+}
+
 TEST(SwagBoxRevealVfx, AGlowTakesAPalerBrighterFormOfItsColourUnlessExact) {
     const Color rare = Color::FromRgb(0x2060c0);
     EXPECT_EQ(SwagBoxRevealVfx::TintColor(rare, true), rare);
@@ -412,6 +457,49 @@ TEST(SwagBoxRevealVfx, AGlowTakesAPalerBrighterFormOfItsColourUnlessExact) {
     EXPECT_NEAR(pale.h, rare.ToHsv().h, 1e-3f);
     EXPECT_GT(pale.v, rare.ToHsv().v);
     EXPECT_EQ(SwagBoxRevealVfx::TintColor(Color::Gray, false), Color::White);
+}
+
+TEST(SwagPopupItemEffectVisual, AValueIsSignedRoundedAndColoured) {
+    const struct {
+        EffectValueType type;
+        float value;
+        const char* shown;
+    } cases[] = {{EffectValueType::Additional, 12, "+12"},       {EffectValueType::Percent, 2.5f, "+2.5%"},
+                 {EffectValueType::Additional, 0, "+0"},         {EffectValueType::Additional, -5, "-5"},
+                 {EffectValueType::Percent, 1.23456f, "+1.23%"}, {EffectValueType::Additional, 1.5f, "+1.5"}};
+    for (const auto& each : cases)
+        EXPECT_EQ(SwagPopupItemEffectVisual::FormatValue({UpgradeEffectType::BaseLift, each.type, each.value}),
+                  std::string("<color=#42FB38>") + each.shown + "</color>");
+}
+
+TEST_F(SwagPopupsTest, ACaptionPutsABonussNameInItsOwnLabelWhenItHasOne) {
+    const LevelEffect lift{UpgradeEffectType::BaseLift, EffectValueType::Additional, 3};
+    const std::string value = SwagPopupItemEffectVisual::FormatValue(lift);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "with a name label" : "a value label alone");
+        Json caption =
+            ParseJson(R"({ "name": "Caption", "UiRect": {}, "SwagPopupItemEffectVisual": { "_valueText": "Value" },
+            "children": [ { "name": "Name", "UiRect": {}, "Text": {} }, { "name": "Value", "UiRect": {}, "Text": {} } ] })");
+        if (named) caption["SwagPopupItemEffectVisual"]["_nameText"] = "Name";
+        Node& node = *Instantiate(Template::FromJson(caption), Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+        auto& visual = node.Require<SwagPopupItemEffectVisual>();
+        const Text& nameLabel = node.FindDescendant("Name")->Require<Text>();
+        const Text& valueLabel = node.FindDescendant("Value")->Require<Text>();
+
+        visual.SetVisible(false);
+        visual.Setup(lift);
+        EXPECT_FALSE(valueLabel.GetNode().IsActiveSelf()) << "setting a bonus up shows nothing";
+        EXPECT_EQ(valueLabel.GetText(), named ? value : "Base Lift " + value);
+        EXPECT_EQ(nameLabel.GetText(), named ? "Base Lift" : "");
+
+        visual.SetVisible(true);
+        visual.ShowCaption("NEW SKIN");
+        const Text& target = named ? nameLabel : valueLabel;
+        EXPECT_TRUE(target.GetNode().IsActiveSelf());
+        EXPECT_EQ(target.GetText(), "NEW SKIN");
+        EXPECT_EQ(valueLabel.GetNode().IsActiveSelf(), !named) << "a value beside the caption would be stale";
+        node.Destroy();
+    }
 }
 
 TEST_F(SwagPopupsTest, ThePreviewFramesTheModelWithoutEverEnlargingIt) {
@@ -437,6 +525,51 @@ TEST_F(SwagPopupsTest, ThePreviewFramesTheModelWithoutEverEnlargingIt) {
         EXPECT_NEAR(framed.center.y, 0, 0.01f);
     }
     popup.handle.Close();
+}
+
+// A single copy offers no sale, yet the caption tells its price; a spare one sells once, however often it is tapped,
+// and the popup can be closed only once the rubies have landed and a moment has passed.
+TEST_F(SwagPopupsTest, ThePreviewSellsASpareCopyOnceAndClosesAfterTheRubiesLand) {
+    SwagBoxService& swag = Get<SwagBoxService>();
+    swag.GrantItem("gold_chain", "test");
+    const int price = swag.GetSellRubies(Item("gold_chain")->rarity);
+    ASSERT_GE(price, 1);
+    const auto open = [&](std::optional<std::string> source) {
+        auto popup = Get<PopupService>().PrepareModal<SwagItemPreviewPopupController>();
+        if (source)
+            popup.controller->Setup(*Item("gold_chain"), *source);
+        else
+            popup.controller->Setup(*Item("gold_chain"));
+        Await(Get<PopupService>().OpenPreparedModal(popup.controller));
+        return popup;
+    };
+
+    auto preview = open("daily_shop");
+    Node& root = preview.controller->GetNode();
+    EXPECT_FALSE(root.FindDescendant("Sell")->IsActiveSelf());
+    EXPECT_EQ(root.FindDescendant("Sell")->Find("Label")->Require<Text>().GetText(), Format("SELL FOR {0}", price));
+    EXPECT_EQ(root.FindDescendant("Category")->Require<Text>().GetText(), "NECK");
+    preview.handle.Close();
+    Await(preview.handle.Closed());
+    Game().WaitUntil([] { return !JournalEvents("swag_item_preview_open").empty(); }, "the event");
+    const Json opened = JournalEvents("swag_item_preview_open").at(0)["params"];
+    EXPECT_EQ(opened["itemName"], "gold_chain");
+    EXPECT_EQ(opened["source"], "daily_shop");
+
+    swag.Data().ownedIds.push_back("gold_chain");
+    const double before = Rubies();
+    preview = open(std::nullopt);
+    auto& view = preview.controller->GetNode().Require<SwagItemPreviewPopupView>();
+    ASSERT_TRUE(preview.controller->GetNode().FindDescendant("Sell")->IsActiveSelf());
+    Game().Tap("Sell");
+    view.HandleSellClicked();
+    Game().Wait(0.2);
+    EXPECT_FALSE(view.CanCloseNow()) << "the close controls are stilled while the rubies fly";
+    Await(preview.handle.Closed());
+    EXPECT_EQ(swag.CopiesOf("gold_chain"), 1) << "one sale";
+    EXPECT_EQ(Rubies(), before + price);
+    Game().WaitUntil([] { return JournalEvents("swag_item_preview_open").size() == 2; }, "the second event");
+    EXPECT_EQ(JournalEvents("swag_item_preview_open").at(1)["params"]["source"], "inventory");
 }
 
 TEST_F(SwagPopupsTest, TheInfoBubbleListsTheChancesOfEachItem) {

@@ -32,9 +32,10 @@ void BuffChest::Construct() {
 
 void BuffChest::RandomizeAndSavePosition() {
     if (!_spawnAreaCenter || !_buffService) return;
-    const Vector3 offset{Random::Range(-0.5f, 0.5f) * _spawnAreaSize.x, 0,
-                         Random::Range(-0.5f, 0.5f) * _spawnAreaSize.y};
-    GetNode().SetPosition(_spawnAreaCenter->Position() + offset);
+    const Vector3 center = _spawnAreaCenter->Position();
+    const float x = Random::Range(center.x - _spawnAreaSize.x * 0.5f, center.x + _spawnAreaSize.x * 0.5f);
+    const float z = Random::Range(center.z - _spawnAreaSize.y * 0.5f, center.z + _spawnAreaSize.y * 0.5f);
+    GetNode().SetPosition({x, center.y, z});
     _buffService->SaveChestPosition(GetNode().Position());
 }
 
@@ -44,6 +45,10 @@ void BuffChest::Update() {
 
 bool BuffChest::CanOpen() const {
     return _buffService && _buffService->CanOpenChest();
+}
+
+bool BuffChest::CanSkip() const {
+    return _buffService && _buffService->CanSkipCooldown();
 }
 
 float BuffChest::GetShowLongProgress() const {
@@ -88,6 +93,7 @@ void BuffChest::TryOpen(CancellationToken ct) {
 
 Task<> BuffChest::OpenSequence(CancellationToken ct) {
     co_await PlayOpenAsync(ct);
+    ct.ThrowIfCancelled();
     OnChestClosed.Raise();
 }
 
@@ -97,14 +103,17 @@ Task<> BuffChest::PlayOpenAsync(CancellationToken ct) {
     _animator->SetTrigger("Open");
     Audio::Play("BoxOpen");
     co_await Delay(LidSeconds, ct);
+    ct.ThrowIfCancelled();
     for (const Ref<ParticleSystem>& particles : _openParticles)
         particles->Play();
     co_await LaunchContentItemsAsync(ct);
+    ct.ThrowIfCancelled();
     PlayHide();
 }
 
 Task<> BuffChest::LaunchContentItemsAsync(CancellationToken ct) {
     if (_coinLaunchController) co_await _coinLaunchController->LaunchAsync(_pendingCoinReward, ct);
+    ct.ThrowIfCancelled();
     OnAllContentItemsLaunched.Raise();
 }
 

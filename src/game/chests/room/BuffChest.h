@@ -22,6 +22,8 @@ public:
     /// the disk refuses, raises `OnCooldownActive` with nothing changed.
     void TryOpen(CancellationToken ct);
     bool CanOpen() const;
+    /// Whether the running cooldown may be skipped; false without a buff service.
+    bool CanSkip() const;
     /// How far the cooldown has run, from 0 to 1: as far out of the ground as the chest stands while it runs.
     float GetShowLongProgress() const;
     Task<> PlayOpenAsync(CancellationToken ct) override;

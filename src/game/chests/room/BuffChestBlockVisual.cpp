@@ -9,15 +9,18 @@ namespace Vostrelin {
 REGISTER_COMPONENT(BuffChestBlockVisual);
 
 void BuffChestBlockVisual::Describe(Fields& f) {
-    f("_icon", _icon);
-    f("_nameText", _nameText);
-    f("_chanceText", _chanceText);
+    f.Optional("_icon", _icon);
+    f.Optional("_nameText", _nameText);
+    f.Optional("_chanceText", _chanceText);
 }
 
 void BuffChestBlockVisual::Setup(const BuffEntry& entry) {
-    _icon->SetSprite(entry.Icon);
-    _nameText->SetText(entry.Name);
-    _chanceText->SetText(Format("{0:F0}%", entry.Chance));
+    if (_icon) {
+        _icon->SetSprite(entry.Icon);
+        _icon->SetEnabled(static_cast<bool>(entry.Icon));
+    }
+    if (_nameText) _nameText->SetText(entry.Name);
+    if (_chanceText) _chanceText->SetText(Format("{0:F0}%", entry.Chance));
 }
 
 } // namespace Vostrelin

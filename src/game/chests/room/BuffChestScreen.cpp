@@ -37,7 +37,10 @@ void BuffChestScreen::Describe(Fields& f) {
 }
 
 void BuffChestScreen::Construct() {
-    _openWithRubiesButton->clicked.Subscribe(this, [this] { OnOpenWithRubiesPressed.Raise(); });
+    _openWithRubiesButton->clicked.Subscribe(this, [this] {
+        UpdateUI();
+        OnOpenWithRubiesPressed.Raise();
+    });
     _skipButton->clicked.Subscribe(this, &BuffChestScreen::HandleSkip);
     for (const Ref<Button>& leave : {_backButton, _continueButton})
         leave->clicked.Subscribe(this, [this] { OnBackPressed.Raise(); });
@@ -56,8 +59,12 @@ void BuffChestScreen::SetupSkipCostView() {
 
 void BuffChestScreen::SetupBuffBlocks() {
     const auto entries = _buffService->Config().GetAllEntries();
-    for (size_t i = 0; i < std::min(entries.size(), _buffBlocks.size()); ++i)
+    for (size_t i = 0; i < _buffBlocks.size(); ++i) {
+        if (!_buffBlocks[i]) continue;
+        // A row past the boosters keeps what its template gives it.
+        if (i >= entries.size()) break;
         _buffBlocks[i]->Setup(*entries[i]);
+    }
 }
 
 void BuffChestScreen::Update() {
@@ -67,7 +74,10 @@ void BuffChestScreen::Update() {
 void BuffChestScreen::UpdateUI() {
     const bool ready = _buffService->CanOpenChest();
     _openWithRubiesButton->GetNode().SetActive(ready);
+    _openWithRubiesButton->SetInteractable(ready);
+    _rubiesSkipCostText->SetColor(Color::White);
     _skipButton->GetNode().SetActive(!ready && _buffService->IsSkipEnabled());
+    _skipButton->SetInteractable(true);
     _continueButton->GetNode().SetActive(!ready && !_buffService->IsSkipEnabled());
     _cooldownGroup->SetActive(!ready);
     if (!ready) _cooldownTimerText->SetText("Mole seeks chest\n" + FormatTime(_buffService->ChestCooldownRemaining()));
@@ -92,24 +102,30 @@ std::string BuffChestScreen::FormatTime(TimeSpan time) {
 }
 
 void BuffChestScreen::HandleSkip() {
+    UpdateUI();
     if (_buffService->CanSkipCooldown() || _buffService->CanOpenChest()) return OnSkipPressed.Raise();
     _popupService->ShowScheduled(Type::Of<NewShopPopup>(), PopupShowData().AddAllowedState<BuffChestState>());
 }
 
 void BuffChestScreen::HideForAnimation() {
-    SetContentShown(false);
+    // Hidden, the controls still follow the chest once they are gone, so that they are right when they come back.
+    SetContentShown(false).OnComplete([this] {
+        _uiFrozen = false;
+        UpdateUI();
+    });
 }
 
 void BuffChestScreen::ShowAfterAnimation() {
     SetContentShown(true);
+    UpdateUI();
 }
 
-void BuffChestScreen::SetContentShown(bool shown) {
+Tween BuffChestScreen::SetContentShown(bool shown) {
     _uiFrozen = !shown;
     _contentGroup->SetInteractable(shown);
     _contentGroup->SetBlocksRaycasts(shown);
     Tweens::Kill(*_contentGroup);
-    Tweens::Fade(*_contentGroup, shown ? 1 : 0, FadeSeconds).SetEase(Ease::OutBack);
+    return Tweens::Fade(*_contentGroup, shown ? 1 : 0, FadeSeconds).SetEase(Ease::OutBack);
 }
 
 } // namespace Vostrelin

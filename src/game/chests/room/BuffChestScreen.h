@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/Tween.h"
 #include "engine/core/TimeSpan.h"
 #include "game/ui/screens/ScreenView.h"
 
@@ -41,7 +42,7 @@ private:
     void SetupBuffBlocks();
     void UpdateUI();
     void HandleSkip();
-    void SetContentShown(bool shown);
+    Tween SetContentShown(bool shown);
 
     Ref<Button> _openWithRubiesButton;
     Ref<Button> _skipButton;

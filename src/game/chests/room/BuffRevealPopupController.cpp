@@ -15,23 +15,37 @@ BuffRevealPopupView& BuffRevealPopupController::View() const {
 }
 
 Task<> BuffRevealPopupController::OnShow(CancellationToken) {
+    _claim.Restart(DestroyToken());
+    _claimStarted = _credited = false;
+    _extraReward = 0;
     View().Setup(_data.CoinReward, _data.RvMultiplier);
-    View().OnTapToContinue.Subscribe(this, [this] { ClaimAndCloseAsync(false).Forget(); });
-    View().OnMultiplierRv.Subscribe(this, [this] { ClaimAndCloseAsync(true).Forget(); });
+    View().OnTapToContinue.Subscribe(this, &BuffRevealPopupController::HandleTapToContinue);
+    View().OnMultiplierRv.Subscribe(this, &BuffRevealPopupController::HandleMultiplierRv);
     return {};
 }
 
-Task<> BuffRevealPopupController::ClaimAndCloseAsync(bool multiplied) {
-    if (std::exchange(_claimStarted, true)) co_return;
-    const CancellationToken ct = _claim.Restart(DestroyToken());
+void BuffRevealPopupController::HandleTapToContinue() {
+    if (!_claimStarted) ClaimAndCloseAsync(_claim.Token()).Forget();
+}
+
+void BuffRevealPopupController::HandleMultiplierRv() {
+    if (!_claimStarted) MultiplyAndCloseAsync(_claim.Token()).Forget();
+}
+
+Task<> BuffRevealPopupController::MultiplyAndCloseAsync(CancellationToken ct) {
+    _claimStarted = true;
+    const double total = RoundHalfEven(_data.CoinReward * _data.RvMultiplier);
+    _extraReward = std::max(0.0, total - _data.CoinReward);
+    co_await View().PlayMultiplyAsync(total, ct);
+    co_await ClaimAndCloseAsync(ct);
+}
+
+Task<> BuffRevealPopupController::ClaimAndCloseAsync(CancellationToken ct) {
+    _claimStarted = true;
     View().LockInput();
-    if (multiplied) {
-        const double total = RoundHalfEven(_data.CoinReward * _data.RvMultiplier);
-        _extraReward = std::max(0.0, total - _data.CoinReward);
-        co_await View().PlayMultiplyAsync(total, ct);
-    }
     co_await View().ShowCurrencyDisplayAsync(ct).WithCancellation(ct);
     co_await CreditVisualizedAsync().WithCancellation(ct);
+    co_await View().WaitBeforeAutoCloseAsync(ct);
     co_await View().HideCurrencyDisplayAsync(ct).WithCancellation(ct);
     Close();
 }

@@ -24,7 +24,11 @@ private:
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnHide(CancellationToken ct) override;
     BuffRevealPopupView& View() const;
-    Task<> ClaimAndCloseAsync(bool multiplied);
+    void HandleTapToContinue();
+    /// Only once the video has earned its reward.
+    void HandleMultiplierRv();
+    Task<> MultiplyAndCloseAsync(CancellationToken ct);
+    Task<> ClaimAndCloseAsync(CancellationToken ct);
     Task<> CreditVisualizedAsync();
     void Credit();
 

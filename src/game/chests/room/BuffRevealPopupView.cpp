@@ -127,8 +127,7 @@ Task<> BuffRevealPopupView::ShowCurrencyDisplayAsync(CancellationToken ct) {
 }
 
 Task<> BuffRevealPopupView::HideCurrencyDisplayAsync(CancellationToken ct) {
-    co_await Delay(_autoCloseDelay, ct);
-    co_await _currencyDisplayAnimation->Backward(ct);
+    return _currencyDisplayAnimation->Backward(ct);
 }
 
 } // namespace Vostrelin

@@ -23,7 +23,8 @@ public:
     void LockInput();
     Task<> PlayMultiplyAsync(double totalReward, CancellationToken ct);
     Task<> ShowCurrencyDisplayAsync(CancellationToken ct);
-    /// After a pause.
+    /// The pause after the coins have landed.
+    Task<> WaitBeforeAutoCloseAsync(CancellationToken ct) const { return Delay(_autoCloseDelay, ct); }
     Task<> HideCurrencyDisplayAsync(CancellationToken ct);
     Vector3 CoinSpawnPoint() const { return _coinIcon->Position(); }
 

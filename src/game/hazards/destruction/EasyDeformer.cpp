@@ -27,13 +27,16 @@ void EasyDeformer::OnCreate() {
 void EasyDeformer::AddDent(Vector3 worldPoint, float power, Vector3 impactDir) {
     constexpr float DepthPerPower = 0.01f;
     const Vector3 center = GetNode().InverseTransformPoint(worldPoint);
-    const Vector3 push =
-        GetNode().InverseTransformDirection(Normalized(impactDir)) * (softness * power * DepthPerPower);
+    const Vector3 direction = GetNode().InverseTransformDirection(Normalized(impactDir));
     for (size_t i = 0; Vector3 & position : _mesh->positions) {
         const Vector3 rest = _rest->positions[i++];
-        const float share = 1 - Distance(position, center) / dentRadius;
-        if (share <= 0) continue;
-        position = rest + ClampMagnitude(position + push * share - rest, maxDepth);
+        // Measured from where the vertex is now, so that dents in one place deepen it.
+        const float distance = Distance(position, center);
+        if (!(distance < dentRadius)) continue;
+        const float amount = softness * power * DepthPerPower * (dentRadius - distance) / dentRadius;
+        Vector3 moved = position + direction * amount;
+        if (Distance(moved, rest) > maxDepth) moved = rest + Normalized(moved - rest) * maxDepth;
+        position = moved;
         _isDirty = true;
     }
 }

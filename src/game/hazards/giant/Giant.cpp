@@ -50,7 +50,7 @@ void Giant::Start() {
 }
 
 void Giant::Update() {
-    if (_racers) _racers->Refresh();
+    RefreshRacers();
     if (_trackSpeed) FacePigSmooth(*_trackSpeed);
 }
 

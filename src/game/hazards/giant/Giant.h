@@ -96,6 +96,10 @@ public:
     void SetRacers(GiantRacers::Fill fillRacers);
     bool InRace() const { return _racers.has_value(); }
     bool TryEngageRacer(float distance, bool forwardDistanceOnly);
+    /// Reads the racers afresh, at most once a frame; the giant does so every frame of a race.
+    void RefreshRacers();
+    /// In the racers of this frame, without reading them afresh; an absent one leaves `racer` all zero.
+    bool TryFindRacer(const void* id, GiantRacer& racer) const;
     bool HasTarget() const;
     /// These two need a target.
     Vector3 TargetPosition();

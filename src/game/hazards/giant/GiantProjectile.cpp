@@ -6,6 +6,7 @@
 namespace Vostrelin {
 
 REGISTER_COMPONENT(GiantProjectile);
+REGISTER_COMPONENT(GiantProjectileColliderProxy);
 
 void GiantProjectile::Describe(Fields& f) {
     f("_pigLayer", _pigLayer);
@@ -17,30 +18,43 @@ void GiantProjectile::Describe(Fields& f) {
 }
 
 void GiantProjectile::OnCreate() {
-    _rb = GetNode().Require<RigidBody>();
+    _rb = GetNode().GetInChildren<RigidBody>(Search::IncludeInactive);
+    if (!_rb) _rb = GetNode().Require<RigidBody>(); // which names what is missing
     _rb->SetKinematic(true);
     _rb->SetUseGravity(false);
+    if (&_rb->GetNode() == &GetNode()) return;
+    std::set<const Node*> handled;
+    for (Collider* collider : GetNode().GetAllInChildren<Collider>(Search::IncludeInactive)) {
+        Node& node = collider->GetNode();
+        if (&node == &GetNode() || !handled.insert(&node).second) continue;
+        node.Add<GiantProjectileColliderProxy>().Init(*this);
+    }
 }
 
 void GiantProjectile::Launch(Vector3 targetPosition, Vector3 rotationOffset, float speed, float maxLifetime) {
-    if (_expiresAt) return;
-    _expiresAt = Time::Now() + maxLifetime;
+    if (_launched) return;
+    _launched = true;
+    _launchTime = Time::Now();
+    _lifetime = maxLifetime;
     Node& node = GetNode();
     node.SetParent({});
-    const Vector3 direction = Normalized(targetPosition - node.Position());
-    node.SetRotation(LookRotation(direction) * Euler(rotationOffset));
 
     _rb->SetKinematic(false);
+    _rb->SetUseGravity(false);
     _rb->SetInterpolation(true);
     _rb->SetLinearDamping(0);
     _rb->SetAngularDamping(0);
+    const Vector3 direction = Normalized(targetPosition - node.Position());
     _rb->SetVelocity(direction * speed);
+    // At its own target it keeps the way it faces.
+    if (direction != VectorZero) node.SetRotation(LookRotation(direction));
+    node.SetLocalRotation(node.LocalRotation() * Euler(rotationOffset));
     for (const auto& behaviour : _behaviours)
         behaviour->OnLaunched(direction);
 }
 
 void GiantProjectile::Update() {
-    if (!_expiresAt || Time::Now() <= *_expiresAt) return;
+    if (!_launched || !(Time::Now() - _launchTime > _lifetime)) return;
     OnMissed.Raise();
     GetNode().Destroy();
 }
@@ -51,7 +65,7 @@ void GiantProjectile::OnCollisionEnter(const Collision& collision) {
 }
 
 void GiantProjectile::Touch(const Collider& other, std::optional<Vector3> normal) {
-    if (!_expiresAt || _hasHit || !_pigLayer.Contains(other.GetNode().Layer())) return;
+    if (!_launched || _hasHit || !IsInLayerMask(other.GetNode().Layer(), _pigLayer)) return;
     auto* pig = other.GetNode().GetInParent<PigController>();
     if (!pig) return;
     _hasHit = true;
@@ -60,7 +74,9 @@ void GiantProjectile::Touch(const Collider& other, std::optional<Vector3> normal
     if (_physicalHit) {
         const Vector3 velocity = _rb->Velocity();
         _rb->SetUseGravity(true);
-        _rb->SetVelocity((normal ? Reflect(velocity, *normal) : -velocity) * _bounceVelocityScale);
+        const Vector3 way = Normalized(velocity);
+        const Vector3 bounced = normal ? way - 2 * Dot(way, *normal) * *normal : -way;
+        _rb->SetVelocity(bounced * Length(velocity) * _bounceVelocityScale);
         GetNode().Destroy(_physicalHitLifetime);
     } else if (_isDestroyedOnHit) {
         GetNode().Destroy();

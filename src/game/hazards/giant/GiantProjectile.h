@@ -22,6 +22,9 @@ public:
     Event<> OnMissed;
 
     void Launch(Vector3 targetPosition, Vector3 rotationOffset, float speed, float maxLifetime = 5);
+    /// A touch of `other`, with the contact's normal when there is one.
+    void Touch(const Collider& other, std::optional<Vector3> normal);
+    static bool IsInLayerMask(int layer, LayerMask mask) { return mask.Contains(layer); }
     void Describe(Fields& f) override;
 
 private:
@@ -29,7 +32,6 @@ private:
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
     void OnTriggerEnter(Collider& other) override { Touch(other, std::nullopt); }
-    void Touch(const Collider& other, std::optional<Vector3> normal);
 
     LayerMask _pigLayer;
     std::vector<Ref<GiantProjectileBehaviour>> _behaviours;
@@ -39,8 +41,27 @@ private:
     float _physicalHitLifetime = 3;
 
     Ref<RigidBody> _rb;
-    std::optional<float> _expiresAt; ///< Set by the launch.
+    bool _launched = false;
     bool _hasHit = false;
+    float _launchTime = 0;
+    float _lifetime = 0;
+};
+
+/// Hands the touches of a projectile's collider on a child, whose body sits on a child as well, to the projectile.
+class GiantProjectileColliderProxy final : public Component, public CollisionListener, public TriggerListener {
+public:
+    void Init(GiantProjectile& owner) { _owner = owner; }
+
+private:
+    // Without the normal: a child's contact is not the projectile's to bounce about.
+    void OnCollisionEnter(const Collision& collision) override {
+        if (_owner) _owner->Touch(*collision.collider, std::nullopt);
+    }
+    void OnTriggerEnter(Collider& other) override {
+        if (_owner) _owner->Touch(other, std::nullopt);
+    }
+
+    Ref<GiantProjectile> _owner;
 };
 
 } // namespace Vostrelin

@@ -13,15 +13,15 @@ void GiantRacers::Refresh() {
     _target = fresh && fresh->Flying ? *fresh : GiantRacer{_target->Id, false, _target->Position, VectorZero};
 }
 
-bool GiantRacers::TryEngage(float limit, const std::function<float(Vector3)>& distanceOf) {
+bool GiantRacers::TryEngage(float limit, const std::function<std::optional<float>(Vector3)>& distanceOf) {
     Refresh();
     const GiantRacer* nearest = nullptr;
     for (const GiantRacer& racer : _racers) {
         if (!racer.Flying || std::ranges::count(_engaged, racer.Id) > 0) continue;
-        const float distance = distanceOf(racer.Position);
-        if (nearest ? distance >= limit : distance > limit) continue;
+        const std::optional<float> distance = distanceOf(racer.Position);
+        if (!distance || (nearest ? *distance >= limit : *distance > limit)) continue;
         nearest = &racer;
-        limit = distance;
+        limit = *distance;
     }
     if (!nearest) return false;
     _target = *nearest;

@@ -21,8 +21,8 @@ public:
 
     /// Acts at most once a frame.
     void Refresh();
-    /// Takes the nearest racer within `limit`, as `distanceOf` measures it.
-    bool TryEngage(float limit, const std::function<float(Vector3)>& distanceOf);
+    /// Takes the nearest racer within `limit`, as `distanceOf` measures it; one it gives no distance is passed over.
+    bool TryEngage(float limit, const std::function<std::optional<float>(Vector3)>& distanceOf);
     void Disengage() { _target.reset(); }
     void Forget();
     std::optional<GiantRacer> Find(const void* id) const;

@@ -9,11 +9,21 @@ void Giant::SetRacers(GiantRacers::Fill fillRacers) {
 }
 
 bool Giant::TryEngageRacer(float distance, bool forwardDistanceOnly) {
-    return _racers && _racers->TryEngage(distance, [&](Vector3 position) {
-        if (IsPastHitLine(position)) return Infinity;
+    return _racers && _racers->TryEngage(distance, [&](Vector3 position) -> std::optional<float> {
+        if (IsPastHitLine(position)) return std::nullopt;
         const Vector3 gap = position - GetNode().Position();
         return forwardDistanceOnly ? std::abs(gap.z) : Length(gap);
     });
+}
+
+void Giant::RefreshRacers() {
+    if (_racers) _racers->Refresh();
+}
+
+bool Giant::TryFindRacer(const void* id, GiantRacer& racer) const {
+    const std::optional<GiantRacer> found = _racers ? _racers->Find(id) : std::nullopt;
+    racer = found.value_or(GiantRacer{});
+    return found.has_value();
 }
 
 bool Giant::HasTarget() const {
@@ -22,7 +32,7 @@ bool Giant::HasTarget() const {
 
 GiantRacer Giant::Target() {
     if (!_racers) return {nullptr, true, _pig->GetNode().Position(), _pig->VelocityVector()};
-    _racers->Refresh();
+    RefreshRacers();
     return _racers->Target().value();
 }
 

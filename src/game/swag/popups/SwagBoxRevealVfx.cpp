@@ -59,27 +59,31 @@ void SwagBoxRevealVfx::Configure(Ref<Node> chestAnchor, Ref<Node> itemAnchor, Co
     const Color interior = TintColor(chestColor, false);
     for (const Ref<ParticleSystem>& system : _interior)
         system->settings.color = interior.WithAlpha(system->settings.color.a);
-    _rewardRoot->GetNode().SetLocalScale(Vector3(std::max(rewardScale, 0.01f)));
+    _rewardScaleMultiplier = std::max(rewardScale, 0.01f);
+    _rewardRoot->GetNode().SetLocalScale(Vector3(_rewardScaleMultiplier));
 }
 
 void SwagBoxRevealVfx::PlayAnticipation() {
     Enter(Stage::Anticipation);
     for (const Ref<ParticleSystem>& system : _interior)
         if (system) system->Play(Children::Skip);
+    if (_interiorVolume) _interiorVolume->ApplyClip();
 }
 void SwagBoxRevealVfx::PlayReveal() {
     if (_stage == Stage::Idle) PlayAnticipation();
     _stage = Stage::Revealed;
     _elapsed = 0;
+    PlaceHalo();
 }
 void SwagBoxRevealVfx::FadeOut(float duration) {
-    if (_stage != Stage::Idle) _fadePerSecond = 1 / std::max(duration, 0.01f);
+    if (_stage == Stage::Idle) return;
+    _hideElapsed = 0;
+    _hideDuration = std::max(duration, 0.01f);
 }
 
 void SwagBoxRevealVfx::Enter(Stage stage) {
     _stage = stage;
-    _elapsed = _fadePerSecond = 0;
-    _fade = 1;
+    _elapsed = _hideDuration = _hideElapsed = 0;
     for (const Ref<CanvasGroup>& effect : {_interiorRoot, _chestRoot, _rewardRoot})
         effect->SetAlpha(0);
     if (stage == Stage::Idle)
@@ -92,25 +96,34 @@ void SwagBoxRevealVfx::SetInteriorOpacity(float opacity) {
     _interiorRoot->SetAlpha(opacity);
     for (const Ref<ParticleSystem>& system : _interior)
         if (system) system->material.opacity = opacity;
+    if (_interiorVolume) _interiorVolume->ApplyClip();
+}
+
+void SwagBoxRevealVfx::PlaceHalo() const {
+    if (_itemAnchor) _rewardRoot->GetNode().SetPosition(_itemAnchor->Position());
 }
 
 void SwagBoxRevealVfx::LateUpdate() {
     if (_stage == Stage::Idle) return;
     _elapsed += Time::DeltaTime();
-    _fade -= _fadePerSecond * Time::DeltaTime();
-    if (_fade <= 0) return Enter(Stage::Idle);
+    PlaceHalo();
+    float fade = 1;
+    if (_hideDuration > 0) {
+        _hideElapsed += Time::DeltaTime();
+        fade = 1 - Clamp01(_hideElapsed / _hideDuration);
+        if (fade <= 0) return Enter(Stage::Idle);
+    }
     if (_stage == Stage::Anticipation)
-        return SetInteriorOpacity(_fade * (0.7f + 0.15f * std::sin(16 * _elapsed)) * Rise(_elapsed / 0.1f));
+        return SetInteriorOpacity(fade * (0.7f + 0.15f * std::sin(16 * _elapsed)) * Rise(_elapsed / 0.1f));
 
-    const float chest = _fade * (1 - Rise((_elapsed - _chestSustain) / _chestFade));
+    const float chest = fade * (1 - Rise((_elapsed - _chestSustain) / _chestFade));
     SetInteriorOpacity(chest);
     if (_elapsed > _chestSustain + _chestFade)
         for (const Ref<ParticleSystem>& system : _interior)
             if (system && system->IsPlaying()) system->StopAndClear(Children::Skip);
-    if (_chestAnchor) _chestRoot->SetAlpha(chest * Rise(_elapsed / 0.12f));
-    if (!_itemAnchor) return;
-    _rewardRoot->SetAlpha(_fade * Rise((_elapsed - 0.16f) / 0.42f));
-    _rewardRoot->GetNode().SetPosition(_itemAnchor->Position());
+    if (_chestAnchor)
+        _chestRoot->SetAlpha(fade * Rise(_elapsed / 0.12f) * (1 - Rise((_elapsed - _chestSustain) / _chestFade)));
+    if (_itemAnchor) _rewardRoot->SetAlpha(fade * Rise((_elapsed - 0.16f) / 0.42f));
 }
 
 } // namespace Vostrelin

@@ -35,6 +35,7 @@ private:
     void LateUpdate() override;
     void Enter(Stage stage);
     void SetInteriorOpacity(float opacity);
+    void PlaceHalo() const;
 
     Ref<CanvasGroup> _interiorRoot;
     Ref<CanvasGroup> _chestRoot;
@@ -48,8 +49,10 @@ private:
     std::vector<Ref<ParticleSystem>> _interior;
     Stage _stage = Stage::Idle;
     float _elapsed = 0;
-    float _fade = 1;
-    float _fadePerSecond = 0;
+    /// 0 while no fade-out runs.
+    float _hideDuration = 0;
+    float _hideElapsed = 0;
+    float _rewardScaleMultiplier = 1;
 };
 
 } // namespace Vostrelin

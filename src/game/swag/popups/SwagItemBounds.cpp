@@ -7,14 +7,18 @@ namespace Vostrelin::SwagItemBounds {
 
 namespace {
 
+/// A box this small, squared across, has nothing in it to frame.
+constexpr float EmptySizeSquared = 1e-10f;
+
 void Gather(const Node& node, const Matrix4& parentToSpace, Vector3& min, Vector3& max) {
     if (!node.IsActiveSelf()) return;
     const Matrix4 toSpace = parentToSpace * Trs(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
     for (const Renderer* renderer : node.GetAll<Renderer>()) {
         const bool isMesh =
             dynamic_cast<const MeshRenderer*>(renderer) || dynamic_cast<const SkinnedMeshRenderer*>(renderer);
-        if (!isMesh || !renderer->IsEnabled() || renderer->LocalBounds().extents == VectorZero) continue;
-        for (const Vector3& corner : renderer->LocalBounds().Corners()) {
+        const Bounds local = renderer->LocalBounds();
+        if (!isMesh || !renderer->IsEnabled() || Dot(local.Size(), local.Size()) < EmptySizeSquared) continue;
+        for (const Vector3& corner : local.Corners()) {
             min = glm::min(min, MultiplyPoint(toSpace, corner));
             max = glm::max(max, MultiplyPoint(toSpace, corner));
         }

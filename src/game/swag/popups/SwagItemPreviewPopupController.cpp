@@ -4,44 +4,66 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/popups/SwagItemPreviewPopupView.h"
+#include "game/ui/icons/IconService.h"
 
 namespace Vostrelin {
 
 REGISTER_COMPONENT(SwagItemPreviewPopupController);
-
-namespace {
-constexpr float AfterSellDelay = 0.6f;
-}
 
 void SwagItemPreviewPopupController::Setup(const SwagBoxItemConfig& item, std::string source) {
     _item = &item;
     _source = std::move(source);
 }
 
+Ref<SwagItemPreviewPopupView> SwagItemPreviewPopupController::View() const {
+    return FindView<SwagItemPreviewPopupView>();
+}
+
 Task<> SwagItemPreviewPopupController::OnShow(CancellationToken) {
-    if (!_item) return {};
-    auto info = SwagInventoryItemInfo::Of(*_item, *_swag);
+    const Ref<SwagItemPreviewPopupView> view = View();
+    if (!_item || !view) return {};
+    const SwagBoxItemConfig& item = *_item;
+    const int sellRubies = _swagBoxService->GetSellRubies(item.rarity);
     // Under the name stands the slot, or the item's type for one worn in none.
-    if (!_item->Slot()) info.SlotTitle = Strings::ToUpper(EnumName(_item->itemType));
-    GetView<SwagItemPreviewPopupView>().Setup(info, [this] {
-        if (!std::exchange(_selling, true)) SellAsync(DestroyToken()).Forget();
-    });
-    _analytics->TrySendEvent("swag_item_preview_open", {{"itemName", _item->id},
-                                                        {"itemRarity", _item->rarity},
-                                                        {"itemType", _item->itemType},
-                                                        {"equipped", info.Equipped},
+    const std::optional<EquipSlot> slot = item.Slot();
+    const SwagItemPreviewData data{&item,
+                                   item.iconInPreview ? Template() : item.PopupPrefab(),
+                                   slot ? EquipSlots::Title(*slot) : Strings::ToUpper(EnumName(item.itemType)),
+                                   _swagBoxesConfig->GetBackgroundColor(item.rarity),
+                                   sellRubies,
+                                   sellRubies >= 1 && _swagBoxService->CanSell(item.id),
+                                   _iconService->Get(Currency::Rubies, IconTier::Single)};
+    view->Setup(data, *_displayService);
+    view->SellClicked.Subscribe(this, &SwagItemPreviewPopupController::HandleSellClicked);
+    _analytics->TrySendEvent("swag_item_preview_open", {{"itemName", item.id},
+                                                        {"itemRarity", item.rarity},
+                                                        {"itemType", item.itemType},
+                                                        {"equipped", _swagBoxService->IsEquipped(item.id)},
                                                         {"source", _source}});
     return {};
 }
 
-Task<> SwagItemPreviewPopupController::SellAsync(CancellationToken ct) {
-    if (const int rubies = _swag->Sell(_item->id); rubies > 0) {
-        const VisualizationPayload flight{.SpawnWorldPosition = GetView<SwagItemPreviewPopupView>().LockForSale(),
-                                          .ExactParticleCount = rubies};
-        co_await _displayService->AddCurrencyVisualized(Currency::Rubies, rubies, flight, CurrencySource::SwagSell);
-        co_await Delay(AfterSellDelay, ct);
+Task<> SwagItemPreviewPopupController::OnHide(CancellationToken) {
+    if (const Ref<SwagItemPreviewPopupView> view = View()) {
+        view->SellClicked.Unsubscribe(this);
+        view->Clear();
     }
+    return {};
+}
+
+void SwagItemPreviewPopupController::HandleSellClicked() {
+    if (!std::exchange(_selling, true)) SellAsync(DestroyToken()).Forget();
+}
+
+Task<> SwagItemPreviewPopupController::SellAsync(CancellationToken ct) {
+    const int rubies = _swagBoxService->Sell(_item->id);
+    if (rubies < 1) co_return Close();
+    if (const Ref<SwagItemPreviewPopupView> view = View())
+        co_await view->PlaySoldAsync(rubies, ct);
+    else
+        co_await _displayService->AddCurrencyVisualized(Currency::Rubies, rubies, {}, CurrencySource::SwagSell);
     Close();
 }
 

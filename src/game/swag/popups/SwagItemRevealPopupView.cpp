@@ -12,7 +12,7 @@ namespace Vostrelin {
 REGISTER_COMPONENT(SwagItemRevealPopupView);
 
 namespace {
-constexpr float ShowFadeDuration = 0.4f, RevealDelayAfterPop = 0.4f, PauseAfterRubies = 1;
+constexpr float PauseAfterRubies = 1;
 }
 
 void SwagItemRevealPopupView::RarityReveal::Describe(Fields& f) {
@@ -27,6 +27,8 @@ void SwagItemRevealPopupView::Describe(Fields& f) {
     f("_itemHolder", _itemHolder);
     f("_itemAnimator", _itemAnimator);
     f("_rarityReveals", _rarityReveals);
+    f.Optional("_showFadeDuration", _showFadeDuration);
+    f.Optional("_revealDelayAfterPop", _revealDelayAfterPop);
 }
 
 void SwagItemRevealPopupView::OnCreate() {
@@ -43,15 +45,15 @@ void SwagItemRevealPopupView::Setup(const SwagReward& reward) {
 
 Task<> SwagItemRevealPopupView::ShowAsync(CancellationToken ct) {
     Audio::Play("BoxAppear");
-    co_await FadeGroup(_mainCanvasGroup, true, ShowFadeDuration, ct);
+    co_await FadeGroup(_mainCanvasGroup, true, _showFadeDuration, ct);
     if (_preset.drumRoll) co_await _legendaryDrummer->PlayAsync(ct);
     _revealVfx->PlayAnticipation();
-    co_await Delay(_preset.anticipation, ct);
-    _itemAnimator->Play(_preset.revealState);
+    if (_preset.anticipation > 0) co_await Delay(_preset.anticipation, ct);
+    if (!_preset.revealState.empty()) _itemAnimator->Play(_preset.revealState);
     PlayReveal(ct);
     PlayRarityBackground();
     PlayItemBurst();
-    co_await Delay(_preset.popDuration + RevealDelayAfterPop, ct);
+    co_await Delay(_preset.popDuration + _revealDelayAfterPop, ct);
     co_await OfferClaimAsync(ct);
 }
 

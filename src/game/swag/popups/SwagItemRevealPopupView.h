@@ -39,6 +39,9 @@ private:
     Ref<Animator> _itemAnimator;
     OrderedMap<SwagRarity, RarityReveal> _rarityReveals;
     RarityReveal _preset;
+    float _showFadeDuration = 0.4f;
+    /// After the pop, before the texts.
+    float _revealDelayAfterPop = 0.4f;
     int _duplicateRubies = 0;
 };
 

@@ -21,7 +21,7 @@ void SwagItemStage::Clear() {
 void SwagItemStage::Show(const Template& model, const Sprite& icon, const std::function<void(Node&)>& dress) {
     Clear();
     _icon->SetSprite(icon);
-    _icon->SetEnabled(!model);
+    _icon->SetEnabled(!model && static_cast<bool>(icon));
     if (!model) return;
 
     _itemInstance = Services()->Instantiate(model, _turntable);
