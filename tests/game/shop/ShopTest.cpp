@@ -335,6 +335,23 @@ TEST_F(ShopTest, ACardGivenAnotherKindOfItemWarnsAndIsLeftOut) {
         "[NewShop] Item ShopFreeResourceItem expected ShopFreeResourceItemInfo but received NewShopCurrencyItemInfo."));
 }
 
+// An enhancement handed the entry of another kind says so and leaves the card as it is.
+TEST_F(ShopTest, AnEnhancementGivenAnotherKindOfEntryWarnsAndLeavesTheCard) {
+    BootToLobby();
+    NewShopItemBase& card =
+        Get<Container>()
+            .Instantiate(Template("ui/shop/cards/currency"), Get<UILayerProvider>().GetLayer(UILayerType::Modal))
+            ->Require<NewShopItemBase>();
+    NewShopMoreBadgeController badge;
+    badge.Initialize(std::make_shared<NewShopFirstPurchaseMultEnhancementInfo>(),
+                     std::make_shared<NewShopCurrencyItemInfo>(), Get<NewShopLocalConfig>(), card, Get<Container>());
+    badge.PostSetup();
+    EXPECT_FALSE(badge.IsActive());
+    EXPECT_FALSE(card.GetNode().GetInChildren<NewShopItemEnhancementBase>(Search::IncludeInactive));
+    EXPECT_TRUE(GameLog().Has("[Enhancement] Controller NewShopMoreBadgeController expected "
+                              "NewShopMoreBadgeEnhancementInfo but received NewShopFirstPurchaseMultEnhancementInfo."));
+}
+
 using ShopEnhancements = EngineTest;
 
 TEST_F(ShopEnhancements, AViewGivenTheInfoOfAnotherEnhancementWarnsAndLeavesItsText) {
