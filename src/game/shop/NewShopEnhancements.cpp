@@ -14,20 +14,17 @@ REGISTER_COMPONENT(NewShopFirstPurchaseMultItemEnhancement);
 REGISTER_COMPONENT(NewShopMoreBadgeEnhancement);
 REGISTER_COMPONENT(BonusPromoEnhancement);
 
-void NewShopFirstPurchaseMultItemEnhancement::Initialize(const NewShopItemEnhancementInfo& info,
+void NewShopFirstPurchaseMultItemEnhancement::Initialize(const NewShopFirstPurchaseMultEnhancementInfo& info,
                                                          const NewShopItemInfo& itemInfo) {
-    const auto* typed = Expect<NewShopFirstPurchaseMultEnhancementInfo>(info);
-    if (!typed) return;
     if (itemInfo.Rewards.empty() || !itemInfo.Rewards.front()) return _additionalAmountText->SetText("");
-    const double bonus = RoundHalfEven(itemInfo.Rewards.front()->GetAmount() * (typed->Multiplier - 1.0));
+    const double bonus = RoundHalfEven(itemInfo.Rewards.front()->GetAmount() * (info.Multiplier - 1.0));
     // In the card's own form, full stops between the groups of digits, as its amount beside it.
     _additionalAmountText->SetText(
         bonus > 0 ? "+" + StringFormatHelper::FormatBalance(static_cast<int64_t>(bonus)) + " Bonus!" : "");
 }
 
-void NewShopMoreBadgeEnhancement::Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo&) {
-    if (const auto* typed = Expect<NewShopMoreBadgeEnhancementInfo>(info))
-        _moreText->SetText(FormatNumber(typed->MorePercent) + "%\nMore");
+void NewShopMoreBadgeEnhancement::Initialize(const NewShopMoreBadgeEnhancementInfo& info, const NewShopItemInfo&) {
+    _moreText->SetText(FormatNumber(info.MorePercent) + "%\nMore");
 }
 
 void NewShopEnhancementControllerBase::Initialize(std::shared_ptr<NewShopItemEnhancementInfo> info,
@@ -38,7 +35,8 @@ void NewShopEnhancementControllerBase::Initialize(std::shared_ptr<NewShopItemEnh
     _itemInfo = std::move(itemInfo);
     _localConfig = &localConfig;
     _item = item;
-    OnInitialize(services);
+    Construct(services);
+    OnInitialize(*_info, *_itemInfo);
 }
 
 NewShopItemEnhancementBase*
@@ -75,22 +73,30 @@ bool NewShopEnhancementControllerBase::RemoveSubView(const std::string& id) {
     return true;
 }
 
+void NewShopEnhancementControllerBase::RemoveAllSubViews() {
+    for (const auto& [id, view] : _subViews)
+        if (view) view->GetNode().Destroy();
+    _subViews.clear();
+}
+
+NewShopItemEnhancementBase* NewShopEnhancementControllerBase::GetSubView(const std::string& id) const {
+    const Ref<NewShopItemEnhancementBase>* view = _subViews.Find(id);
+    return view ? view->Get() : nullptr;
+}
+
 void NewShopEnhancementControllerBase::SpawnMainView(const std::string& cardKey, const char* fallback,
                                                      const char* root) {
     if (NewShopItemEnhancementBase* view = SpawnSubView(MainSubViewId, cardKey.empty() ? fallback : cardKey, root))
         view->Initialize(*_info, *_itemInfo);
 }
 
-void NewShopFirstPurchaseMultController::OnInitialize(Container& services) {
+void NewShopFirstPurchaseMultController::Construct(Container& services) {
     _purchases = &services.Resolve<PurchaseService>();
-}
-
-float NewShopFirstPurchaseMultController::Multiplier() const {
-    return static_cast<const NewShopFirstPurchaseMultEnhancementInfo&>(*_info).Multiplier;
 }
 
 /// Only a paid offer that was never taken, in this install or through the store's receipts, carries the bonus.
 void NewShopFirstPurchaseMultController::PostSetup() {
+    if (!TypedInfo) return;
     const auto* paid = dynamic_cast<const NewShopIAPItemInfo*>(_itemInfo.get());
     if (!paid || !_item || _purchases->HasPurchased(paid->ProductId)) return;
     _isActive = true;
@@ -98,7 +104,7 @@ void NewShopFirstPurchaseMultController::PostSetup() {
 }
 
 void NewShopFirstPurchaseMultController::OnPreObtainRewards(RewardList& rewards) {
-    const float multiplier = Multiplier();
+    const float multiplier = TypedInfo->Multiplier;
     if (multiplier <= 0) return;
     for (RewardPtr& reward : rewards)
         if (const auto* currency = reward ? reward->As<CurrencyReward>() : nullptr)
@@ -114,12 +120,12 @@ Task<> NewShopFirstPurchaseMultController::OnObtainRewardsComplete() {
 }
 
 void NewShopMoreBadgeController::PostSetup() {
-    if (!_item) return;
+    if (!TypedInfo || !_item) return;
     _isActive = true;
     SpawnMainView(_item->MoreBadgeSubViewName(), DefaultPrefabKey, "Overlay");
 }
 
-void BonusPromoEnhancementController::OnInitialize(Container& services) {
+void BonusPromoEnhancementController::Construct(Container& services) {
     _promo = &services.Resolve<BonusPromoService>();
 }
 
@@ -128,6 +134,7 @@ BonusPromoEnhancementController::~BonusPromoEnhancementController() {
 }
 
 void BonusPromoEnhancementController::PostSetup() {
+    if (!TypedInfo) return;
     if (!_promo || !_promo->IsActive() || !_item) {
         Log::Info("[Enhancement:BonusPromo] Service not active. Skipping.");
         return;

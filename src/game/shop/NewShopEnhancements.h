@@ -14,23 +14,26 @@ class PurchaseService;
 class NewShopItemEnhancementBase : public Component {
 public:
     virtual void Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo& itemInfo) = 0;
+};
 
-protected:
-    /// Warns and gives null when the info is of another class than the view was made for.
-    template <class TInfo>
-    const TInfo* Expect(const NewShopItemEnhancementInfo& info) const {
-        const auto* typed = dynamic_cast<const TInfo*>(&info);
-        if (!typed)
-            Log::Warning("[Enhancement SubView] {} expected {} but received {}.", TypeName(typeid(*this)),
-                         TypeName<TInfo>(), TypeName(typeid(info)));
-        return typed;
+/// A view made for one class of enhancement: given another, it warns and stays as it is.
+template <class TEnhancementInfo>
+class NewShopItemEnhancement : public NewShopItemEnhancementBase {
+public:
+    void Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo& itemInfo) final {
+        if (const auto* typed = dynamic_cast<const TEnhancementInfo*>(&info)) return Initialize(*typed, itemInfo);
+        Log::Warning("[Enhancement SubView] {} expected {} but received {}.", TypeName(typeid(*this)),
+                     TypeName<TEnhancementInfo>(), TypeName(typeid(info)));
     }
+    virtual void Initialize(const TEnhancementInfo& info, const NewShopItemInfo& itemInfo) = 0;
 };
 
 /// "+1 000 Bonus!": the first purchase's extra.
-class NewShopFirstPurchaseMultItemEnhancement final : public NewShopItemEnhancementBase {
+class NewShopFirstPurchaseMultItemEnhancement final
+    : public NewShopItemEnhancement<NewShopFirstPurchaseMultEnhancementInfo> {
 public:
-    void Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo& itemInfo) override;
+    using NewShopItemEnhancement::Initialize;
+    void Initialize(const NewShopFirstPurchaseMultEnhancementInfo& info, const NewShopItemInfo& itemInfo) override;
     void Describe(Fields& f) override { f("_additionalAmountText", _additionalAmountText); }
 
 private:
@@ -38,20 +41,20 @@ private:
 };
 
 /// "20%" over "More".
-class NewShopMoreBadgeEnhancement final : public NewShopItemEnhancementBase {
+class NewShopMoreBadgeEnhancement final : public NewShopItemEnhancement<NewShopMoreBadgeEnhancementInfo> {
 public:
-    void Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo& itemInfo) override;
+    using NewShopItemEnhancement::Initialize;
+    void Initialize(const NewShopMoreBadgeEnhancementInfo& info, const NewShopItemInfo& itemInfo) override;
     void Describe(Fields& f) override { f("_moreText", _moreText); }
 
 private:
     Ref<Text> _moreText;
 };
 
-class BonusPromoEnhancement final : public NewShopItemEnhancementBase {
+class BonusPromoEnhancement final : public NewShopItemEnhancement<BonusPromoEnhancementInfo> {
 public:
-    void Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo&) override {
-        Expect<BonusPromoEnhancementInfo>(info);
-    }
+    using NewShopItemEnhancement::Initialize;
+    void Initialize(const BonusPromoEnhancementInfo&, const NewShopItemInfo&) override {}
 };
 
 /// One enhancement of one card: it may put views on the card, change the rewards before the grant, and act after it.
@@ -70,9 +73,13 @@ public:
 protected:
     static constexpr char MainSubViewId[] = "Main";
 
-    virtual void OnInitialize(Container&) {}
+    /// Takes the services the enhancement works with.
+    virtual void Construct(Container&) {}
+    virtual void OnInitialize(const NewShopItemEnhancementInfo&, const NewShopItemInfo&) {}
     NewShopItemEnhancementBase* SpawnSubView(const std::string& id, const std::string& key, const std::string& root);
     bool RemoveSubView(const std::string& id);
+    void RemoveAllSubViews();
+    NewShopItemEnhancementBase* GetSubView(const std::string& id) const;
     /// The card's own key for the view, or else `fallback`.
     void SpawnMainView(const std::string& cardKey, const char* fallback, const char* root);
 
@@ -86,7 +93,23 @@ private:
     OrderedMap<std::string, Ref<NewShopItemEnhancementBase>> _subViews;
 };
 
-class NewShopFirstPurchaseMultController final : public NewShopEnhancementControllerBase {
+/// An enhancement that reads one class of entry: given another, it warns and does nothing.
+template <class TEnhancementInfo>
+class NewShopEnhancementController : public NewShopEnhancementControllerBase {
+protected:
+    void OnInitialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo&) override {
+        TypedInfo = dynamic_cast<const TEnhancementInfo*>(&info);
+        if (!TypedInfo)
+            Log::Warning("[Enhancement] Controller {} expected {} but received {}.", TypeName(typeid(*this)),
+                         TypeName<TEnhancementInfo>(), TypeName(typeid(info)));
+    }
+
+    /// Null when the entry was of another class.
+    const TEnhancementInfo* TypedInfo = nullptr;
+};
+
+class NewShopFirstPurchaseMultController final
+    : public NewShopEnhancementController<NewShopFirstPurchaseMultEnhancementInfo> {
 public:
     static constexpr char DefaultPrefabKey[] = "FirstPurchaseMult";
 
@@ -95,20 +118,19 @@ public:
     Task<> OnObtainRewardsComplete() override;
 
 private:
-    void OnInitialize(Container& services) override;
-    float Multiplier() const;
+    void Construct(Container& services) override;
 
     PurchaseService* _purchases = nullptr;
 };
 
-class NewShopMoreBadgeController final : public NewShopEnhancementControllerBase {
+class NewShopMoreBadgeController final : public NewShopEnhancementController<NewShopMoreBadgeEnhancementInfo> {
 public:
     static constexpr char DefaultPrefabKey[] = "MoreBadge";
 
     void PostSetup() override;
 };
 
-class BonusPromoEnhancementController final : public NewShopEnhancementControllerBase {
+class BonusPromoEnhancementController final : public NewShopEnhancementController<BonusPromoEnhancementInfo> {
 public:
     static constexpr char DefaultPrefabKey[] = "BonusPromo";
 
@@ -117,7 +139,7 @@ public:
     Task<> OnObtainRewardsComplete() override;
 
 private:
-    void OnInitialize(Container& services) override;
+    void Construct(Container& services) override;
     void Deactivate();
 
     BonusPromoService* _promo = nullptr;

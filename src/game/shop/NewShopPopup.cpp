@@ -78,12 +78,15 @@ void NewShopPopup::Clear() {
 
 void NewShopPopup::BuildShop() {
     Clear();
-    const NewShopRemoteConfig& config = _remoteConfig->GetShopConfig();
-    if (config.Categories.empty()) {
+    if (!_localConfig) {
+        Log::Error("[NewShop] Local config is not assigned!");
+        return;
+    }
+    if (!_remoteConfigHolder || _remoteConfigHolder->GetShopConfig().Categories.empty()) {
         Log::Warning("[NewShop] Remote config is empty or missing.");
         return;
     }
-    for (const auto& category : config.Categories)
+    for (const auto& category : _remoteConfigHolder->GetShopConfig().Categories)
         if (category) BuildCategory(*category);
 }
 
@@ -115,6 +118,10 @@ void NewShopPopup::BuildCategory(const NewShopCategoryInfo& category) {
 
 bool NewShopPopup::BuildSubCategory(const std::shared_ptr<NewShopSubCategoryInfo>& info, Node& parent) {
     const std::string type = info->Type();
+    if (type.empty()) {
+        Log::Warning("[NewShop] Sub-category has no type.");
+        return false;
+    }
     const Template* prefab = _localConfig->TryGetSubCategoryPrefab(type);
     if (!prefab) {
         Log::Warning("[NewShop] No sub-category prefab for type '{}'.", type);
@@ -123,7 +130,8 @@ bool NewShopPopup::BuildSubCategory(const std::shared_ptr<NewShopSubCategoryInfo
     const Ref<NewShopSubCategoryBase> subCategory = Services()->Instantiate<NewShopSubCategoryBase>(*prefab, parent);
     _spawnedInstances.emplace_back(subCategory->GetNode());
     subCategory->Setup(info);
-    const std::vector<ShopItemPtr> items = subCategory->GenerateItems().value_or(info->Items);
+    auto* selfPopulating = dynamic_cast<INewShopSelfPopulatingSubCategory*>(subCategory.Get());
+    const std::vector<ShopItemPtr> items = selfPopulating ? selfPopulating->GenerateItems() : info->Items;
     for (const ShopItemPtr& item : items)
         if (item && subCategory) BuildItem(item, *subCategory);
     return true;

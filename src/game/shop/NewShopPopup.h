@@ -45,7 +45,7 @@ private:
     Ref<SwagBoxInfoBubble> _boxInfoBubble;
     Ref<ParticleSystem> _confetti;
     Injected<NewShopLocalConfig> _localConfig{*this};
-    Injected<NewShopRemoteConfigHolder> _remoteConfig{*this};
+    Injected<NewShopRemoteConfigHolder> _remoteConfigHolder{*this};
     Injected<FeatureUnlockService> _unlocks{*this};
     Injected<AnalyticsService> _analytics{*this};
     Injected<SwagBoxService> _swag{*this};

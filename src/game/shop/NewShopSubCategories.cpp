@@ -10,6 +10,7 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(NewShopCategoryRoot);
 REGISTER_COMPONENT(NewShopGridSubCategory);
+REGISTER_COMPONENT(NewShopThinElementsGripSubCategory);
 REGISTER_COMPONENT(NewShopLongElementsGroupSubCategory);
 REGISTER_COMPONENT(ShopFreeResourcesSubCategory);
 
@@ -27,13 +28,16 @@ void NewShopGridSubCategory::Describe(Fields& f) {
     f.Optional("_gridLayout", _gridLayout);
 }
 
-void NewShopGridSubCategory::Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) {
-    const bool expected = dynamic_cast<const NewShopGridSubCategoryInfo*>(info.get()) ||
-                          dynamic_cast<const NewShopThinElementsGridSubcategoryInfo*>(info.get());
-    if (!expected) {
-        Expect<NewShopGridSubCategoryInfo>(info);
-        return;
-    }
+void NewShopGridSubCategory::Setup(const std::shared_ptr<NewShopGridSubCategoryInfo>& info) {
+    if (_gridLayout && info->Spacing) _gridLayout->SetSpacing(Vector2(*info->Spacing));
+}
+
+void NewShopThinElementsGripSubCategory::Describe(Fields& f) {
+    NewShopSubCategoryBase::Describe(f);
+    f.Optional("_gridLayout", _gridLayout);
+}
+
+void NewShopThinElementsGripSubCategory::Setup(const std::shared_ptr<NewShopThinElementsGridSubcategoryInfo>& info) {
     if (_gridLayout && info->Spacing) _gridLayout->SetSpacing(Vector2(*info->Spacing));
 }
 
@@ -42,9 +46,8 @@ void NewShopLongElementsGroupSubCategory::Describe(Fields& f) {
     f.Optional("_layoutGroup", _layoutGroup);
 }
 
-void NewShopLongElementsGroupSubCategory::Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) {
-    const auto* typed = Expect<NewShopLongElementsSubCategoryInfo>(info);
-    if (typed && _layoutGroup && typed->Spacing) _layoutGroup->SetSpacing(*typed->Spacing);
+void NewShopLongElementsGroupSubCategory::Setup(const std::shared_ptr<NewShopLongElementsSubCategoryInfo>& info) {
+    if (_layoutGroup && info->Spacing) _layoutGroup->SetSpacing(*info->Spacing);
 }
 
 void ShopFreeResourcesSubCategory::Describe(Fields& f) {
@@ -52,12 +55,11 @@ void ShopFreeResourcesSubCategory::Describe(Fields& f) {
     f.Optional("_gridLayout", _gridLayout);
 }
 
-void ShopFreeResourcesSubCategory::Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) {
-    const auto* typed = Expect<ShopFreeResourcesSubCategoryInfo>(info);
-    if (typed && _gridLayout && typed->Spacing) _gridLayout->SetSpacing(Vector2(*typed->Spacing));
+void ShopFreeResourcesSubCategory::Setup(const std::shared_ptr<ShopFreeResourcesSubCategoryInfo>& info) {
+    if (_gridLayout && info->Spacing) _gridLayout->SetSpacing(Vector2(*info->Spacing));
 }
 
-std::optional<std::vector<ShopItemPtr>> ShopFreeResourcesSubCategory::GenerateItems() {
+std::vector<ShopItemPtr> ShopFreeResourcesSubCategory::GenerateItems() {
     std::vector<ShopItemPtr> items;
     for (const FreeResourceConfigEntry* entry : _free->GetShopEntries()) {
         const FreeResourceParams* band = _free->GetActiveParams(entry->UniqueId);

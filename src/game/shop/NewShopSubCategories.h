@@ -28,56 +28,85 @@ private:
 class NewShopSubCategoryBase : public Component {
 public:
     virtual void Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) = 0;
-    /// A sub-category that names its own items; the document's are then not used.
-    virtual std::optional<std::vector<ShopItemPtr>> GenerateItems() { return std::nullopt; }
     Node& ItemsRoot() { return _itemsRoot ? *_itemsRoot : GetNode(); }
     void Describe(Fields& f) override { f.Optional("_itemsRoot", _itemsRoot); }
-
-protected:
-    /// Warns and gives null when the info is of another class.
-    template <class TInfo>
-    const TInfo* Expect(const std::shared_ptr<NewShopSubCategoryInfo>& info) const {
-        const NewShopSubCategoryInfo* given = info.get();
-        const auto* typed = dynamic_cast<const TInfo*>(given);
-        if (!typed)
-            Log::Warning("[NewShop] SubCategory {} expected {} but received {}. Using defaults.",
-                         TypeName(typeid(*this)), TypeName<TInfo>(), given ? TypeName(typeid(*given)) : "nothing");
-        return typed;
-    }
 
 private:
     Ref<Node> _itemsRoot;
 };
 
-/// A grid of cards, small or thin.
-class NewShopGridSubCategory final : public NewShopSubCategoryBase {
+/// A sub-category that names its own items; the document's are then not used.
+class INewShopSelfPopulatingSubCategory {
 public:
-    void Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) override;
+    virtual ~INewShopSelfPopulatingSubCategory() = default;
+    virtual std::vector<ShopItemPtr> GenerateItems() = 0;
+};
+
+/// A sub-category that reads one class of info, and falls back on its defaults, with a warning, when given another.
+template <class TInfo>
+class NewShopSubCategory : public NewShopSubCategoryBase {
+public:
+    void Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) final {
+        if (auto typed = std::dynamic_pointer_cast<TInfo>(info)) return Setup(typed);
+        const NewShopSubCategoryInfo* given = info.get();
+        Log::Warning("[NewShop] SubCategory {} expected {} but received {}. Using defaults.", TypeName(typeid(*this)),
+                     TypeName<TInfo>(), given ? TypeName(typeid(*given)) : "nothing");
+        SetupDefaults();
+    }
+
+protected:
+    virtual void Setup(const std::shared_ptr<TInfo>& info) = 0;
+    virtual void SetupDefaults() {}
+};
+
+/// A grid of small cards.
+class NewShopGridSubCategory final : public NewShopSubCategory<NewShopGridSubCategoryInfo> {
+public:
+    using NewShopSubCategory::Setup;
     void Describe(Fields& f) override;
 
 private:
+    void Setup(const std::shared_ptr<NewShopGridSubCategoryInfo>& info) override;
+
+    Ref<GridLayoutGroup> _gridLayout;
+};
+
+/// A grid of thin cards.
+class NewShopThinElementsGripSubCategory final : public NewShopSubCategory<NewShopThinElementsGridSubcategoryInfo> {
+public:
+    using NewShopSubCategory::Setup;
+    void Describe(Fields& f) override;
+
+private:
+    void Setup(const std::shared_ptr<NewShopThinElementsGridSubcategoryInfo>& info) override;
+
     Ref<GridLayoutGroup> _gridLayout;
 };
 
 /// A column of long cards.
-class NewShopLongElementsGroupSubCategory final : public NewShopSubCategoryBase {
+class NewShopLongElementsGroupSubCategory final : public NewShopSubCategory<NewShopLongElementsSubCategoryInfo> {
 public:
-    void Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) override;
+    using NewShopSubCategory::Setup;
     void Describe(Fields& f) override;
 
 private:
+    void Setup(const std::shared_ptr<NewShopLongElementsSubCategoryInfo>& info) override;
+
     Ref<LinearLayoutGroup> _layoutGroup;
 };
 
 /// One card for each shop entry of the free resources.
-class ShopFreeResourcesSubCategory final : public NewShopSubCategoryBase {
+class ShopFreeResourcesSubCategory final : public NewShopSubCategory<ShopFreeResourcesSubCategoryInfo>,
+                                           public INewShopSelfPopulatingSubCategory {
 public:
-    void Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) override;
-    std::optional<std::vector<ShopItemPtr>> GenerateItems() override;
+    using NewShopSubCategory::Setup;
+    std::vector<ShopItemPtr> GenerateItems() override;
     IconData ResolveIcon(const std::string& uniqueId) const;
     void Describe(Fields& f) override;
 
 private:
+    void Setup(const std::shared_ptr<ShopFreeResourcesSubCategoryInfo>& info) override;
+
     Ref<GridLayoutGroup> _gridLayout;
     Injected<FreeResourcesService> _free{*this};
 };

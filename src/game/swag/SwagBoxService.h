@@ -180,9 +180,18 @@ private:
     void SendEquipChange(const Item& item, bool putIn, std::string_view reason);
 
     bool IsBoxSkinKind(const Item& item) const;
+    /// Of box-skin kind and not owned: an owned skin never drops again.
+    bool IsBoxSkin(const Item& item) const;
     bool IsDroppable(const Item& item) const;
     const Item* Roll(const SwagDropSlot& chances, const std::vector<SwagBoxDrop>& taken) const;
-    std::vector<SwagBoxDrop> TakeSigmaReward();
+    /// The whole catalogue, in order.
+    void FillWholePool(SwagItems& pool) const;
+    /// Leaves only what may drop from a box.
+    void DropSlotless(SwagItems& pool) const;
+    /// Removes one entry of each taken item.
+    static void DropTaken(SwagItems& pool, const std::vector<SwagBoxDrop>& taken);
+    /// A Sigma box's own reward: the items of one set, each with the set, or one modifier.
+    std::vector<std::pair<const Item*, const SwagSetConfig*>> PickSigmaReward() const;
     SwagBoxDrop Take(const Item& item, const SwagSetConfig* set = nullptr);
     void AnnounceDrop(const SwagBoxDrop& drop, SwagBoxType boxType, const SwagBoxOrigin& origin);
 
@@ -194,6 +203,8 @@ private:
 
     const SwagBoxesConfig& _config;
     AnalyticsService& _analytics;
+    /// The one pool that every roll fills and empties, so that a roll makes no list of its own.
+    mutable SwagItems _rollBuffer;
     Lazy<LevelController> _levels;
     Lazy<SkinsService> _skins;
     Lazy<PropsService> _props;

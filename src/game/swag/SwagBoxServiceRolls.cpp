@@ -35,10 +35,29 @@ bool SwagBoxService::IsBoxSkinKind(const Item& item) const {
            !IsBaseSkinItem(item) && SkinResolves(item);
 }
 
+bool SwagBoxService::IsBoxSkin(const Item& item) const {
+    return IsBoxSkinKind(item) && !IsOwned(item.id);
+}
+
 bool SwagBoxService::IsDroppable(const Item& item) const {
     if (item.leagueExclusive || !item.Slot() || IsSigmaModifier(item)) return false;
     // Anything else may drop again, as a duplicate; a skin drops once.
-    return item.itemType != SwagItemType::Skin || (IsBoxSkinKind(item) && !IsOwned(item.id));
+    return item.itemType != SwagItemType::Skin || IsBoxSkin(item);
+}
+
+void SwagBoxService::FillWholePool(SwagItems& pool) const {
+    pool.clear();
+    for (const Item& item : _config.Items())
+        pool.push_back(&item);
+}
+
+void SwagBoxService::DropSlotless(SwagItems& pool) const {
+    std::erase_if(pool, [this](const Item* item) { return !item || !IsDroppable(*item); });
+}
+
+void SwagBoxService::DropTaken(SwagItems& pool, const std::vector<SwagBoxDrop>& taken) {
+    for (const SwagBoxDrop& drop : taken)
+        if (const auto found = std::ranges::find(pool, drop.Item); found != pool.end()) pool.erase(found);
 }
 
 bool SwagBoxService::HasDroppableItems() const {
@@ -73,33 +92,38 @@ SwagRarity SwagBoxService::RollRarity(const SwagDropSlot& chances) {
 
 const SwagBoxItemConfig* SwagBoxService::Roll(const SwagDropSlot& chances,
                                               const std::vector<SwagBoxDrop>& taken) const {
-    const auto available = [&](const Item& item) {
-        return IsDroppable(item) && std::ranges::count(taken, &item, &SwagBoxDrop::Item) == 0;
-    };
+    if (_config.Items().empty()) return nullptr;
     const SwagRarity rarity = RollRarity(chances);
-    SwagItems pool = _config.GetItemsOfRarity(rarity);
-    std::erase_if(pool, [&](const Item* item) { return !available(*item); });
-    if (pool.empty()) pool = _config.ItemsWhere(available);
-    return pool.empty() ? nullptr : pool[Random::Index(pool.size())];
+    _rollBuffer.clear();
+    for (const Item& item : _config.Items())
+        if (item.rarity == rarity) _rollBuffer.push_back(&item);
+    DropSlotless(_rollBuffer);
+    DropTaken(_rollBuffer, taken);
+    if (_rollBuffer.empty()) {
+        FillWholePool(_rollBuffer);
+        DropSlotless(_rollBuffer);
+        DropTaken(_rollBuffer, taken);
+    }
+    return _rollBuffer.empty() ? nullptr : _rollBuffer[Random::Index(_rollBuffer.size())];
 }
 
-std::vector<SwagBoxDrop> SwagBoxService::TakeSigmaReward() {
+std::vector<std::pair<const SwagBoxItemConfig*, const SwagSetConfig*>> SwagBoxService::PickSigmaReward() const {
     const auto unowned = [this](const Item* item) { return !IsOwned(item->id); };
     const SwagItems& modifiers = _config.SigmaModifiers();
     std::vector<const SwagSetConfig*> sets;
     for (const SwagSetConfig& set : _config.SigmaSets())
         if (!set.items.empty()) sets.push_back(&set);
 
-    std::vector<SwagBoxDrop> drops;
+    std::vector<std::pair<const Item*, const SwagSetConfig*>> reward;
     if (!sets.empty() && (modifiers.empty() || Random::Value() < Configuration().SigmaSetChance)) {
         const SwagSetConfig* set = PickUncollectedFirst(
             sets, [&](const auto* candidate) { return std::ranges::any_of(candidate->items, unowned); });
         for (const Item* item : set->items)
-            drops.push_back(Take(*item, set));
+            reward.emplace_back(item, set);
     } else if (!modifiers.empty()) {
-        drops.push_back(Take(*PickUncollectedFirst(modifiers, unowned)));
+        reward.emplace_back(PickUncollectedFirst(modifiers, unowned), nullptr);
     }
-    return drops;
+    return reward;
 }
 
 SwagBoxDrop SwagBoxService::Take(const Item& item, const SwagSetConfig* set) {
@@ -113,7 +137,10 @@ SwagBoxRollResult SwagBoxService::OpenBox(SwagBoxType boxType, const SwagBoxOrig
     Preferences::Batch batch; // the items and what their copies sell for, or neither
 
     // A Sigma box's own reward is decided first, so that no slot repeats it, and is shown last.
-    std::vector<SwagBoxDrop> drops = boxType == SwagBoxType::Sigma ? TakeSigmaReward() : std::vector<SwagBoxDrop>();
+    std::vector<SwagBoxDrop> drops;
+    if (boxType == SwagBoxType::Sigma)
+        for (const auto& [item, set] : PickSigmaReward())
+            drops.push_back(Take(*item, set));
     const auto sigmaCount = std::ssize(drops);
     for (const SwagDropSlot& slot : Configuration().GetDropSlots(boxType))
         if (const Item* item = Roll(slot, drops)) drops.push_back(Take(*item));

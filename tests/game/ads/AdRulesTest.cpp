@@ -16,7 +16,12 @@ TEST(AdRules, FormulasFollowPrecedenceAndRefuseMistakes) {
                                              {"a/b/3", 1},
                                              {"a-b-.5", 3.5},
                                              {"1/(a/0)", 0},
-                                             {"\u00A0a\u2009*\t2\u3000", 12}};
+                                             {"\u00A0a\u2009*\t2\u3000", 12},
+                                             {"(-(2))", -2},
+                                             {"--+-a", -6},
+                                             // However deep, the parentheses and signs of a well-formed formula
+                                             {std::string(300, '(') + "a" + std::string(300, ')'), 6},
+                                             {std::string(300, '-') + "b", 2}};
     for (const auto& [formula, value] : good)
         EXPECT_EQ(RewardFormulaEvaluator::TryEvaluate(formula, variables), value) << formula;
     for (const char* formula :

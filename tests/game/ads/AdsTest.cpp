@@ -374,6 +374,26 @@ TEST_F(AdsTest, TheDevelopersInterstitialSkipsThePacing) {
     EXPECT_FALSE(Get<AdService>().IsInterstitialOffCooldown());
 }
 
+// A caller that wanted an interstitial tells why none was ready, once within the cooldown, and never while the
+// developer keeps interstitials away.
+TEST_F(AdsTest, AnInterstitialNotReadyIsReportedOncePerCooldownAndNotWhileForcedAway) {
+    Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0, "interstitial_cooldown_seconds": 12})");
+    AdService& ads = Get<AdService>();
+    ASSERT_TRUE(ads.IsInterstitialOffCooldown());
+    ads.SetForceInterstitialUnavailable(true);
+    ads.ReportInterstitialNotReady(AdPlacement::InterstitialPlacementCoffeeBreak);
+    Game().Wait(0.5);
+    EXPECT_TRUE(JournalEvents("fs_not_ready").empty());
+
+    ads.SetForceInterstitialUnavailable(false);
+    ads.ReportInterstitialNotReady(AdPlacement::InterstitialPlacementCoffeeBreak);
+    ads.ReportInterstitialNotReady(AdPlacement::InterstitialPlacementCoffeeBreak);
+    Game().Wait(0.5);
+    const std::vector<Json> reports = JournalEvents("fs_not_ready");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["params"]["placement"], "coffee_break");
+}
+
 // The break is announced and paid even when its ad never comes, or fails, or hangs until the show gives up.
 TEST_F(AdsTest, AnAdBreakPaysWhateverBecomesOfItsAd) {
     Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0, "interstitial_cooldown_seconds": 0})");

@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/core/Build.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Files.h"
@@ -5,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/device/connectivity/OfflineBlocker.h"
@@ -15,6 +17,7 @@
 #include "game/shop/NewShopEnhancements.h"
 #include "game/shop/NewShopItems.h"
 #include "game/shop/NewShopPopup.h"
+#include "game/shop/NewShopSubCategories.h"
 #include "game/shop/ShopCardWidthSwitch.h"
 #include "game/shop/daily/DailyShopService.h"
 #include "game/swag/SwagBoxService.h"
@@ -80,6 +83,21 @@ TEST_F(ShopTest, OpensAtTheTopWithoutTheCategoriesOfLockedFeatures) {
     EXPECT_FALSE(Game().IsVisible("\"DAILY SHOP\"")) << "the daily shop opens with the second city";
     EXPECT_FALSE(Game().IsVisible("SwagBoxCard")) << "so do the boxes";
     EXPECT_TRUE(Game().IsVisible("\"COINS\""));
+}
+
+// The shop grows in through its animator from the start at each opening, and fades out into its closed state.
+TEST_F(ShopTest, OpensAndClosesThroughItsAnimator) {
+    BootToLobby();
+    const auto animator = [&] { return Ref<Animator>(Get<PopupService>().TopPopup()->GetNode().Get<Animator>()); };
+    for (int opening = 0; opening < 2; ++opening) {
+        OpenShop();
+        const Ref<Animator> shop = animator();
+        ASSERT_TRUE(shop);
+        EXPECT_TRUE(shop->IsInState("Open")) << "opening " << opening;
+        Game().Tap("Frame/CloseButton");
+        Game().WaitUntil([&] { return !shop || shop->IsInState("Closed"); }, "the shop's closing");
+        Game().Wait(0.5);
+    }
 }
 
 // An item of the daily shop opens its sheet over the shop, whose title already carries the ruby counter: the sheet
@@ -317,6 +335,23 @@ TEST_F(ShopTest, ACardGivenAnotherKindOfItemWarnsAndIsLeftOut) {
         "[NewShop] Item ShopFreeResourceItem expected ShopFreeResourceItemInfo but received NewShopCurrencyItemInfo."));
 }
 
+// An enhancement handed the entry of another kind says so and leaves the card as it is.
+TEST_F(ShopTest, AnEnhancementGivenAnotherKindOfEntryWarnsAndLeavesTheCard) {
+    BootToLobby();
+    NewShopItemBase& card =
+        Get<Container>()
+            .Instantiate(Template("ui/shop/cards/currency"), Get<UILayerProvider>().GetLayer(UILayerType::Modal))
+            ->Require<NewShopItemBase>();
+    NewShopMoreBadgeController badge;
+    badge.Initialize(std::make_shared<NewShopFirstPurchaseMultEnhancementInfo>(),
+                     std::make_shared<NewShopCurrencyItemInfo>(), Get<NewShopLocalConfig>(), card, Get<Container>());
+    badge.PostSetup();
+    EXPECT_FALSE(badge.IsActive());
+    EXPECT_FALSE(card.GetNode().GetInChildren<NewShopItemEnhancementBase>(Search::IncludeInactive));
+    EXPECT_TRUE(GameLog().Has("[Enhancement] Controller NewShopMoreBadgeController expected "
+                              "NewShopMoreBadgeEnhancementInfo but received NewShopFirstPurchaseMultEnhancementInfo."));
+}
+
 using ShopEnhancements = EngineTest;
 
 TEST_F(ShopEnhancements, AViewGivenTheInfoOfAnotherEnhancementWarnsAndLeavesItsText) {
@@ -332,6 +367,27 @@ TEST_F(ShopEnhancements, AViewGivenTheInfoOfAnotherEnhancementWarnsAndLeavesItsT
     EXPECT_EQ(text.GetText(), "20%\nMore");
     EXPECT_TRUE(log.Has("[Enhancement SubView] NewShopMoreBadgeEnhancement expected NewShopMoreBadgeEnhancementInfo "
                         "but received NewShopFirstPurchaseMultEnhancementInfo."));
+}
+
+using ShopLayouts = EngineTest;
+
+// Each grid reads the spacing of its own kind of sub-category; given another kind it keeps the template's spacing.
+TEST_F(ShopLayouts, EachGridTakesOnlyItsOwnKindOfSubCategory) {
+    const auto grid = [&](const char* layout) -> NewShopSubCategoryBase& {
+        return Spawn(fmt::format(R"({{"use": "{}"}})", layout))->Require<NewShopSubCategoryBase>();
+    };
+    auto thin = std::make_shared<NewShopThinElementsGridSubcategoryInfo>();
+    thin->Spacing = 12;
+    NewShopSubCategoryBase& thinGrid = grid("ui/shop/grid_thin");
+    thinGrid.Setup(thin);
+    EXPECT_EQ(thinGrid.GetNode().Require<GridLayoutGroup>().Spacing(), Vector2(12, 12));
+    EXPECT_FALSE(log.Has("[NewShop]"));
+
+    NewShopSubCategoryBase& smallGrid = grid("ui/shop/grid");
+    smallGrid.Setup(thin);
+    EXPECT_EQ(smallGrid.GetNode().Require<GridLayoutGroup>().Spacing(), Vector2(30, 30));
+    EXPECT_TRUE(log.Has("[NewShop] SubCategory NewShopGridSubCategory expected NewShopGridSubCategoryInfo but "
+                        "received NewShopThinElementsGridSubcategoryInfo. Using defaults."));
 }
 
 } // namespace

@@ -58,6 +58,7 @@ void InterstitialAds::OnSdkInitialized() {
     _ads.DisplayFailed.Subscribe(this, &InterstitialAds::OnDisplayFailed);
     _ads.ExpiredAdReloaded.Subscribe(this, [this] { _marker.End(); });
     _ads.Hidden.Subscribe(this, &InterstitialAds::OnHidden);
+    _retryAttempt = 0;
     Load();
 }
 
@@ -157,7 +158,7 @@ void InterstitialAds::OnHidden(const Sdk::AdInfo& ad) {
 
 void InterstitialAds::ReportNotReady(const std::string& placement) {
     const double now = Time::RealtimeSinceStartup();
-    if (_user.Data().NoAdsPurchased || !IsInterstitialOffCooldown()) return;
+    if (forceUnavailable || _user.Data().NoAdsPurchased || !IsInterstitialOffCooldown()) return;
     if (now - _lastNotReadyEventTime < _config.InterstitialCooldownSeconds()) return;
     _lastNotReadyEventTime = now;
     const char* reason = !IsEnabled()            ? "disabled"

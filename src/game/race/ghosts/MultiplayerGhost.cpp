@@ -110,7 +110,7 @@ Ref<Node> MultiplayerGhost::BuildVisual(const Ref<Node>& skin) {
 
 void MultiplayerGhost::MakeGhostMaterials(Node& copy) {
     const std::shared_ptr<const Material> look = GhostTemplate();
-    if (!look) Log::Warning("{} {} is missing, the ghost keeps its opaque materials", LogTag, GhostMaterialResource);
+    if (!look) Log::Warning("{} Resources/PvpGhost is missing, the ghost keeps its opaque materials", LogTag);
     for (Renderer* renderer : copy.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
         if (dynamic_cast<ParticleSystem*>(renderer)) continue;
         renderer->castShadows = false;

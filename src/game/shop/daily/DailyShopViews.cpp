@@ -98,12 +98,12 @@ void DailyShopSubCategory::Describe(Fields& f) {
     f.Optional("_timerFormat", _timerFormat);
 }
 
-void DailyShopSubCategory::Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) {
-    _info = std::dynamic_pointer_cast<DailyShopSubCategoryInfo>(info);
-    if (!_info) {
-        Expect<DailyShopSubCategoryInfo>(info);
-        _info = std::make_shared<DailyShopSubCategoryInfo>();
-    }
+void DailyShopSubCategory::SetupDefaults() {
+    Setup(std::make_shared<DailyShopSubCategoryInfo>());
+}
+
+void DailyShopSubCategory::Setup(const std::shared_ptr<DailyShopSubCategoryInfo>& info) {
+    _info = info;
     if (!_service->IsAvailable()) return SetVisible(false);
     _service->SetSchedule(_info->RefreshPeriodHours, _info->RefreshOffsetHours);
     Rebuild();

@@ -55,12 +55,15 @@ private:
 };
 
 /// The daily shop in the shop: its cards, and the countdown to the next offer.
-class DailyShopSubCategory final : public NewShopSubCategoryBase {
+class DailyShopSubCategory final : public NewShopSubCategory<DailyShopSubCategoryInfo> {
 public:
-    void Setup(const std::shared_ptr<NewShopSubCategoryInfo>& info) override;
+    using NewShopSubCategory::Setup;
     void Describe(Fields& f) override;
 
 private:
+    void Setup(const std::shared_ptr<DailyShopSubCategoryInfo>& info) override;
+    /// The document's defaults.
+    void SetupDefaults() override;
     void Rebuild();
     void SetVisible(bool visible);
     void UpdateTimer();
