@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/Strings.h"
+#include "game/common/ads/RvRestoreInfo.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
@@ -290,7 +291,8 @@ Task<> ShopSwagBoxItem::HandlePurchaseAsync() {
         if (!_swag->CanOpenBox()) {
             Log::Warning("[NewShop] Swag box has nothing to give for '{}' (feature locked or no boxes configured).",
                          id);
-        } else if (!co_await _free->TryPurchase(id, RVPlacement::ShopFreeResource, DestroyToken())) {
+        } else if (!co_await _free->TryPurchase(id, RVPlacement::ShopFreeResource, DestroyToken(), std::nullopt,
+                                                RvRestoreInfo::SwagBox(id, static_cast<int>(BoxType())))) {
             Log::Info("[NewShop] Swag box purchase cancelled or failed for '{}'.", id);
         }
     } catch (const std::exception& error) {

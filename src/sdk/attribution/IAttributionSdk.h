@@ -32,6 +32,9 @@ public:
     virtual void Impression(const Engine::Json& impression) = 0;
     /// Answered through `AttributionInfo`, perhaps more than once.
     virtual void RequestAttributionInfo() = 0;
+    /// SKAdNetwork's postback value: fine, coarse, and whether the window closes with it.
+    virtual void UpdatePostbackConversionValue(int conversionValue, const std::string& coarseValue,
+                                               bool lockWindow) = 0;
 
     /// With an object of texts, or null.
     Engine::Event<const Engine::Json&> AttributionInfo;

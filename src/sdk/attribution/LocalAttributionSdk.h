@@ -22,6 +22,10 @@ public:
     void Transaction(const StoreTransaction& transaction) override;
     void Impression(const Engine::Json& impression) override { Record("impression", impression); }
     void RequestAttributionInfo() override { AttributionInfo.Raise(Engine::Json::object()); }
+    void UpdatePostbackConversionValue(int conversionValue, const std::string& coarseValue, bool lockWindow) override {
+        Record("postback_conversion_value",
+               {{"fine", conversionValue}, {"coarse", coarseValue}, {"lockWindow", lockWindow}});
+    }
 
 private:
     void Record(std::string_view call, const Engine::Json& arguments) const;

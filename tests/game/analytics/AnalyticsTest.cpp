@@ -6,6 +6,7 @@
 #include "game/analytics/attribution/FacebookAdRevenueTracker.h"
 #include "game/analytics/attribution/SkanConversionService.h"
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
+#include "game/analytics/attribution/TenjinService.h"
 #include "game/analytics/attribution/TikTokService.h"
 #include "game/common/GameEvents.h"
 #include "game/common/ads/AdInProgressMarker.h"
@@ -13,6 +14,7 @@
 #include "game/saving/SaveController.h"
 #include "game/shop/PurchaseService.h"
 #include "sdk/ads/LocalAdSdk.h"
+#include "sdk/attribution/IAttributionSdk.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -115,6 +117,55 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
     }
     for (const char* name : {"flights_5", "flights_10", "fb_mobile_complete_registration"})
         EXPECT_EQ(JournalEvents(name, "social_events.jsonl").size(), 1u) << name;
+}
+
+TEST_F(AnalyticsTest, TheInstallSourceIsReportedOnceItNamesANetworkAndEveryAnswerIsPassedOn) {
+    BootToLobby();
+    auto& tenjin = Get<TenjinService>();
+    std::vector<Json> answers;
+    tenjin.OnAttributionInfoReceived.Subscribe(this, [&](const Json& info) { answers.push_back(info); });
+    Game().Wait(1);
+    EXPECT_TRUE(JournalEvents("tenjin_media_source").empty()) << "an organic first answer waits for a better one";
+
+    auto& sdk = Get<Sdk::IAttributionSdk>();
+    sdk.AttributionInfo.Raise(Json{{"ad_network", "adnet"}});
+    Game().Wait(0.5);
+    sdk.AttributionInfo.Raise(Json{{"ad_network", "othernet"}});
+    sdk.AttributionInfo.Raise(Json());
+    Game().Wait(25);
+    const std::vector<Json> reported = JournalEvents("tenjin_media_source");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0]["params"]["media_source"], "adnet");
+    EXPECT_EQ(answers.size(), 3u) << "answers after the report are still passed on";
+    EXPECT_TRUE(GameLog().Has("[TenjinService] attribution info received, media_source: not set"));
+
+    EXPECT_TRUE(tenjin.UpdatePostbackConversionValue(12, "medium", true));
+    EXPECT_TRUE(GameLog().Has("[TenjinService] SKAN conversion value sent: fine=12 coarse=medium lock=True"));
+    ASSERT_EQ(JournalCalls("postback_conversion_value", "attribution.jsonl").size(), 1u);
+    tenjin.OnAttributionInfoReceived.Unsubscribe(this);
+}
+
+TEST_F(AnalyticsTest, WithoutItsKeyTheAttributionSdkNeverStartsAndHoldsOnlyEightPurchases) {
+    Launch();
+    Content::Load<SdkKeys>("config/sdk_keys")->attributionApiKey.clear();
+    Game().WaitForBoot();
+    Game().Wait(0.5);
+    EXPECT_TRUE(GameLog().Has("[TenjinService] SDK key is empty — Tenjin is disabled. Set "
+                              "TenjinCredentials.ApiKey from the Tenjin dashboard."));
+    EXPECT_EQ(JournalEvents("tenjin_init_skipped_no_key").size(), 1u);
+    auto& tenjin = Get<TenjinService>();
+    EXPECT_FALSE(tenjin.IsReadyToSend());
+    EXPECT_FALSE(tenjin.UpdatePostbackConversionValue(3, "low", false));
+    EXPECT_FALSE(GameLog().Has("SKAN conversion value sent"));
+
+    for (int purchase = 1; purchase <= 9; ++purchase)
+        tenjin.ReportTransaction({.ProductId = fmt::format("pack_{}", purchase), .CurrencyCode = "USD"});
+    Game().Wait(0.5);
+    EXPECT_EQ(JournalEvents("tenjin_transaction_deferred").size(), 8u);
+    const std::vector<Json> skipped = JournalEvents("tenjin_transaction_skipped");
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0]["params"]["productId"], "pack_9");
+    EXPECT_TRUE(GameLog().Has("[TenjinService] Transaction skipped — deferred queue full (pack_9)"));
 }
 
 TEST_F(AnalyticsTest, ASocialNetworkThatFailsAnImpressionStopsNoOtherVendor) {

@@ -9,6 +9,7 @@
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "game/ads/banner/BannerAd.h"
+#include "game/common/ads/AdInProgressMarker.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
@@ -264,6 +265,19 @@ TEST_F(ShopTest, TheBoxesTurnWideWhileTwoShareTheirRow) {
         EXPECT_FALSE(card.Find("Narrow")->IsActive()) << name;
     }
     EXPECT_TRUE(Game().IsVisible("\"GIGAMOG BOX\""));
+}
+
+// A video box claim leaves a marker that a killed launch turns back into that very box.
+TEST_F(ShopTest, AVideoBoxLeavesTheBoxInItsAdMarker) {
+    BootToLobby();
+    Get<SwagBoxService>().UnlockByReward("chapter");
+    OpenShop();
+    Game().Tap("MogBoxCard/Active/VideoButton");
+    Game().WaitFor("\"Reward earned!\"");
+    const Json marker = ParseJson(Files::Read(Files::DataPath(AdInProgressMarker::FileName)).value_or("null"));
+    EXPECT_EQ(marker["kind"], "swag_box");
+    EXPECT_EQ(marker["amount"], static_cast<int>(SwagBoxType::GigaMog));
+    EXPECT_EQ(marker["key"], "ShopMogBox");
 }
 
 TEST_F(ShopTest, TheBoxesStandNarrowThreeToARow) {

@@ -36,20 +36,30 @@ Task<> TenjinService::Initialize(CancellationToken ct) {
     return {};
 }
 
+void TenjinService::Dispose() {
+    _journal.RevenuePaid.Unsubscribe(this);
+    _sdk.AttributionInfo.Unsubscribe(this);
+    Application::Current().OnPause.Unsubscribe(this);
+    _lifetime.Cancel();
+}
+
 Task<> TenjinService::StartAsync(CancellationToken ct) {
-    _analytics.TrySendEvent("tenjin_init_started");
-    if (_keys.attributionApiKey.empty()) {
-        Log::Error("[TenjinService] SDK key is empty — Tenjin is disabled. Set it in config/sdk_keys.");
-        _analytics.TrySendEvent("tenjin_init_skipped_no_key");
-        co_return AbandonQueues("no_api_key");
-    }
-    if (!co_await WaitUntilOrTimeout([this] { return _adService.IsFullyInitialized(); }, GateWaitSeconds, ct)) {
-        Log::Error("[TenjinService] gate 'ad_service' did not open within {}s — Tenjin init aborted for this session.",
-                   GateWaitSeconds);
-        _analytics.TrySendEvent("tenjin_init_gate_timeout", {{"gate", "ad_service"}});
-        co_return AbandonQueues("ad_service_gate_timeout");
-    }
     try {
+        _analytics.TrySendEvent("tenjin_init_started");
+        if (_keys.attributionApiKey.empty()) {
+            Log::Error("[TenjinService] SDK key is empty — Tenjin is disabled. Set TenjinCredentials.ApiKey from the "
+                       "Tenjin dashboard.");
+            _analytics.TrySendEvent("tenjin_init_skipped_no_key");
+            co_return AbandonQueues("no_api_key");
+        }
+        if (!co_await WaitUntilOrTimeout([this] { return _adService.IsFullyInitialized(); }, GateWaitSeconds, ct)) {
+            ct.ThrowIfCancelled();
+            Log::Error(
+                "[TenjinService] gate 'ad_service' did not open within {}s — Tenjin init aborted for this session.",
+                GateWaitSeconds);
+            _analytics.TrySendEvent("tenjin_init_gate_timeout", {{"gate", "ad_service"}});
+            co_return AbandonQueues("ad_service_gate_timeout");
+        }
         co_await StartSdkAsync();
     } catch (const std::exception&) {
         _analytics.SendErrorEvent("TenjinService", "init failed", std::current_exception());
@@ -102,8 +112,9 @@ void TenjinService::FlushQueues() {
         ReportTransaction(transaction);
     if (!_pendingImpressions.empty())
         Log::Info("[TenjinService] Flushing {} buffered impression(s)", _pendingImpressions.size());
-    for (const Sdk::AdInfo& ad : std::exchange(_pendingImpressions, {}))
-        ForwardImpression(ad);
+    for (const Json& impression : _pendingImpressions)
+        SendImpression(impression);
+    _pendingImpressions.clear();
 }
 
 void TenjinService::AbandonQueues(const std::string& reason) {
@@ -117,7 +128,7 @@ void TenjinService::AbandonQueues(const std::string& reason) {
 }
 
 void TenjinService::OnAppPause(bool paused) {
-    if (paused || !_isSdkInitialized) return;
+    if (paused || !IsReadyToSend()) return;
     try {
         _sdk.Connect();
         Log::Info("[TenjinService] Connect on resume");
@@ -128,7 +139,7 @@ void TenjinService::OnAppPause(bool paused) {
 
 void TenjinService::ReportTransaction(const Sdk::StoreTransaction& transaction) {
     const AnalyticsParams params{{"productId", transaction.ProductId}, {"orderId", transaction.OrderId}};
-    if (_isSdkInitialized) {
+    if (IsReadyToSend()) {
         _sdk.Transaction(transaction);
         Log::Info("[TenjinService] Transaction reported: {} {} {} order={}", transaction.ProductId,
                   transaction.UnitPrice, transaction.CurrencyCode, transaction.OrderId);
@@ -156,31 +167,53 @@ void TenjinService::OnAdRevenuePaid(const AdRevenueJournal::Entry& entry) {
 }
 
 void TenjinService::ForwardImpression(const Sdk::AdInfo& ad) {
-    if (_isSdkInitialized) {
-        const Json impression = {{"revenue", ad.revenue},
-                                 {"ad_revenue_currency", "USD"},
-                                 {"country", _adSdk.Configuration().countryCode},
-                                 {"network_name", ad.networkName},
-                                 {"ad_unit_id", ad.adUnitId},
-                                 {"format", ad.adFormat},
-                                 {"placement", ad.placement},
-                                 {"network_placement", ad.networkPlacement},
-                                 {"creative_id", ad.creativeId},
-                                 {"revenue_precision", ad.revenuePrecision}};
-        try {
-            _sdk.Impression(impression);
-            Log::Info("[TenjinService] Impression sent to Tenjin: {}", DumpJson(impression));
-        } catch (const std::exception& error) {
-            Log::Error("[TenjinService] failed to forward impression: {}", error.what());
-        }
-    } else if (_pendingImpressions.size() < MaxPendingImpressions) {
-        Log::Info("[TenjinService] Impression buffered until SDK init ({})", ad.adFormat);
-        _pendingImpressions.push_back(ad);
-    } else if (_impressionSkipBreadcrumbsLeft > 0) {
+    if (!IsReadyToSend() && _pendingImpressions.size() >= MaxPendingImpressions) {
+        if (_impressionSkipBreadcrumbsLeft < 1) return;
         --_impressionSkipBreadcrumbsLeft;
         Log::Warning("[TenjinService] Impression dropped — buffer full ({})", ad.adFormat);
         _analytics.TrySendEvent("tenjin_impression_skipped", {{"format", ad.adFormat}});
+        return;
     }
+    Json impression;
+    try {
+        impression = {{"revenue", ad.revenue},
+                      {"ad_revenue_currency", "USD"},
+                      {"country", _adSdk.Configuration().countryCode},
+                      {"network_name", ad.networkName},
+                      {"ad_unit_id", ad.adUnitId},
+                      {"format", ad.adFormat},
+                      {"placement", ad.placement},
+                      {"network_placement", ad.networkPlacement},
+                      {"creative_id", ad.creativeId},
+                      {"revenue_precision", ad.revenuePrecision}};
+    } catch (const std::exception& error) {
+        Log::Error("[TenjinService] failed to build impression payload: {}", error.what());
+        return;
+    }
+    if (IsReadyToSend()) {
+        SendImpression(impression);
+    } else {
+        Log::Info("[TenjinService] Impression buffered until SDK init ({})", ad.adFormat);
+        _pendingImpressions.push_back(std::move(impression));
+    }
+}
+
+void TenjinService::SendImpression(const Json& impression) {
+    try {
+        _sdk.Impression(impression);
+        Log::Info("[TenjinService] Impression sent to Tenjin: {}", DumpJson(impression));
+    } catch (const std::exception& error) {
+        Log::Error("[TenjinService] failed to forward impression: {}", error.what());
+    }
+}
+
+bool TenjinService::UpdatePostbackConversionValue(int conversionValue, const std::string& coarseValue,
+                                                  bool lockWindow) {
+    if (!IsReadyToSend()) return false;
+    _sdk.UpdatePostbackConversionValue(conversionValue, coarseValue, lockWindow);
+    Log::Info("[TenjinService] SKAN conversion value sent: fine={} coarse={} lock={}", conversionValue, coarseValue,
+              lockWindow ? "True" : "False");
+    return true;
 }
 
 void TenjinService::OnAttributionInfo(const Json& info) {
@@ -196,16 +229,23 @@ void TenjinService::TakeAttributionInfo(const Json& info) {
     if (source.empty()) source = info.is_null() ? MediaSourceUnknown : MediaSourceOrganic;
     Log::Info("[TenjinService] attribution info received, media_source: {}", source);
 
-    const bool isFirst = _pendingMediaSource.empty();
-    if (RankOf(source) > RankOf(_pendingMediaSource)) _pendingMediaSource = source;
-    if (isFirst) ReportMediaSourceAsync().Forget();
+    if (!_mediaSourceReported) {
+        if (RankOf(source) > RankOf(_pendingMediaSource)) _pendingMediaSource = source;
+        if (!_mediaSourceSendScheduled) {
+            _mediaSourceSendScheduled = true;
+            ReportMediaSourceAsync().Forget();
+        }
+    }
+    OnAttributionInfoReceived.Raise(info);
 }
 
 /// The first answer is often "Organic" only because the vendor has not matched the install yet.
 Task<> TenjinService::ReportMediaSourceAsync() {
     co_await WaitUntilOrTimeout([this] { return RankOf(_pendingMediaSource) == Rank::Network; },
-                                MediaSourceSettleSeconds);
-    _analytics.TrySendEvent("tenjin_media_source", {{"media_source", _pendingMediaSource}});
+                                MediaSourceSettleSeconds, _lifetime.Token());
+    _mediaSourceReported = true;
+    _analytics.TrySendEvent("tenjin_media_source",
+                            {{"media_source", _pendingMediaSource.empty() ? MediaSourceUnknown : _pendingMediaSource}});
 }
 
 } // namespace Vostrelin
