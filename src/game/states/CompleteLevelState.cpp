@@ -23,7 +23,8 @@ constexpr float BehindCloudsSeconds = 0.5f;
 
 CompleteLevelState::CompleteLevelState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
                                        FlightEndServices& services, SwagBoxService& swagBoxes, LevelsDatabase& database)
-    : FlightEndState(screens, camera, gameEvents, services), _swagBoxes(swagBoxes), _database(database) {}
+    : FlightEndState("CompleteLevelState", screens, camera, gameEvents, services), _swagBoxes(swagBoxes),
+      _database(database) {}
 
 Task<> CompleteLevelState::OnEnterAsync(CancellationToken ct) {
     co_await Tolerate(CelebrateAsync(ct));

@@ -15,11 +15,11 @@
 
 namespace Vostrelin {
 
-FlightEndState::FlightEndState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
-                               FlightEndServices& services)
+FlightEndState::FlightEndState(std::string_view logTag, ScreenService& screens, CameraController& camera,
+                               GameEvents& gameEvents, FlightEndServices& services)
     : GameStateBase(screens, camera, gameEvents), _levels(services.levels), _popups(services.popups),
-      _popupRegistry(services.popupRegistry), _leaderboards(services.leaderboards), _offlinePlay(services.offlinePlay) {
-}
+      _popupRegistry(services.popupRegistry), _logTag(logTag), _leaderboards(services.leaderboards),
+      _offlinePlay(services.offlinePlay) {}
 
 Task<> FlightEndState::OnExitAsync(CancellationToken) {
     EnableRope();
@@ -62,7 +62,13 @@ Task<> FlightEndState::ResetLevelAsync() {
 }
 
 bool FlightEndState::LeaderboardEnabled() const {
-    return _leaderboards.Visible() && !_offlinePlay.IsActive() && _popupRegistry.Has<LevelLeaderboardPopupController>();
+    try {
+        return _leaderboards.Visible() && !_offlinePlay.IsActive() &&
+               _popupRegistry.Has<LevelLeaderboardPopupController>();
+    } catch (const std::exception& error) {
+        Log::Warning("[{}] Leaderboard switch not read: {}", _logTag, error.what());
+        return false;
+    }
 }
 
 Task<> FlightEndState::ShowFinishLeaderboardAsync(LevelFinishResult finish, CancellationToken ct) {

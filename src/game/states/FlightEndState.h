@@ -30,7 +30,8 @@ struct FlightEndServices {
 /// state; so a step that fails is logged and passed over, or the game would be stuck. Cancellation ends the visit.
 class FlightEndState : public GameStateBase {
 protected:
-    FlightEndState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+    /// `logTag` names the state in its warnings.
+    FlightEndState(std::string_view logTag, ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
                    FlightEndServices& services);
 
     Task<> OnExitAsync(CancellationToken ct) override;
@@ -44,6 +45,7 @@ protected:
     void EnableRope() const;
     Task<> ResetLevelAsync();
 
+    /// A switch that cannot be read counts as off.
     bool LeaderboardEnabled() const;
     Task<> ShowFinishLeaderboardAsync(LevelFinishResult finish, CancellationToken ct);
     /// Opens the world map behind the loading clouds, and parts them.
@@ -56,6 +58,7 @@ protected:
     PopupRegistry& _popupRegistry;
 
 private:
+    std::string_view _logTag;
     LevelLeaderboardService& _leaderboards;
     OfflinePlay& _offlinePlay;
 };

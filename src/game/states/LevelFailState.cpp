@@ -35,8 +35,8 @@ LevelFailState::LevelFailState(ScreenService& screens, CameraController& camera,
                                FlightEndServices& services, TamagochiController& pet, TournamentService& tournament,
                                AnalyticsService& analytics, AdRemoteConfigHolder& adConfig, IAdService& ads,
                                FsAttemptGate& attemptGate, LevelsDatabase& database)
-    : FlightEndState(screens, camera, gameEvents, services), _pet(pet), _tournament(tournament), _analytics(analytics),
-      _adConfig(adConfig), _ads(ads), _attemptGate(attemptGate), _database(database) {}
+    : FlightEndState("LevelFailState", screens, camera, gameEvents, services), _pet(pet), _tournament(tournament),
+      _analytics(analytics), _adConfig(adConfig), _ads(ads), _attemptGate(attemptGate), _database(database) {}
 
 void LevelFailState::SwitchCamera() {
     if (_levels.LastFinishWasReplay()) {

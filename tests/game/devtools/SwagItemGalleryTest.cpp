@@ -4,6 +4,7 @@
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/SwagPigSkinItemHolder.h"
 #include "game/swag/skins/SkinReferences.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Near.h"
 
@@ -21,6 +22,16 @@ TEST(SwagItemGallery, AFileNameKeepsOnlyLettersDigitsAndDashes) {
     for (const auto& [name, file] : {std::pair{"gold_chain (old).v2", "gold_chain__old__v2"},
                                      std::pair{"Поні-2", "Поні-2"}, std::pair{"a b/c", "a_b_c"}})
         EXPECT_EQ(SwagItemGallery::Sanitize(name), file) << name;
+}
+
+using SwagItemGalleryAlone = EngineTest;
+
+TEST_F(SwagItemGalleryAlone, WithoutTheCatalogueNothingIsLaidOut) {
+    const Ref<Node> stage = Spawn(R"({"SwagItemGallery": {}})");
+    stage->Require<SwagItemGallery>().SpawnItems();
+    EXPECT_EQ(log.Count("[SwagItemGallery] Config is not assigned."), 1);
+    EXPECT_TRUE(stage->Children().empty());
+    stage->DestroyImmediate();
 }
 
 TEST(SwagItemGallery, TheCoverageComesFromTheDifferenceBetweenBlackAndWhite) {

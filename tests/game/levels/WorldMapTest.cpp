@@ -112,6 +112,17 @@ TEST_F(WorldMapTest, APassedCityIsRevisitedFromItsCard) {
     EXPECT_TRUE(Get<LevelController>().IsVisitingPassedCity());
 }
 
+// A browsing map drawn without a close button would trap the player: it goes away on its own after two seconds.
+TEST_F(WorldMapTest, ABrowsingMapWithoutACloseButtonClosesItself) {
+    Launch().WaitForBoot();
+    const auto [handle, map] = Get<PopupService>().PrepareModal<ChapterMapPopupController>();
+    map->GetNode().FindDescendant("CloseButton")->DestroyImmediate();
+    const Task<> opening = Get<PopupService>().OpenPreparedModal(map);
+    Game().Wait(1.5);
+    EXPECT_FALSE(handle.IsClosed()) << "not before the delay";
+    Game().WaitUntil([&] { return handle.IsClosed(); }, "the map closing itself");
+}
+
 TEST_F(WorldMapTest, AfterAReplayTheChosenCityClosesTheMapUnderTheClouds) {
     Launch().WaitForBoot();
     const auto choose = [&](std::vector<std::string> taps) {

@@ -43,6 +43,11 @@ Vector3 SwagItemGallery::CellOffset(int index) const {
 
 void SwagItemGallery::SpawnItems() {
     ClearItems();
+    // The catalogue is the swag service's: a gallery in a scene without it has nothing to lay out.
+    if (!_swag) {
+        Log::Error("[SwagItemGallery] Config is not assigned.");
+        return;
+    }
     int spawned = 0;
     for (const SwagBoxItemConfig& item : _swag->Catalogue().Items()) {
         if (!item.pigPrefab) {

@@ -26,6 +26,7 @@ using AnalyticsConstants::Properties::Gameplay::LevelIndex;
 
 void ChapterMapPopupController::Describe(Fields& f) {
     PopupController::Describe(f);
+    f("_autoCloseDelay", _autoCloseDelay);
     f("_holdDelay", _holdDelay);
 }
 
@@ -44,7 +45,8 @@ Task<> ChapterMapPopupController::OnShow(CancellationToken) {
     const int next = data.currentLevel + (_lastCityJustPassed ? 1 : 0);
     _markedLevel = IsFinishSequence() ? std::max(next - 1, 0) : next;
     _progress.currentLevel = data.currentLevel;
-    _chapterIndex = _levelsDatabase->ChapterOfLevel(std::min(LevelShownFirst(), _levelsDatabase->LevelCount() - 1));
+    _chapterIndex =
+        _levelsDatabase->ChapterOfLevel(std::max(std::min(LevelShownFirst(), _levelsDatabase->LevelCount() - 1), 0));
     _shownChapterNumber = _chapterIndex + 1;
     _openedAt = Time::RealtimeSinceStartup();
     _analytics->TrySendEvent(
@@ -70,15 +72,19 @@ int ChapterMapPopupController::LevelShownFirst() const {
 void ChapterMapPopupController::ShowChapter(int chapterIndex, int currentLevel, bool rewardGranted) {
     const Chapter& chapter = *_levelsDatabase->GetChapter(chapterIndex);
     const int first = _levelsDatabase->FirstLevelOfChapter(chapterIndex);
-    const int number = chapterIndex + 1;
-    _browseChapter = chapterIndex;
-    View().SetChapter(chapter, number, number < _levelsDatabase->ChapterCount() ? number + 1 : 0);
+    View().SetChapter(chapter, chapterIndex + 1, NextChapterNumber(chapterIndex));
     View().SetLevels(chapter, first, currentLevel, _progress.looped);
     View().PlaceMarker(_markedLevel - first);
     View().SetReward(!RewardsOf(chapterIndex).empty(), rewardGranted);
 }
 
+int ChapterMapPopupController::NextChapterNumber(int chapterIndex) const {
+    const int count = _levelsDatabase->ChapterCount();
+    return count > 0 && chapterIndex + 2 > count ? 0 : chapterIndex + 2;
+}
+
 void ChapterMapPopupController::ShowFinishedCity() {
+    _browseChapter = _chapterIndex;
     _progress.progressLevel = _markedLevel + 1;
     ShowChapter(_chapterIndex, _markedLevel, _saveController->GameData().IsChapterRewardGranted(_rewardKey));
     View().SetWorldNavigation(false, false);
@@ -86,7 +92,11 @@ void ChapterMapPopupController::ShowFinishedCity() {
 }
 
 Task<> ChapterMapPopupController::OnPostShow(CancellationToken ct) {
-    return IsFinishSequence() ? Task<>() : GrantPendingRewardAsync(ct);
+    if (IsFinishSequence()) co_return;
+    co_await GrantPendingRewardAsync(ct);
+    if (View().CloseButton()) co_return;
+    if (_autoCloseDelay > 0) co_await Delay(_autoCloseDelay, ct);
+    Close();
 }
 
 Task<> ChapterMapPopupController::PlaySequenceAsync(CancellationToken ct) {
@@ -98,17 +108,22 @@ Task<> ChapterMapPopupController::PlaySequenceAsync(CancellationToken ct) {
         if (!_lastCityJustPassed) co_await PlayNextChapterAsync(ct);
     } else {
         co_await View().PlayProgressAsync(card, ct);
+        co_await GrantPendingRewardAsync(ct);
     }
-    co_await Delay(_holdDelay, ct);
+    if (_holdDelay > 0) co_await Delay(_holdDelay, ct);
 }
 
 Task<> ChapterMapPopupController::PlayNextChapterAsync(CancellationToken ct) {
-    const int next = (_chapterIndex + 1) % _levelsDatabase->ChapterCount();
+    const int count = _levelsDatabase->ChapterCount();
+    if (count <= 0) co_return;
+    const int next = (_chapterIndex + 1) % count;
+    if (!_levelsDatabase->GetChapter(next)) co_return;
     co_await View().MoveMarkerToNextWorldAsync(ct);
     co_await _popupService->ShowModalAsync<LoadingPopupController>({}, ct);
     CancelRanks();
     _markedLevel = -1;
     ShowChapter(next, _markedLevel, false);
+    View().SetRanks(std::nullopt);
     _analytics->TrySendEvent(MapEvents::ChapterChanged, {{Params::FromChapter, _shownChapterNumber},
                                                          {Params::ToChapter, next + 1},
                                                          {LevelIndex, _progress.currentLevel}});
@@ -125,7 +140,7 @@ void ChapterMapPopupController::StartBrowsing() {
     ShowBrowseChapter(_chapterIndex);
     View().CardClicked.Subscribe(this, &ChapterMapPopupController::OnCardClicked);
     View().WorldStepClicked.Subscribe(this, &ChapterMapPopupController::OnWorldStepClicked);
-    View().RankClicked.Subscribe(this, [this](int card) { OpenLeaderboardAsync(card).Forget(); });
+    View().RankClicked.Subscribe(this, &ChapterMapPopupController::OnRankClicked);
 }
 
 int ChapterMapPopupController::LastBrowsableChapter() const {
@@ -135,6 +150,7 @@ int ChapterMapPopupController::LastBrowsableChapter() const {
 
 void ChapterMapPopupController::ShowBrowseChapter(int chapterIndex) {
     if (!_levelsDatabase->GetChapter(chapterIndex)) return;
+    _browseChapter = chapterIndex;
     const int end = _levelsDatabase->FirstLevelOfChapter(chapterIndex) + CityCountOf(chapterIndex);
     ShowChapter(chapterIndex, _progress.progressLevel, _progress.looped || _progress.progressLevel >= end);
     View().SetWorldNavigation(chapterIndex > 0, chapterIndex < LastBrowsableChapter());
@@ -171,7 +187,8 @@ void ChapterMapPopupController::OnCardClicked(int cardIndex) {
 }
 
 Task<> ChapterMapPopupController::SwitchCityAsync(int level, bool switchCity) {
-    if (switchCity) co_await _popupService->ShowModalAsync<LoadingPopupController>();
+    if (switchCity && _levelController->CanSwitchToCity(level))
+        co_await _popupService->ShowModalAsync<LoadingPopupController>();
     Close();
     co_await _popupService->TryClose(Type::Of<SettingsPopupController>());
     if (switchCity) co_await _levelController->SwitchToCityAsync(level, Services()->Resolve<GameStateMachine>(), {});
@@ -185,6 +202,9 @@ Task<> ChapterMapPopupController::OnPreHide(CancellationToken ct) {
 }
 
 Task<> ChapterMapPopupController::OnHide(CancellationToken) {
+    View().CardClicked.Unsubscribe(this);
+    View().WorldStepClicked.Unsubscribe(this);
+    View().RankClicked.Unsubscribe(this);
     CancelRanks();
     _analytics->TrySendEvent(MapEvents::Closed,
                              {{Params::Source, Source()},

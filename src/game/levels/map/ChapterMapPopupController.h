@@ -32,6 +32,9 @@ public:
     void CloseSelf() { Close(); }
     /// -1 unless a city was chosen after a replay.
     int ChosenLevelIndex() const { return _chosenLevelIndex; }
+    bool IsFinishSequence() const { return _mode == ChapterMapMode::LevelComplete; }
+    bool IsReplayChoice() const { return _mode == ChapterMapMode::ReplayChoice; }
+    std::string_view Source() const { return ChapterMapRules::AnalyticsSource(_mode); }
 
     void Describe(Fields& f) override;
 
@@ -42,10 +45,10 @@ private:
     Task<> OnHide(CancellationToken ct) override;
 
     ChapterMapPopupView& View() const;
-    bool IsFinishSequence() const { return _mode == ChapterMapMode::LevelComplete; }
-    std::string_view Source() const { return ChapterMapRules::AnalyticsSource(_mode); }
     int CityCountOf(int chapterIndex) const;
     int LevelShownFirst() const;
+    /// 0 on the last chapter.
+    int NextChapterNumber(int chapterIndex) const;
     void ShowChapter(int chapterIndex, int currentLevel, bool rewardGranted);
     void ShowFinishedCity();
     Task<> PlayNextChapterAsync(CancellationToken ct);
@@ -67,6 +70,8 @@ private:
     void SendRewardGranted(const IReward& reward);
 
     // Rank badges
+    bool RanksShown() const;
+    void OnRankClicked(int cardIndex);
     void ShowRanks(int chapterIndex);
     void ShowSavedRanks(int chapterIndex);
     void RefreshRanks(int chapterIndex);
@@ -74,7 +79,7 @@ private:
     void CancelRanks();
     void ApplyRanks(int chapterIndex, const RankTable& byLevel);
     Task<> FlushPendingTimesAsync();
-    Task<> OpenLeaderboardAsync(int cardIndex);
+    Task<> OpenLeaderboardAsync(int level);
 
     Injected<LevelsDatabase> _levelsDatabase{*this};
     Injected<SaveController> _saveController{*this};
@@ -85,6 +90,7 @@ private:
     Injected<LevelLeaderboardService> _leaderboard{*this};
     Injected<ChaptersRemoteConfigHolder> _configHolder{*this};
     Injected<OfflinePlay> _offlinePlay{*this};
+    float _autoCloseDelay = 2; ///< without a close button, the browsing map closes itself after this
     float _holdDelay = 2;
 
     ChapterMapMode _mode = ChapterMapMode::Settings;

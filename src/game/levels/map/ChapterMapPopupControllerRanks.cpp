@@ -10,9 +10,19 @@ namespace Vostrelin {
 /// Quick paging asks the server only about the chapter that it stops on.
 constexpr float RanksRequestDelaySeconds = 0.4f;
 
+bool ChapterMapPopupController::RanksShown() const {
+    if (!_leaderboard) return false;
+    try {
+        return _leaderboard->Visible();
+    } catch (const std::exception& error) {
+        Log::Warning("[ChapterMap] Leaderboard switch not read: {}", error.what());
+        return false;
+    }
+}
+
 void ChapterMapPopupController::ShowRanks(int chapterIndex) {
     CancelRanks();
-    if (!_leaderboard->Visible()) return View().SetRanks(std::nullopt);
+    if (!RanksShown()) return View().SetRanks(std::nullopt);
     ShowSavedRanks(chapterIndex);
     RefreshRanks(chapterIndex);
 }
@@ -30,7 +40,7 @@ void ChapterMapPopupController::ShowSavedRanks(int chapterIndex) {
 
 void ChapterMapPopupController::RefreshRanks(int chapterIndex) {
     CancelRanks();
-    if (!_leaderboard->Visible()) return;
+    if (!RanksShown()) return;
     _ranksLoad = CancellationSource::Linked({DestroyToken()});
     LoadRanksAsync(chapterIndex, _ranksLoad->Token()).Forget();
 }
@@ -66,14 +76,18 @@ void ChapterMapPopupController::ApplyRanks(int chapterIndex, const RankTable& by
 
 // Ranks are asked for once the times of earlier flights are in, so this always ends normally.
 Task<> ChapterMapPopupController::FlushPendingTimesAsync() {
+    if (!_leaderboard) co_return;
     const Outcome<> flush = co_await _leaderboard->FlushPendingAsync({}).Settled();
     if (flush.Failed()) Log::Warning("[ChapterMap] Flush of pending times failed: {}", ExceptionMessage(flush.Error()));
 }
 
-Task<> ChapterMapPopupController::OpenLeaderboardAsync(int cardIndex) {
-    if (!TakesTaps()) co_return;
-    if (PlaysOffline()) co_return _offlinePlay->ShowFeatureLocked();
-    const int level = _levelsDatabase->FirstLevelOfChapter(_browseChapter) + cardIndex;
+void ChapterMapPopupController::OnRankClicked(int cardIndex) {
+    if (!TakesTaps() || !ChapterMapRules::BadgeOpensLeaderboard(_mode)) return;
+    if (PlaysOffline()) return _offlinePlay->ShowFeatureLocked();
+    OpenLeaderboardAsync(_levelsDatabase->FirstLevelOfChapter(_browseChapter) + cardIndex).Forget();
+}
+
+Task<> ChapterMapPopupController::OpenLeaderboardAsync(int level) {
     _leaderboardOpen = true;
     const Outcome<> board =
         co_await LevelLeaderboardPopupController::BrowseAsync(*_popupService, level, DestroyToken()).Settled();

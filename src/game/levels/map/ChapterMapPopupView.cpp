@@ -72,7 +72,7 @@ void ChapterMapPopupView::OnNextWorldLabel() {
 }
 
 void ChapterMapPopupView::SetCloseVisible(bool visible) {
-    CloseButton()->GetNode().SetActive(visible);
+    if (const Ref<Button> close = CloseButton()) close->GetNode().SetActive(visible);
 }
 
 void ChapterMapPopupView::SetChapter(const Chapter& chapter, int number, int nextNumber) {
