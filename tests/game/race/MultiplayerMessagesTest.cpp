@@ -71,6 +71,23 @@ TEST(MultiplayerMessagesTest, FieldsAreCleanedClampedAndOptionalTrailingFieldsRe
     EXPECT_TRUE(Read(Bytes{3, 7}).Ready) << "any non-zero bool is true";
 }
 
+TEST(MultiplayerMessagesTest, FieldsATypeDoesNotCarryStayAtTheirDefaultsAndRotationsArriveAsSent) {
+    MultiplayerMessage left;
+    left.Wings = 5;
+    left.Nickname = "stale";
+    ASSERT_TRUE(M::TryRead(M::Left(), left));
+    EXPECT_EQ(left.Type, MultiplayerMessageType::Left);
+    EXPECT_EQ(left.Wings, 0) << "only a start without its wings reads them as none chosen";
+    EXPECT_EQ(left.Nickname, "");
+    EXPECT_EQ(left.PlacementSeed, 0);
+
+    const Quaternion nearlyUnit(0.9995f, 0.01f, 0.02f, 0.03f);
+    const MultiplayerMessage bot = Read(M::BotPose({.Rotation = nearlyUnit}, {1, 2, 3}, nearlyUnit));
+    EXPECT_EQ(bot.Pose.Rotation, nearlyUnit);
+    EXPECT_EQ(bot.BodyRotation, nearlyUnit);
+    EXPECT_NEAR(glm::length(Read(M::Pose({.Rotation = Quaternion(1.2f, 0, 0, 0)})).Pose.Rotation), 1, 1e-6);
+}
+
 TEST(MultiplayerMessagesTest, APeersMessageWithAnUnusableValueIsRefusedWhole) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
     GhostPose pose{.Time = 1, .Position = {1, 2, 3}, .Velocity = {0, 0, 40}, .Flying = true};

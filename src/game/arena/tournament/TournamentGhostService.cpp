@@ -30,7 +30,7 @@ constexpr char GhostName[] = "TournamentGhost";
 constexpr float GhostOpacity = 0.6f;
 constexpr Color GhostGlow{0.35f, 0.65f, 0.9f, 1};
 
-void Append(std::vector<float>& floats, const GhostSample& sample) {
+void AppendSample(std::vector<float>& floats, const GhostSample& sample) {
     floats.insert(floats.end(), {sample.Time, sample.Position.x, sample.Position.y, sample.Position.z,
                                  sample.Rotation.x, sample.Rotation.y, sample.Rotation.z, sample.Rotation.w});
 }
@@ -112,8 +112,8 @@ std::vector<float> TournamentGhostService::Thin(const std::vector<GhostSample>& 
         std::max(1, static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(StoredSampleLimit))));
     std::vector<float> floats;
     for (int i = 0; i < n; i += stride)
-        Append(floats, samples[static_cast<size_t>(i)]);
-    if (n > 0 && (n - 1) % stride != 0) Append(floats, samples.back());
+        AppendSample(floats, samples[static_cast<size_t>(i)]);
+    if (n > 0 && (n - 1) % stride != 0) AppendSample(floats, samples.back());
     return floats;
 }
 

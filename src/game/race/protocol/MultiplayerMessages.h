@@ -96,7 +96,7 @@ struct MultiplayerMessage {
     int AfterFirstFinishSeconds = 0;
     int RaceMaxSeconds = 0;
     int PlacementSeed = 0;
-    int Wings = -1;
+    int Wings = 0; ///< -1 (none chosen) when a start comes without it
     int64_t GoServerMs = 0;
     GhostPose Pose;
     Engine::Vector3 BodyPosition{0};

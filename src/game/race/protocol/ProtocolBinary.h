@@ -15,6 +15,7 @@ inline constexpr float MaxCoordinate = 1e6f;
 inline constexpr float MaxRoundSeconds = 24 * 3600;
 inline constexpr int64_t MaxServerMs = 10'000'000'000'000; // about three centuries either side of the epoch
 inline constexpr int64_t MaxFlightMs = 24 * 3600 * 1000;
+inline constexpr float MaxRotationSlack = 1e-3f;
 
 /// Builds one message or value.
 class ProtocolWriter {
@@ -131,7 +132,8 @@ public:
         const Engine::Quaternion rotation(w, x, y, z);
         const float length = glm::length(rotation);
         if (length < 0.5f || length > 1.5f) throw ProtocolRefused(); // no rotation at all
-        return rotation / length;
+        // A sender's rotation arrives bit for bit; only one far from unit length is scaled to it.
+        return std::abs(length - 1) > MaxRotationSlack ? rotation / length : rotation;
     }
     GhostPose Pose() {
         GhostPose pose;
