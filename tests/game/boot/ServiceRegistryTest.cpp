@@ -73,7 +73,7 @@ TEST_F(Boot, AFailedStepKeepsTheGateShutAndEndsTheGameWithItsCause) {
     EXPECT_FALSE(gate.IsOpen());
     EXPECT_EQ(Application::Current().Failure(), "the save folder is read-only");
     EXPECT_TRUE(Application::Current().IsQuitRequested());
-    EXPECT_TRUE(log.Has("the save folder is read-only"));
+    EXPECT_EQ(log.Count("the save folder is read-only"), 2) << "by the pipeline and by the start-up";
     EXPECT_TRUE(log.Has("FAILED"));
 }
 
