@@ -1,9 +1,11 @@
 #include "game/boot/pipeline/ServiceRegistry.h"
 
 #include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/boot/pipeline/BootPipeline.h"
+#include "game/boot/pipeline/BootSteps.h"
 #include "game/boot/preloader/PreloaderController.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/preloader/PreloaderView.h"
@@ -71,8 +73,19 @@ TEST_F(Boot, AFailedStepKeepsTheGateShutAndEndsTheGameWithItsCause) {
     EXPECT_FALSE(gate.IsOpen());
     EXPECT_EQ(Application::Current().Failure(), "the save folder is read-only");
     EXPECT_TRUE(Application::Current().IsQuitRequested());
-    EXPECT_TRUE(log.Has("the save folder is read-only"));
+    EXPECT_EQ(log.Count("the save folder is read-only"), 2) << "by the pipeline and by the start-up";
     EXPECT_TRUE(log.Has("FAILED"));
+}
+
+// The display's refreshes no longer pace frames once the game starts: the target frame rate does.
+TEST_F(Boot, TheEnvironmentStepFreesTheFrameRateAndNamesTheQualityLevel) {
+    auto& settings = GetSystem<RenderSystem>().settings;
+    settings.verticalSync = 2;
+    settings.qualityLevel = 0;
+    ConfigureEnvironmentStep step;
+    Await(step.Execute({}));
+    EXPECT_EQ(settings.verticalSync, 0);
+    EXPECT_TRUE(log.Has(fmt::format("[Boot] Environment configured — quality={}, RAM=", QualityLevels()[0].name)));
 }
 
 TEST_F(Boot, TheLoadingReportKeepsTheLongestWaitsThatFit) {

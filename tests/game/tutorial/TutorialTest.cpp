@@ -651,14 +651,17 @@ TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     EXPECT_EQ(Game().State(), "PlayState");
 }
 
-TEST_F(Tutorials, AStallLessonWithoutItsLabelsStillRunsToItsEnd) {
+TEST_F(Tutorials, AStallLessonWithoutItsLabelsAndGlowStillRunsToItsEnd) {
     LaunchWithBothWings();
     Node& screen = Scene::Current().FindAll<StallRecoveryTutorial>(Search::IncludeInactive).front()->GetNode();
     for (const char* piece : {"StallLesson/Message", "StallLesson/Hint"})
         screen.Find(piece)->Destroy();
+    screen.FindDescendant("Speedometer")->Find("Glow")->Destroy();
     Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
     Game().Stick({0, 1});
-    Game().WaitUntil([] { return Time::Scale() == 1; }, "the rescue");
+    // With no glow to fade in, the world's clock runs again as the lesson is passed.
+    Game().WaitUntil([&] { return Service().IsCompleted(StallRecovery); }, "the pitch down");
+    EXPECT_EQ(Time::Scale(), 1);
     Game().Stick({0, 0});
     Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
     EXPECT_TRUE(Service().IsCompleted(StallRecovery));

@@ -20,7 +20,12 @@ Task<> BootPipeline::Run(CancellationToken ct) {
 }
 
 Task<> BootEntryPoint::StartAsync(CancellationToken ct) {
-    co_await _bootPipeline.Run(ct);
+    try {
+        co_await _bootPipeline.Run(ct);
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+        throw;
+    }
     _bootGate.Complete();
 }
 

@@ -26,8 +26,12 @@ void WarmFontAtlas() {
 } // namespace
 
 Task<> ConfigureEnvironmentStep::Execute(CancellationToken) {
-    if (GetSystem<RenderSystem>().HasDrawn()) WarmFontAtlas();
-    Log::Info("[Boot] Environment configured — quality={}, RAM={}MB", "Default", Application::SystemMemoryMb());
+    auto& render = GetSystem<RenderSystem>();
+    // Frames are paced by the target frame rate that the quality services set, not by the display's refreshes.
+    render.settings.verticalSync = 0;
+    if (render.HasDrawn()) WarmFontAtlas();
+    Log::Info("[Boot] Environment configured — quality={}, RAM={}MB",
+              QualityLevels()[render.settings.qualityLevel].name, Application::SystemMemoryMb());
     return {};
 }
 

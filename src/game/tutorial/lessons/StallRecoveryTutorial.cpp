@@ -209,11 +209,16 @@ void StallRecoveryTutorial::CrossFadeUi(bool toTutorial) {
         });
 }
 
+/// Done at once when no glow is left to fade.
 Task<> StallRecoveryTutorial::FadeGlowAsync(float alpha, CancellationToken ct) {
+    bool fading = false;
     for (const Ref<CanvasGroup>& glow : _speedometerGlowGroups) {
+        if (!glow) continue;
         Tweens::Kill(*glow);
         Tweens::Fade(*glow, alpha, UiFadeSeconds).SetUnscaled();
+        fading = true;
     }
+    if (!fading) return {};
     return DelayRealtime(UiFadeSeconds, ct);
 }
 
