@@ -3,6 +3,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/animation/cameras/ImpulseSource.h"
 #include "engine/platform/Haptics.h"
+#include "engine/render/Camera.h"
 #include "game/cameras/points/LaunchCameraPoint.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 
@@ -12,13 +13,27 @@ namespace {
 constexpr int StillFrames = 5;
 constexpr float StillDistance = 0.02f;
 constexpr float StillDegrees = 0.05f;
+/// Rotations this close count as the same one: this near, the angle is mostly rounding.
+constexpr float SameRotationDot = 0.999999f;
 
 constexpr float HeroicDutch = 5;
+constexpr float UnsetHomeSqr = 1e-10f;
 constexpr float HeroicPushIn = 0.4f;
 
 Tween TweenLens(VirtualCamera& camera, float Lens::* member, float end, float seconds) {
     float* value = &(camera.lens.*member);
     return Tweens::To<float>([value] { return *value; }, [value](float now) { *value = now; }, end, seconds);
+}
+
+/// The brain beside the impulse source, or else the one on the main camera.
+CameraBrain* FindBrain(const ImpulseSource& impulseSource) {
+    if (auto* brain = impulseSource.GetNode().Get<CameraBrain>()) return brain;
+    const Camera* main = Camera::Main();
+    return main ? main->GetNode().Get<CameraBrain>() : nullptr;
+}
+
+float TurnDegrees(Quaternion a, Quaternion b) {
+    return std::abs(Dot(a, b)) > SameRotationDot ? 0 : Angle(a, b);
 }
 
 } // namespace
@@ -31,7 +46,7 @@ void HeroicCameraEntry::Describe(Fields& f) {
 }
 
 CameraController::CameraController(ImpulseSource& impulseSource, const CameraControllerConfig& config)
-    : _impulseSource(impulseSource), _config(config), _brain(impulseSource.GetNode().Require<CameraBrain>()) {}
+    : _impulseSource(impulseSource), _config(config), _brain(FindBrain(impulseSource)) {}
 
 void CameraController::RegisterCameraPoint(CameraPoint& point) {
     _cameraPoints[point.StateType()] = &point;
@@ -121,20 +136,22 @@ void CameraController::ShakeCamera(float velocity) {
 }
 
 Task<> CameraController::WaitForBlendAsync(CancellationToken ct) {
+    if (!_brain) co_return;
     do {
         co_await NextFrame(ct);
     } while (_brain->IsBlending());
 }
 
 Task<> CameraController::WaitUntilStillAsync(float maxSeconds, CancellationToken ct) {
+    if (!_brain) co_return;
     const Ref<Node> eye = _brain->GetNode();
     const double deadline = Time::RealtimeSinceStartup() + maxSeconds;
     for (int still = 0; still < StillFrames && Time::RealtimeSinceStartup() < deadline;) {
         const Vector3 position = eye->Position();
         const Quaternion rotation = eye->Rotation();
         co_await NextFrame(ct);
-        const bool rested =
-            Distance(position, eye->Position()) < StillDistance && Angle(rotation, eye->Rotation()) < StillDegrees;
+        const bool rested = Distance(position, eye->Position()) < StillDistance &&
+                            TurnDegrees(rotation, eye->Rotation()) < StillDegrees;
         still = rested ? still + 1 : 0;
     }
 }
@@ -149,7 +166,8 @@ void CameraController::PlayHeroicMove(UpgradeCategory category, float inDuration
 Task<> CameraController::HeroicMoveAsync(Ref<VirtualCamera> camera, HeroicCameraEntry entry, float inDuration,
                                          float outDuration, float holdTime) {
     Node& node = camera->GetNode();
-    const Vector3 home = _posBeforeUpgrade.try_emplace(camera.Get(), node.LocalPosition()).first->second;
+    if (SqrLength(PosBeforeUpgrade) < UnsetHomeSqr) PosBeforeUpgrade = node.LocalPosition();
+    const Vector3 home = PosBeforeUpgrade;
     const Vector3 pushedIn = entry.position + HeroicPushIn * node.Forward();
     Tweens::Kill(node);
     Haptics::Play(HapticPreset::LightImpact);

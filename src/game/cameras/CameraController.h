@@ -80,6 +80,9 @@ public:
     void PlayHeroicMove(UpgradeCategory category, float inDuration = 1, float outDuration = 0.6f, float holdTime = 1);
     Task<> WaitForHeroicMoveAsync() const { return _heroicMove; }
 
+    /// Where the heroic move brings the camera back to: its place before the first move, kept from then on.
+    Vector3 PosBeforeUpgrade{0};
+
 private:
     void SwitchToState(Type state);
     void CutToState(Type state);
@@ -98,9 +101,6 @@ private:
     Ref<VirtualCamera> _cutTo;
     std::shared_ptr<const CameraRig::BlendOverride> _cutBlend;
     std::shared_ptr<const CameraRig::BlendOverride> _blendBeforeCut;
-
-    /// Where each camera stood before its first heroic move.
-    std::unordered_map<const VirtualCamera*, Vector3> _posBeforeUpgrade;
     Task<> _heroicMove;
 };
 

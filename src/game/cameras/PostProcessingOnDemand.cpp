@@ -8,7 +8,7 @@ namespace Vostrelin {
 void PostProcessingOnDemand::LateTick() {
     const RenderSettings& settings = Rendering::Settings();
     if (Camera* camera = Camera::Main())
-        camera->postProcessing = forceEnabled || settings.saturation != 0 || settings.atmosphere.altitudeFog.IsActive();
+        camera->postProcessing = ForceEnabled || settings.saturation != 0 || settings.atmosphere.altitudeFog.IsActive();
 }
 
 } // namespace Vostrelin

@@ -8,7 +8,7 @@ namespace Vostrelin {
 class PostProcessingOnDemand final : public ILateTickable {
 public:
     /// For the developer panel.
-    bool forceEnabled = false;
+    bool ForceEnabled = false;
 
     void LateTick() override;
 };

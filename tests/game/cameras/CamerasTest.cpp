@@ -78,6 +78,29 @@ TEST_F(Cameras, AHeroicMoveComesHomeAndIgnoresASecondRequest) {
     EXPECT_NEAR(Time::Now() - start, 2.6f, 0.05f);
     EXPECT_LT(Distance(Eye(), home), 1e-3f);
     EXPECT_FLOAT_EQ(Camera::Main()->fieldOfView, fov);
+
+    // The home is kept from the first move: a camera moved since still comes back to it.
+    Node& lobby = controller.CurrentPoint()->GetVirtualCamera().GetNode();
+    const Vector3 first = controller.PosBeforeUpgrade;
+    EXPECT_EQ(first, lobby.LocalPosition());
+    lobby.SetLocalPosition(first + Vector3(0, 3, 0));
+    controller.PlayHeroicMove(UpgradeCategory::Pig);
+    Await(controller.WaitForHeroicMoveAsync());
+    EXPECT_LT(Distance(lobby.LocalPosition(), first), 1e-3f);
+}
+
+// An impulse source without a brain of its own leaves the controller the main camera's brain to wait on.
+TEST_F(Cameras, TheWaitsWatchTheMainCamerasBrainWhenTheImpulseSourceHasNone) {
+    const Ref<Node> shaker = Node::Create("Shaker");
+    CameraController apart{shaker->Add<ImpulseSource>(), *config};
+    EXPECT_TRUE(apart.WaitUntilStillAsync(0).IsDone());
+
+    const int64_t start = Time::FrameCount();
+    Task<> still = apart.WaitUntilStillAsync(10);
+    EXPECT_FALSE(still.IsDone());
+    Await(still);
+    EXPECT_EQ(Time::FrameCount() - start, 5);
+    Await(apart.WaitForBlendAsync());
 }
 
 // Under the main camera the overlay takes its lens; placed on its own it keeps its own, and stays off until asked.

@@ -37,9 +37,26 @@ TEST_F(CannonTest, ADragAimsAndLettingGoFiresOnePigThatSticksWhereItLands) {
     EXPECT_NEAR(shots[0]->GetNode().Position().z, 33, 3);
 }
 
+// A bare cannon still aims, but without a muzzle it neither loads nor fires, and without a mesh or preview it draws
+// nothing.
+TEST_F(CannonTest, ACannonWithoutItsPartsAimsAndFiresNothing) {
+    const auto cannon = Spawn(R"({"CannonController": {"_config": {}}})")->Get<CannonController>();
+    int shots = 0;
+    cannon->OnProjectileFired.Subscribe(this, [&](CannonProjectile&) { ++shots; });
+    Input::SendPointerDown(0, {100, 100});
+    runtime.RunFrame();
+    Input::SendPointerMove(0, {300, 100});
+    runtime.RunFrame();
+    Input::SendPointerUp(0, {300, 100});
+    runtime.RunFor(1);
+    EXPECT_FLOAT_EQ(cannon->GetNode().LocalEulerAngles().y, 45);
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(Scene::Current().FindFirst<CannonProjectile>(Search::IncludeInactive), nullptr);
+}
+
 TEST_F(CannonTest, TheSimplifiedPigIsBrakedByHalfItsWeightInADive) {
     const auto pig = Spawn(R"({"RigidBody": {"mass": 1, "linearDamping": 0}, "SphereCollider": {},
-                               "SimplifiedPigController": {"_rb": ".", "_liftPower": 0}})");
+                               "SimplifiedPigController": {"_liftPower": 0}})");
     const Vector3 dive = Normalized(Vector3{0, -1, 1});
     pig->Require<SimplifiedPigController>().Launch(dive, 10);
     Await(NextPhysicsStep());

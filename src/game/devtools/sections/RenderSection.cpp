@@ -434,9 +434,9 @@ void BuildGpuAb(DebugSection& section, CheatUtility* cheats) {
     });
     auto* postFx = cheats ? cheats->Services().TryResolve<PostProcessingOnDemand>() : nullptr;
     group.AddToggle(
-        "Post FX: force on", [postFx] { return postFx && postFx->forceEnabled; },
+        "Post FX: force on", [postFx] { return postFx && postFx->ForceEnabled; },
         [postFx](bool on) {
-            if (postFx) postFx->forceEnabled = on;
+            if (postFx) postFx->ForceEnabled = on;
         });
     group.AddToggle(
         "UI Camera", [] { return FindUiCamera() && FindUiCamera()->IsEnabled(); },

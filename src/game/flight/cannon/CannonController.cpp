@@ -12,11 +12,11 @@ REGISTER_COMPONENT(CannonController);
 
 void CannonController::Describe(Fields& f) {
     f("_config", _config);
-    f("_barrel", _barrel);
-    f("_muzzle", _muzzle);
-    f("_projectilePrefab", _projectilePrefab);
-    f("_trajectoryPreview", _trajectoryPreview);
-    f("_cannonMesh", _cannonMesh);
+    f.Optional("_barrel", _barrel);
+    f.Optional("_muzzle", _muzzle);
+    f.Optional("_projectilePrefab", _projectilePrefab);
+    f.Optional("_trajectoryPreview", _trajectoryPreview);
+    f.Optional("_cannonMesh", _cannonMesh);
     f("_blendShape0Index", _blendShape0Index);
     f("_blendShape1Index", _blendShape1Index);
     f("_chargeDuration", _chargeDuration);
@@ -45,7 +45,7 @@ void CannonController::HandleTouch() {
     if (!_aimingAt) return;
     if (touch.phase != Touch::Phase::Ended) return Aim(touch.position);
     _aimingAt.reset();
-    _trajectoryPreview->Hide();
+    if (_trajectoryPreview) _trajectoryPreview->Hide();
     FireAndReloadAsync().Forget();
 }
 
@@ -54,12 +54,13 @@ void CannonController::Aim(Vector2 position) {
     _currentAngle = Clamp(_currentAngle + drag.y * _config->AngleSensitivity, _config->MinAngle, _config->MaxAngle);
     _currentYaw = Clamp(_currentYaw + drag.x * _config->YawSensitivity, _config->MinYaw, _config->MaxYaw);
     ApplyBarrelPose();
-    _trajectoryPreview->UpdatePreview(_muzzle->Position(), LaunchDirection(), *_config);
+    if (_trajectoryPreview && _muzzle)
+        _trajectoryPreview->UpdatePreview(_muzzle->Position(), LaunchDirection(), *_config);
 }
 
 void CannonController::ApplyBarrelPose() const {
     GetNode().SetLocalEulerAngles({0, _currentYaw, 0});
-    _barrel->SetLocalEulerAngles({-_currentAngle, 0, 0});
+    if (_barrel) _barrel->SetLocalEulerAngles({-_currentAngle, 0, 0});
 }
 
 Vector3 CannonController::LaunchDirection() const {
@@ -67,12 +68,16 @@ Vector3 CannonController::LaunchDirection() const {
 }
 
 Task<> CannonController::FireAndReloadAsync() {
-    Tweens::Kill(*_cannonMesh);
-    TweenShape(_blendShape1Index, 0, _fireShape1Duration).From(SkinnedMeshRenderer::FullWeight);
-    TweenShape(_blendShape0Index, 0, _fireShape0Duration)
-        .From(SkinnedMeshRenderer::FullWeight)
-        .SetDelay(_fireShape1Duration * _shape0StartAt);
-    if (const Ref<CannonProjectile> shot = std::exchange(_stagedProjectile, {})) {
+    if (!_muzzle) co_return;
+    const Ref<CannonProjectile> shot = std::exchange(_stagedProjectile, {});
+    if (_cannonMesh) {
+        Tweens::Kill(*_cannonMesh);
+        TweenShape(_blendShape1Index, 0, _fireShape1Duration).From(SkinnedMeshRenderer::FullWeight);
+        TweenShape(_blendShape0Index, 0, _fireShape0Duration)
+            .From(SkinnedMeshRenderer::FullWeight)
+            .SetDelay(_fireShape1Duration * _shape0StartAt);
+    }
+    if (shot) {
         shot->Launch(LaunchDirection(), _config->LaunchSpeed, _config->GravityScale, _config->ProjectileLifetime);
         OnProjectileFired.Raise(*shot);
     }
@@ -82,16 +87,18 @@ Task<> CannonController::FireAndReloadAsync() {
 }
 
 void CannonController::Load() {
+    if (!_projectilePrefab || !_muzzle) return;
     _stagedProjectile = Instantiate<CannonProjectile>(_projectilePrefab);
     _stagedProjectile->Stage();
     HoldProjectile();
+    if (!_cannonMesh) return;
     Tweens::Kill(*_cannonMesh);
     for (const int shape : {_blendShape0Index, _blendShape1Index})
         TweenShape(shape, SkinnedMeshRenderer::FullWeight, _chargeDuration);
 }
 
 void CannonController::HoldProjectile() const {
-    if (_stagedProjectile)
+    if (_stagedProjectile && _muzzle)
         _stagedProjectile->GetNode().SetPositionAndRotation(_muzzle->Position(), Euler(-_currentAngle, 0, 0));
 }
 

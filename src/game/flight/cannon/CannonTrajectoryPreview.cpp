@@ -8,10 +8,16 @@ namespace Vostrelin {
 REGISTER_COMPONENT(CannonTrajectoryPreview);
 
 void CannonTrajectoryPreview::Describe(Fields& f) {
-    f("_lineRenderer", _lineRenderer);
+    f.Optional("_lineRenderer", _lineRenderer);
+}
+
+void CannonTrajectoryPreview::OnCreate() {
+    if (!_lineRenderer) _lineRenderer = GetNode().Get<LineRenderer>();
+    Hide();
 }
 
 void CannonTrajectoryPreview::UpdatePreview(Vector3 origin, Vector3 launchDirection, const CannonConfig& config) {
+    if (!_lineRenderer) return;
     const float dt = config.TrajectoryDuration / static_cast<float>(config.TrajectorySteps);
     Vector3 velocity = launchDirection * config.LaunchSpeed;
     _lineRenderer->points.clear();
@@ -25,6 +31,7 @@ void CannonTrajectoryPreview::UpdatePreview(Vector3 origin, Vector3 launchDirect
 }
 
 void CannonTrajectoryPreview::Hide() {
+    if (!_lineRenderer) return;
     _lineRenderer->SetEnabled(false);
 }
 

@@ -16,7 +16,7 @@ public:
     void Describe(Fields& f) override;
 
 private:
-    void OnCreate() override { Hide(); }
+    void OnCreate() override;
 
     Ref<LineRenderer> _lineRenderer;
 };

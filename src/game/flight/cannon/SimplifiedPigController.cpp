@@ -16,7 +16,7 @@ constexpr float PitchDegreesPerSecond = -30;
 REGISTER_COMPONENT(SimplifiedPigController);
 
 void SimplifiedPigController::Describe(Fields& f) {
-    f("_rb", _rb);
+    f.Optional("_rb", _rb);
     f("_baseSpeed", _baseSpeed);
     f("_liftPower", _liftPower);
     f("_controlSensitivity", _controlSensitivity);
@@ -27,6 +27,7 @@ void SimplifiedPigController::Describe(Fields& f) {
 }
 
 void SimplifiedPigController::OnCreate() {
+    if (!_rb) _rb = GetNode().Require<RigidBody>();
     _rb->SetUseGravity(false);
 }
 
