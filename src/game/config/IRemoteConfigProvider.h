@@ -36,8 +36,8 @@ public:
             if (json.is_null()) return std::nullopt;
             return Engine::FromJson<T>(json, Engine::JsonForm::General, key);
         } catch (const std::exception& error) {
-            Engine::Log::Error("[RemoteConfigProvider] Failed to parse config for key '{}' in {}: {}", key,
-                               SourceName(), error.what());
+            Engine::Log::Error("[RemoteConfigProvider] Failed to parse config for key '{}': {} (in {})", key,
+                               error.what(), SourceName());
         }
         const std::string builtIn = BuiltInJson(key);
         if (builtIn == text || builtIn == "{}") return std::nullopt;

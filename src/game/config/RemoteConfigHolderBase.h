@@ -41,8 +41,8 @@ private:
         try {
             _cachedConfig = Engine::FromJsonText<T>(json, Engine::JsonForm::General, RemoteKey());
         } catch (const std::exception& error) {
-            Engine::Log::Error("[RemoteConfig] Cannot parse {} in {}: {}", Engine::TypeName<T>(),
-                               FallbackRemoteConfigProvider::SourceName(), error.what());
+            Engine::Log::Error("[RemoteConfig] Cannot parse {}: {} (in {})", Engine::TypeName<T>(), error.what(),
+                               FallbackRemoteConfigProvider::SourceName());
             // Cached like any record: a new blank at every call would pull the last from under its readers.
             _cachedConfig = T{};
             try {

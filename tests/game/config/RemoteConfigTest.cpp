@@ -130,7 +130,10 @@ TEST_F(RemoteConfigTest, AWrongTypeInTheCacheIsNamedAndTheBuiltInDocumentStandsI
     EXPECT_EQ(loader.BootOrigin(), "cached_failed");
     EXPECT_EQ(provider.TryGetRemoteConfig<Tuning>("tuning")->speed, 4);
     EXPECT_EQ(provider.TryGetRemoteConfig<BootWait>("remote_config_boot").value_or(BootWait{}).CacheWaitSec, 3);
-    EXPECT_EQ(log.Count("'remote_config_boot' in RemoteConfigCache.json: remote_config_boot: CacheWaitSec"), 1);
+    EXPECT_EQ(log.Count("[RemoteConfigProvider] Failed to parse config for key 'remote_config_boot': "
+                        "remote_config_boot: CacheWaitSec"),
+              1);
+    EXPECT_EQ(log.Count("(in RemoteConfigCache.json)"), 1);
 }
 
 TEST_F(RemoteConfigTest, AHolderReadsOnceBeforeTheFreezeAndOnceAfter) {
@@ -140,7 +143,7 @@ TEST_F(RemoteConfigTest, AHolderReadsOnceBeforeTheFreezeAndOnceAfter) {
     EXPECT_EQ(log.Count("Config not found for key: tuning"), 1);
     RemoteConfigSnapshot::Freeze(ParseJson(R"({"tuning": {"speed": "fast"}})"));
     EXPECT_EQ(holder.GetRemoteConfig().speed, 1);
-    EXPECT_TRUE(log.Has("Cannot parse Tuning"));
+    EXPECT_TRUE(log.Has("[RemoteConfig] Cannot parse Tuning: "));
 }
 
 TEST_F(RemoteConfigTest, ASwitchedOnTestKeyIsReadOnlyWhenItHasADocument) {
