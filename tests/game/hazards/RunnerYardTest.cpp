@@ -4,6 +4,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/hazards/RaceStartGrid.h"
 #include "game/hazards/destruction/EasyDeformer.h"
 #include "game/hazards/destruction/MeshDecal.h"
@@ -32,6 +34,36 @@ TEST_F(RunnerYard, TheRunnerKicksWhatItsLevelAllowsGrowsAndSmashes) {
     EXPECT_NEAR(yard->Find("Runner")->LocalScale().x, 1.3f, 0.001f);
     EXPECT_EQ(yard->Find("Boulder")->LocalPosition().z, 9);
     EXPECT_TRUE(yard->Find("Lid"));
+}
+
+using RunnerScore = GameTest;
+
+TEST_F(RunnerScore, ACounterWithOnlyItsBarCountsLevelsInOrder) {
+    Boot();
+    const Ref<Node> hud = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({"name": "Hud", "Canvas": {},
+        "children": [{"name": "Score", "ScoreCounter": {"progressBarFill": "Fill", "progressRatioText": "Bar/Label",
+            "levels": [{"threshold": 10}, {"threshold": 30}, {"threshold": 60}]},
+            "children": [{"name": "Bar", "use": "ui/kit/bar"}]}]})")));
+    Game().Wait(0.1);
+    ScoreCounter& score = *hud->GetInChildren<ScoreCounter>();
+    const auto ratio = [&] { return hud->Find("Score/Bar/Label")->Require<Text>().GetText(); };
+    const auto fill = [&] { return hud->Find("Score/Bar/Fill")->Require<Image>().FillAmount(); };
+    EXPECT_EQ(ratio(), "0/10");
+    std::vector<int> reached;
+    score.OnLevelReached.Subscribe(
+        &score, [&](const ScoreCounter::LevelSettings& level) { reached.push_back(level.threshold); });
+
+    score.AddScore(15);
+    Game().Wait(0.6);
+    EXPECT_EQ(score.CurrentLevel(), 1);
+    EXPECT_FLOAT_EQ(fill(), 0.25f);
+    EXPECT_EQ(ratio(), "5/20");
+    score.AddScore(55);
+    Game().Wait(0.6);
+    EXPECT_EQ(score.CurrentLevel(), 3);
+    EXPECT_EQ(reached, (std::vector<int>{10, 30, 60}));
+    EXPECT_FLOAT_EQ(fill(), 1);
+    EXPECT_EQ(ratio(), "30/30");
 }
 
 TEST_F(RunnerYard, PropsWaitStillUntilTheirKickAndAPotsShardsComeFromItsParent) {
