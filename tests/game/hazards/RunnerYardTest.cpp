@@ -1,6 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -90,6 +91,30 @@ TEST_F(RunnerYard, PropsWaitStillUntilTheirKickAndAPotsShardsComeFromItsParent) 
     EXPECT_TRUE(yard->Find("Boulder")->Require<Collider>().IsTrigger());
     EXPECT_EQ(lid->ParentPointer(), &*yard);
     EXPECT_FALSE(lid->Require<RigidBody>().IsKinematic());
+}
+
+TEST_F(RunnerYard, ADoubleTapShowsTheHaloForItsTimeAndAnotherDoesNotProlongIt) {
+    Node& halo = *yard->Find("Runner/Halo");
+    Game().Wait(0.1);
+    EXPECT_FALSE(halo.IsActiveSelf());
+    EXPECT_EQ(halo.LocalScale(), VectorZero);
+    const Vector2 centre = Vector2(Screen::Size()) / 2.0f;
+    const auto doubleTap = [&] {
+        for (int tap = 0; tap < 2; ++tap) {
+            Input::SendPointerDown(0, centre);
+            Game().Wait(0.05);
+            Input::SendPointerUp(0, centre);
+            Game().Wait(0.05);
+        }
+    };
+    doubleTap();
+    Game().Wait(0.5);
+    EXPECT_TRUE(halo.IsActiveSelf());
+    EXPECT_NEAR(halo.LocalScale().x, 1, 1e-4f);
+    Game().Wait(5);
+    doubleTap();
+    Game().Wait(2);
+    EXPECT_FALSE(halo.IsActiveSelf()) << "shown for 7 s from the first double tap, then shrunk away";
 }
 
 TEST_F(RunnerYard, AJumpSpeedsTheRunnerUpOnceForItsTime) {
