@@ -256,5 +256,40 @@ TEST(UpgradeTrack, BonusesLowerDragAndGravityDownToTheirFloors) {
     EXPECT_EQ(drag.FormatShort(), "Drag <color=#42FB38>+12.5%</color>");
 }
 
+TEST(UpgradeTrack, TotalsCountBlocksAndMilestonesAndUnlocksOnce) {
+    using enum UpgradeEffectType;
+    UpgradeTrackConfig track;
+    track.blocks = {{{{BaseLift, 0.5f}, {WingLeft, 1}}}, {{{BaseLift, 2}}}};
+    track.milestones = {{0, Hat, 1}, {3, BaseLift, 10}, {4, WingLeft, 1}, {7, Hat, 1}, {7, Hat, 1}};
+    EXPECT_EQ(track.GetTotalEffect(BaseLift, 0), 0);
+    EXPECT_FALSE(track.HasEffect(BaseLift, 0));
+    EXPECT_TRUE(track.HasEffect(Hat, 0));
+    // Levels 1-4 and 6-9 give 0.5 each, 5 and 10 give 2, the milestone at 3 gives 10.
+    EXPECT_FLOAT_EQ(track.GetTotalEffect(BaseLift, 10), 8 * 0.5f + 2 * 2 + 10);
+    EXPECT_EQ(track.GetTotalEffect(WingLeft, 10), 1);
+    // The level-0 milestone is not counted, the two at level 7 count once.
+    EXPECT_EQ(track.GetTotalEffect(Hat, 6), 0);
+    EXPECT_EQ(track.GetTotalEffect(Hat, 10), 1);
+
+    track.trackName = "Wings";
+    track.category = Pig;
+    EXPECT_EQ(track.GetTrackSummary(), "[Wings]\nCategory: Pig\nBlocks: 2\n\nCycle:\n1.\n2.\n");
+}
+
+TEST(UpgradeTrack, ACopyForABotKeepsItsOwnStallAngleAndParts) {
+    auto pig = PigFlightRuntimeConfig::FromPhysics({});
+    pig.liftK = 7;
+    pig.stallAngleRad = 0.5f;
+    pig.wingVisualLevel = 3;
+    PigFlightRuntimeConfig bot;
+    bot.CopyFrom(&pig);
+    EXPECT_EQ(bot.liftK, 7);
+    EXPECT_EQ(bot.maxFlightSpeed, pig.maxFlightSpeed);
+    EXPECT_EQ(bot.stallAngleRad, 0.3f);
+    EXPECT_EQ(bot.wingVisualLevel, 0);
+    bot.CopyFrom(nullptr);
+    EXPECT_EQ(bot.liftK, 7);
+}
+
 } // namespace
 } // namespace Vostrelin

@@ -1,9 +1,12 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/hazards/RaceStartGrid.h"
 #include "game/hazards/destruction/EasyDeformer.h"
 #include "game/hazards/destruction/MeshDecal.h"
@@ -34,6 +37,36 @@ TEST_F(RunnerYard, TheRunnerKicksWhatItsLevelAllowsGrowsAndSmashes) {
     EXPECT_TRUE(yard->Find("Lid"));
 }
 
+using RunnerScore = GameTest;
+
+TEST_F(RunnerScore, ACounterWithOnlyItsBarCountsLevelsInOrder) {
+    Boot();
+    const Ref<Node> hud = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({"name": "Hud", "Canvas": {},
+        "children": [{"name": "Score", "ScoreCounter": {"progressBarFill": "Fill", "progressRatioText": "Bar/Label",
+            "levels": [{"threshold": 10}, {"threshold": 30}, {"threshold": 60}]},
+            "children": [{"name": "Bar", "use": "ui/kit/bar"}]}]})")));
+    Game().Wait(0.1);
+    ScoreCounter& score = *hud->GetInChildren<ScoreCounter>();
+    const auto ratio = [&] { return hud->Find("Score/Bar/Label")->Require<Text>().GetText(); };
+    const auto fill = [&] { return hud->Find("Score/Bar/Fill")->Require<Image>().FillAmount(); };
+    EXPECT_EQ(ratio(), "0/10");
+    std::vector<int> reached;
+    score.OnLevelReached.Subscribe(
+        &score, [&](const ScoreCounter::LevelSettings& level) { reached.push_back(level.threshold); });
+
+    score.AddScore(15);
+    Game().Wait(0.6);
+    EXPECT_EQ(score.CurrentLevel(), 1);
+    EXPECT_FLOAT_EQ(fill(), 0.25f);
+    EXPECT_EQ(ratio(), "5/20");
+    score.AddScore(55);
+    Game().Wait(0.6);
+    EXPECT_EQ(score.CurrentLevel(), 3);
+    EXPECT_EQ(reached, (std::vector<int>{10, 30, 60}));
+    EXPECT_FLOAT_EQ(fill(), 1);
+    EXPECT_EQ(ratio(), "30/30");
+}
+
 TEST_F(RunnerYard, PropsWaitStillUntilTheirKickAndAPotsShardsComeFromItsParent) {
     Game().Wait(0.1);
     for (const char* name : {"Crate", "Boulder"}) {
@@ -58,6 +91,30 @@ TEST_F(RunnerYard, PropsWaitStillUntilTheirKickAndAPotsShardsComeFromItsParent) 
     EXPECT_TRUE(yard->Find("Boulder")->Require<Collider>().IsTrigger());
     EXPECT_EQ(lid->ParentPointer(), &*yard);
     EXPECT_FALSE(lid->Require<RigidBody>().IsKinematic());
+}
+
+TEST_F(RunnerYard, ADoubleTapShowsTheHaloForItsTimeAndAnotherDoesNotProlongIt) {
+    Node& halo = *yard->Find("Runner/Halo");
+    Game().Wait(0.1);
+    EXPECT_FALSE(halo.IsActiveSelf());
+    EXPECT_EQ(halo.LocalScale(), VectorZero);
+    const Vector2 centre = Vector2(Screen::Size()) / 2.0f;
+    const auto doubleTap = [&] {
+        for (int tap = 0; tap < 2; ++tap) {
+            Input::SendPointerDown(0, centre);
+            Game().Wait(0.05);
+            Input::SendPointerUp(0, centre);
+            Game().Wait(0.05);
+        }
+    };
+    doubleTap();
+    Game().Wait(0.5);
+    EXPECT_TRUE(halo.IsActiveSelf());
+    EXPECT_NEAR(halo.LocalScale().x, 1, 1e-4f);
+    Game().Wait(5);
+    doubleTap();
+    Game().Wait(2);
+    EXPECT_FALSE(halo.IsActiveSelf()) << "shown for 7 s from the first double tap, then shrunk away";
 }
 
 TEST_F(RunnerYard, AJumpSpeedsTheRunnerUpOnceForItsTime) {

@@ -48,12 +48,15 @@ void ApplyUpgradeLevel(WingsReferences& wings, const PigFlightConfig* config) {
     // A level without a pig configuration dresses the wings as one without upgrade tracks: bare.
     static const PigFlightConfig NoTracks;
     const PigFlightConfig* pig = config ? config : &NoTracks;
-    PigFlightRuntimeConfig levels;
-    for (const auto& track : pig->tracks)
-        if (track) track->ApplyVisualLevels(levels, FlightBots::VisualLevel);
-    wings.SetWingVariant(levels.wingVisualLevel);
-    wings.SetPropellerVariant(levels.propellerVisualLevel);
     const int level = FlightBots::VisualLevel;
+    const auto total = [&](UpgradeEffectType effect) {
+        float sum = 0;
+        for (const auto& track : pig->tracks)
+            if (track) sum += track->GetTotalEffect(effect, level);
+        return static_cast<int>(sum);
+    };
+    wings.SetWingVariant(total(UpgradeEffectType::WingVisualLevel));
+    wings.SetPropellerVariant(total(UpgradeEffectType::PropellerVisualLevel));
     if (wings.PigWingLeft()) wings.PigWingLeft()->GetNode().SetActive(Has(*pig, UpgradeEffectType::WingLeft, level));
     if (wings.PigWingRight()) wings.PigWingRight()->GetNode().SetActive(Has(*pig, UpgradeEffectType::WingRight, level));
     ShowAll(wings.Tail(), Has(*pig, UpgradeEffectType::Tail, level));
@@ -191,7 +194,8 @@ void FlightBots::Spawn() {
         const int seed =
             static_cast<int>(static_cast<std::int64_t>(Time::RealtimeSinceStartup() * 1000)) + SeedStride * (i - 1);
         RandomGenerator random(seed);
-        auto config = std::make_shared<PigFlightRuntimeConfig>(*_pig->Config());
+        auto config = std::make_shared<PigFlightRuntimeConfig>();
+        config->CopyFrom(_pig->Config().get());
         auto model = std::make_shared<FlightModel>(*config);
         const float pull =
             std::clamp(_pig->LaunchPull01() + (static_cast<float>(random.NextDouble()) - 0.5f) * 0.2f, 0.25f, 1.0f);

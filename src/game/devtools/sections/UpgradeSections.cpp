@@ -72,6 +72,15 @@ DebugSection& UpgradesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
                                      upgrades.GetEffectLevel(effect));
         return shown.empty() ? std::string("no effect shown yet") : "effects: " + shown;
     });
+    section.AddButton("Log the Pig's Upgrade Tracks", [cheats] {
+        if (!Ready(cheats) || !cheats->Upgrades()->CurrentPigConfig()) return;
+        const UpgradeController& upgrades = *cheats->Upgrades();
+        for (const auto& track : upgrades.CurrentPigConfig()->tracks) {
+            if (!track) continue;
+            Log::Info("{}", track->GetTrackSummary());
+            track->ShowEffectTotalsAtLevel(upgrades.GetPigLevel(*track));
+        }
+    });
     section.AddButton("Preview Upgrade Card Visual", [cheats] {
         if (PopupService* popups = Ready(cheats) ? cheats->Popups() : nullptr)
             popups->ShowModal<UpgradeCardVisualPopup>();

@@ -33,4 +33,15 @@ PigFlightRuntimeConfig PigFlightRuntimeConfig::FromPhysics(const FlightPhysics& 
     return config;
 }
 
+void PigFlightRuntimeConfig::CopyFrom(const PigFlightRuntimeConfig* other) {
+    if (!other) return;
+    const PigFlightRuntimeConfig kept = *this;
+    *this = *other;
+    stallAngleRad = kept.stallAngleRad;
+    wingVisualLevel = kept.wingVisualLevel;
+    helmetVisualLevel = kept.helmetVisualLevel;
+    shoeVisualLevel = kept.shoeVisualLevel;
+    propellerVisualLevel = kept.propellerVisualLevel;
+}
+
 } // namespace Vostrelin

@@ -53,6 +53,9 @@ struct PigFlightRuntimeConfig {
     float launchArcEaseDeg = 0;
 
     static PigFlightRuntimeConfig FromPhysics(const FlightPhysics& physics);
+    /// Takes every number of `other` but keeps this one's stall angle and part variants; a missing `other` changes
+    /// nothing.
+    void CopyFrom(const PigFlightRuntimeConfig* other);
 };
 
 } // namespace Vostrelin

@@ -69,7 +69,7 @@ void UpgradeCard::Init(UpgradeController& upgradeController, CurrencyService& cu
 
     upgradeController.OnPigSet.Subscribe(this, &UpgradeCard::Refresh);
     upgradeController.OnPremiumChanged.Subscribe(this, &UpgradeCard::Refresh);
-    upgradeController.OnUpgradeApplied.Subscribe(this, [this] { Refresh(); });
+    upgradeController.OnUpgradeApplied.Subscribe(this, &UpgradeCard::OnAnyUpgradeApplied);
     currencyService.OnCurrencyChanged.Subscribe(this, &UpgradeCard::OnCurrencyChanged);
     _timeService->OnSecondPassedOnce.Subscribe(this, &UpgradeCard::OnSecondPassed);
     _clickButton->clicked.Subscribe(this, &UpgradeCard::OnClick);
@@ -138,24 +138,24 @@ void UpgradeCard::ShowPremiumOffer(bool unlocked) {
     _rvCounterText->SetText(std::to_string(_upgradeController->RvUpgradesRemaining()));
 }
 
-void UpgradeCard::OnUpgradePurchased(CompletionSource<> animation, int pigLevel) {
+void UpgradeCard::OnUpgradePurchased(CompletionSource<> animTcs, int pigLevel) {
     const bool heroic = UpgradeTrackConfig::IsHeroicLevel(pigLevel);
     if (heroic) {
         _upgradeController->PlayHeroicEffect(_upgradeCategory);
         CardUpgradedHeroic.Raise(_trackConfig->GetHeroicText(pigLevel));
     }
-    PlayUpgradeAnimation(heroic, animation).Forget();
+    PlayUpgradeAnimation(heroic, animTcs).Forget();
     Refresh();
 }
 
-Task<> UpgradeCard::PlayUpgradeAnimation(bool heroic, CompletionSource<> animation) {
+Task<> UpgradeCard::PlayUpgradeAnimation(bool heroic, CompletionSource<> animTcs) {
     // Whatever becomes of the card: the interface stays locked until this.
-    const ScopeExit complete([animation] { animation.TrySetResult(); });
+    const ScopeExit complete([animTcs] { animTcs.TrySetResult(); });
     Audio::Play(heroic ? "LevelUp" : "Upgrade");
     if (_animator) {
         _animator->Play("Upgrade Card");
         co_await NextFrame();
-        if (_animator) co_await Delay(_animator->CurrentState().length);
+        if (const float length = _animator ? _animator->CurrentState().length : 0; length > 0) co_await Delay(length);
     }
     if (heroic) co_await _upgradeController->WaitForHeroicAnimationAsync();
 }
@@ -181,6 +181,10 @@ void UpgradeCard::OnRvRewarded(bool rewarded) {
 
 void UpgradeCard::OnCurrencyChanged(Currency currency, double, double) {
     if (currency == Currency::Coins || currency == Currency::Rubies) Refresh();
+}
+
+void UpgradeCard::OnAnyUpgradeApplied(const UpgradeTrackConfig&, int, int) {
+    Refresh();
 }
 
 void UpgradeCard::OnSecondPassed() {

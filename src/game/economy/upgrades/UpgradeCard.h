@@ -30,8 +30,8 @@ public:
     /// Binds the card until it is next disabled.
     void Init(UpgradeController& upgradeController, CurrencyService& currencyService, PopupService& popupService);
     void Refresh();
-    /// Completes `animation` when the card, and for a heroic level the camera, have come to rest.
-    void OnUpgradePurchased(CompletionSource<> animation, int pigLevel);
+    /// Completes `animTcs` when the card, and for a heroic level the camera, have come to rest.
+    void OnUpgradePurchased(CompletionSource<> animTcs, int pigLevel);
 
     UpgradeCategory Category() const { return _upgradeCategory; }
     Image& MainImage() const;
@@ -49,7 +49,7 @@ private:
     void ShowLevel(int level);
     void ShowCoinOffer(bool unlocked);
     void ShowPremiumOffer(bool unlocked);
-    Task<> PlayUpgradeAnimation(bool heroic, CompletionSource<> animation);
+    Task<> PlayUpgradeAnimation(bool heroic, CompletionSource<> animTcs);
 
     void Refuse();
     void OnClick();
@@ -57,6 +57,7 @@ private:
     void OnRvRewarded(bool rewarded);
     void OnCurrencyChanged(Currency currency, double oldBalance, double newBalance);
     void OnSecondPassed();
+    void OnAnyUpgradeApplied(const UpgradeTrackConfig& track, int globalLevel, int pigLevel);
 
     UpgradeCategory _upgradeCategory = UpgradeCategory::Slingshot;
     std::vector<Ref<Image>> _colorPoints;

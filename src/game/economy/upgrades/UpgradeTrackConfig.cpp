@@ -1,5 +1,6 @@
 #include "game/economy/upgrades/UpgradeTrackConfig.h"
 
+#include "engine/core/Enum.h"
 #include "game/common/Collections.h"
 #include "game/flight/presets/FlightPresetEvaluator.h"
 
@@ -10,6 +11,8 @@ using enum UpgradeEffectType;
 namespace {
 constexpr UpgradeEffectType VisualLevelEffects[] = {WingVisualLevel, HelmetVisualLevel, ShoeVisualLevel,
                                                     PropellerVisualLevel};
+/// Effects that unlock a part: a second grant adds nothing.
+constexpr UpgradeEffectType CountedOnceEffects[] = {WingLeft, WingRight, Hat, Flaps, Shoe, UnlockBoost};
 
 void AddEffect(PigFlightRuntimeConfig& config, UpgradeEffectType effect, float value) {
     switch (effect) {
@@ -81,7 +84,22 @@ int UpgradeTrackConfig::BlockIndexForLevelInc(int blockCount, int level) {
 
 std::span<const UpgradeBlock> UpgradeTrackConfig::GetBlockForLevel(int level) const {
     if (level < 1 || blocks.empty()) return {};
-    return blocks[static_cast<size_t>(BlockIndexForLevelInc(static_cast<int>(blocks.size()), level))].blocks;
+    return blocks[static_cast<size_t>(GetBlockIndexForLevelInc(level))].blocks;
+}
+
+float UpgradeTrackConfig::GetTotalEffect(UpgradeEffectType effect, int currentLevel) const {
+    const bool countedOnce = Contains(CountedOnceEffects, effect);
+    float sum = 0;
+    const auto add = [&](float value) {
+        if (!countedOnce || sum <= 0) sum += value;
+    };
+    for (int level = 1; level <= currentLevel; ++level) {
+        for (const UpgradeBlock& block : GetBlockForLevel(level))
+            if (block.effectType == effect) add(block.effectValue);
+        for (const UpgradeMilestone& milestone : milestones)
+            if (milestone.level == level && milestone.effectType == effect) add(milestone.effectValue);
+    }
+    return sum;
 }
 
 bool UpgradeTrackConfig::HasEffect(UpgradeEffectType effect, int currentLevel) const {
@@ -104,6 +122,26 @@ std::string UpgradeTrackConfig::GetHeroicText(int level) const {
     const auto index = static_cast<size_t>(useFirstTextOnly ? 0 : std::max(0, level / LevelsPerMilestone - 1));
     if (index >= heroicTexts.size()) return "Got a flight upgrade!";
     return fmt::format("Got {} {}", heroicTexts[index], vehicleName);
+}
+
+std::string UpgradeTrackConfig::GetTrackSummary() const {
+    std::string summary = "[" + trackName + "]\n";
+    summary += fmt::format("Category: {}\n", Engine::EnumName(category));
+    summary += fmt::format("Blocks: {}\n", blocks.size());
+    if (!blocks.empty()) {
+        summary += "\nCycle:\n";
+        for (size_t group = 1; group <= blocks.size(); ++group)
+            summary += fmt::format("{}.\n", group);
+    }
+    return summary;
+}
+
+void UpgradeTrackConfig::ShowEffectTotalsAtLevel(int level) const {
+    std::string totals = fmt::format("Effect totals at level {}:", level);
+    for (const UpgradeEffectType effect : Engine::EnumValues<UpgradeEffectType>())
+        if (const float total = GetTotalEffect(effect, level); total != 0)
+            totals += fmt::format("\n  {}: {:.2f}", Engine::EnumName(effect), total);
+    Log::Info("{}", totals);
 }
 
 void UpgradeTrackConfig::Describe(Engine::Fields& f) {

@@ -50,13 +50,23 @@ struct UpgradeTrackConfig {
     static bool IsHeroicLevel(int level);
     static int BlockIndexForLevelInc(int blockCount, int level);
 
+    int GetBlockIndexForLevelInc(int level) const {
+        return BlockIndexForLevelInc(static_cast<int>(blocks.size()), level);
+    }
     bool UsesFlightPresets() const { return !physicsByMilestone.empty(); }
     bool UsesSlingshotPresets() const { return !slingshotByMilestone.empty(); }
     /// Empty below level 1 and for a track without blocks.
     std::span<const UpgradeBlock> GetBlockForLevel(int level) const;
+    /// What the blocks and milestones of levels 1 to `currentLevel` add up to; a part that is unlocked once counts
+    /// once.
+    float GetTotalEffect(UpgradeEffectType effect, int currentLevel) const;
     bool HasEffect(UpgradeEffectType effect, int currentLevel) const;
     void ApplyVisualLevels(PigFlightRuntimeConfig& runtime, int level) const;
     std::string GetHeroicText(int level) const;
+    /// The track's name, category and block groups, for the developer panel.
+    std::string GetTrackSummary() const;
+    /// Logs every effect that the track has granted by `level`.
+    void ShowEffectTotalsAtLevel(int level) const;
 
     void Describe(Engine::Fields& f);
 };

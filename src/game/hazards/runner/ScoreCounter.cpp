@@ -12,11 +12,11 @@ namespace Vostrelin {
 REGISTER_COMPONENT(ScoreCounter);
 
 void ScoreCounter::Describe(Fields& f) {
-    f("scoreText", scoreText);
-    f("progressBarFill", progressBarFill);
-    f("levelNumberText", levelNumberText);
-    f("progressRatioText", progressRatioText);
-    f("floatingScoreText", floatingScoreText);
+    f.Optional("scoreText", scoreText);
+    f.Optional("progressBarFill", progressBarFill);
+    f.Optional("levelNumberText", levelNumberText);
+    f.Optional("progressRatioText", progressRatioText);
+    f.Optional("floatingScoreText", floatingScoreText);
     f("floatingMoveAmount", floatingMoveAmount);
     f("levels", levels);
     f("countDuration", countDuration);
@@ -34,12 +34,17 @@ void ScoreCounter::OnCreate() {
     Ref<ScoreCounter>& instance = GetSystem<GroundRunner>().score;
     if (instance) return GetNode().Destroy();
     instance = *this;
-    _lastReachedLevelIndex = ProgressAt(0).level - 1;
-    _floatingTextInitialPos = floatingScoreText->GetNode().LocalPosition();
-    floatingScoreText->SetAlpha(0);
-    progressBarFill->SetFillAmount(0);
-    levelNumberText->SetText(std::to_string(CurrentLevel()));
-    ShowScore(0);
+    if (floatingScoreText) {
+        _floatingTextInitialPos = floatingScoreText->GetNode().LocalPosition();
+        floatingScoreText->SetAlpha(0);
+    }
+}
+
+void ScoreCounter::Start() {
+    const Progress progress = ProgressAt(_targetScore);
+    _lastReachedLevelIndex = progress.level - 1;
+    ShowProgress(progress, false);
+    ShowScore(_targetScore);
 }
 
 ScoreCounter::Progress ScoreCounter::ProgressAt(int score) const {
@@ -55,10 +60,7 @@ void ScoreCounter::AddScore(int amount) {
     OnScoreChanged.Raise(_targetScore += amount);
     FloatGain(amount);
     const Progress progress = ProgressAt(_targetScore);
-    Tweens::Kill(*progressBarFill);
-    Tweens::Fill(*progressBarFill, InverseLerp(0, float(progress.span), float(progress.earned)), countDuration)
-        .SetEase(fillEase);
-    levelNumberText->SetText(std::to_string(progress.level));
+    ShowProgress(progress, true);
     while (CurrentLevel() < progress.level)
         OnLevelReached.Raise(levels[static_cast<size_t>(++_lastReachedLevelIndex)]);
 
@@ -71,14 +73,28 @@ void ScoreCounter::AddScore(int amount) {
     Tweens::PunchScale(GetNode(), mainPunchScale - GetNode().LocalScale(), 0.2f, 5, 0.5f);
 }
 
+void ScoreCounter::ShowProgress(const Progress& progress, bool animated) const {
+    if (progressBarFill) {
+        Tweens::Kill(*progressBarFill);
+        const float fill = levels.empty() ? 0 : InverseLerp(0, float(progress.span), float(progress.earned));
+        if (animated)
+            Tweens::Fill(*progressBarFill, fill, countDuration).SetEase(fillEase);
+        else
+            progressBarFill->SetFillAmount(fill);
+    }
+    if (levelNumberText) levelNumberText->SetText(std::to_string(progress.level));
+}
+
 void ScoreCounter::ShowScore(int score) {
     _currentDisplayScore = score;
+    if (scoreText) scoreText->SetText(FormatNumber(score, "N0"));
+    if (!progressRatioText || levels.empty()) return;
     const Progress progress = ProgressAt(score);
-    scoreText->SetText(FormatNumber(score, "N0"));
     progressRatioText->SetText(fmt::format("{}/{}", progress.earned, progress.span));
 }
 
 void ScoreCounter::FloatGain(int amount) const {
+    if (!floatingScoreText) return;
     Node& node = floatingScoreText->GetNode();
     Tweens::Kill(node);
     const Vector3 rest = _floatingTextInitialPos;

@@ -35,10 +35,13 @@ private:
     };
 
     void OnCreate() override;
+    void Start() override;
     Progress ProgressAt(int score) const;
+    void ShowProgress(const Progress& progress, bool animated) const;
     void ShowScore(int score);
     void FloatGain(int amount) const;
 
+    // Each of them may be missing.
     Ref<Text> scoreText;
     Ref<Image> progressBarFill;
     Ref<Text> levelNumberText;

@@ -10,7 +10,10 @@ public:
     void Describe(Fields& f) override;
 
 private:
-    void Start() override { ultVisuals->SetActive(false); }
+    void Start() override {
+        ultVisuals->SetActive(false);
+        ultVisuals->SetLocalScale(VectorZero);
+    }
 
     void Update() override {
         if (Input::PointerPressed() &&
@@ -40,7 +43,7 @@ private:
     Ease appearEase = Ease::OutBack;
     Ease disappearEase = Ease::InBack;
     float _timer = 0;
-    float _lastClickTime = -Infinity;
+    float _lastClickTime = 0; ///< so a single tap in the runtime's first moments counts as a double one
 };
 
 REGISTER_COMPONENT(UltController);

@@ -36,15 +36,17 @@ bool CityAdvance::LeaveCompletedCity(int city) {
     const int target = teleport.value_or(city + 1);
     data.advanceHeldCity = -1;
     data.lastCityPassed = false;
-    UnlockLevel(target);
     if (teleport) {
         Teleport(city, target);
-    } else if (CityEntry::AdvanceRestoresSave(data, target)) {
-        data.economyLevelIndex = data.FindCitySave(target)->economyLevelIndex;
-        data.cityEntryIsSwitch = true;
-        Log::Info("[CitySave] city {} reached again: its save is restored.", target);
     } else {
-        StartNewEconomy(data.economyLevelIndex + 1, city);
+        UnlockLevel(target);
+        if (CityEntry::AdvanceRestoresSave(data, target)) {
+            data.economyLevelIndex = data.FindCitySave(target)->economyLevelIndex;
+            data.cityEntryIsSwitch = true;
+            Log::Info("[CitySave] city {} reached again: its save is restored.", target);
+        } else {
+            StartNewEconomy(data.economyLevelIndex + 1, city);
+        }
     }
     data.resetCardsOnNextEntry = true;
     data.currentLevel = target;
@@ -62,6 +64,7 @@ void CityAdvance::Teleport(int from, int to) {
                              {Params::FromLevelIndex, from},
                              {Params::ToLevelName, _database.DisplayNameOf(to)},
                              {Params::ToLevelIndex, to}});
+    UnlockLevel(to);
     StartNewEconomy(newIndex, from);
 }
 

@@ -19,20 +19,27 @@ std::string CityVisitLockedMessage::FeatureName(CityVisitFeature feature) {
 
 void CityVisitLockedMessage::Show(CityVisitFeature feature) {
     Report(feature);
-    if (!_instance)
-        _instance = Instantiate<FeatureLockedMessageView>(Template(FeatureLockedMessageView::TemplatePath),
-                                                          _layers.GetLayer(UILayerType::Modal));
+    if (!_instance) {
+        const Ref<Node> layer = _layers.GetLayer(UILayerType::Modal);
+        if (!layer) return;
+        _instance = Instantiate<FeatureLockedMessageView>(Template(FeatureLockedMessageView::TemplatePath), layer);
+    }
     _instance->GetNode().SetAsLastSibling();
     _instance->Show(CityVisit::LockedBarMessage(_levels.LatestCityName()));
 }
 
 void CityVisitLockedMessage::Report(CityVisitFeature feature) const {
     namespace Keys = AnalyticsConstants::Properties;
-    _analytics.TrySendEvent(AnalyticsConstants::Events::CityVisit::LockedTap,
-                            {{Keys::CityVisit::Feature, FeatureName(feature)},
-                             {Keys::Gameplay::LevelName, _levels.CurrentCityName()},
-                             {Keys::Gameplay::LevelIndex, _levels.CurrentLevelIndex()},
-                             {Keys::CityVisit::FrontierLevel, _levels.ProgressLevelIndex()}});
+    // The message shows whatever becomes of the report.
+    try {
+        _analytics.TrySendEvent(AnalyticsConstants::Events::CityVisit::LockedTap,
+                                {{Keys::CityVisit::Feature, FeatureName(feature)},
+                                 {Keys::Gameplay::LevelName, _levels.CurrentCityName()},
+                                 {Keys::Gameplay::LevelIndex, _levels.CurrentLevelIndex()},
+                                 {Keys::CityVisit::FrontierLevel, _levels.ProgressLevelIndex()}});
+    } catch (const std::exception& error) {
+        Log::Warning("[CityVisit] Analytics event failed: {}", error.what());
+    }
 }
 
 } // namespace Vostrelin
