@@ -1658,8 +1658,15 @@ TEST_F(DevPanelTest, TheFlightProfilerReportsEachRunWithoutItsStalls) {
     Boot();
     FlightFpsProfiler& profiler = Get<FlightFpsProfiler>();
     EXPECT_EQ(profiler.CurrentRunReport(), "off");
+    Game().GetRuntime().MakeCurrent();
+    Rendering::Capture();
     profiler.SetEnabled(true);
     EXPECT_EQ(profiler.CurrentRunReport(), "armed, waiting for launch");
+    // The machine, its graphics device, the screen and the memory the system has.
+    EXPECT_TRUE(GameLog().Has(fmt::format("[FlightFps] ON | {} | {} | {}x{} | {}MB", Application::DeviceModel(),
+                                          Rendering::DeviceName(), Screen::Width(), Screen::Height(),
+                                          Application::SystemMemoryMb())));
+    EXPECT_FALSE(Rendering::DeviceName().empty());
     // 98 frames at 50 a second, one that misses the budget, one stall.
     for (int frame = 0; frame < 98; ++frame)
         profiler.AddSample(0.02f);
