@@ -1280,6 +1280,17 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
     EXPECT_EQ(FindUiCamera(), nullptr);
 }
 
+// The section's groups in their order, the pipeline's two among them with the renderer's settings there.
+TEST_F(DevPanelTest, TheRenderingSectionsGroupsStandInTheirOrder) {
+    Boot();
+    DebugMenu menu;
+    RenderDevPanelBuilder builder;
+    EXPECT_EQ(builder.Build(menu, nullptr).Labels(),
+              (std::vector<std::string>{"Flight FPS (launch to launch)", "CPU / GPU Probe", "Frame Rate",
+                                        "Quality Level", "Renderer Pipeline", "Shadows", "Textures & LOD", "Screen",
+                                        "Flicker Diagnostics", "GPU A/B", "Frame Counts", "Camera Probes"}));
+}
+
 TEST_F(DevPanelTest, ARenderingRowWithoutACounterpartSaysSoWhenTapped) {
     options.development = true;
     BootToLobby();

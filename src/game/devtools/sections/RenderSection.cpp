@@ -274,6 +274,11 @@ void BuildScreen(DebugSection& section) {
     AddFloatPresetSelector(
         group, "Brightness", {0, 0.25f, 0.5f, 0.75f, 1}, [] { return Screen::Brightness(); },
         [](float brightness) { Screen::SetBrightness(brightness); });
+}
+
+/// What the frame drawn last held, and what the instanced scenery draws.
+void BuildFrameCounts(DebugSection& section) {
+    DebugPage& group = section.AddGroup("Frame Counts");
     group.AddDynamicInfo([] {
         const RenderStats stats = GetSystem<RenderSystem>().Stats();
         return fmt::format("Frame: {} triangles, {} draw calls", stats.triangles, stats.drawCalls);
@@ -485,8 +490,9 @@ DebugSection& RenderDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats
     BuildTextures(section);
     BuildScreen(section);
     BuildFlickerDiagnostics(section, _particleRenderersEnabled, _particlesAlwaysSimulate);
-    BuildCameraProbes(section, cheats);
     BuildGpuAb(section, cheats);
+    BuildFrameCounts(section);
+    BuildCameraProbes(section, cheats);
     return section;
 }
 
