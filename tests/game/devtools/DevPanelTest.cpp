@@ -1280,15 +1280,21 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
     EXPECT_EQ(FindUiCamera(), nullptr);
 }
 
-// The section's groups in their order, the pipeline's two among them with the renderer's settings there.
-TEST_F(DevPanelTest, TheRenderingSectionsGroupsStandInTheirOrder) {
+// Rows that reach the game's own tools stand after those of each section's list.
+TEST_F(DevPanelTest, TheRenderingGroupsAndTheTutorialRowsStandInTheirOrder) {
     Boot();
     DebugMenu menu;
-    RenderDevPanelBuilder builder;
-    EXPECT_EQ(builder.Build(menu, nullptr).Labels(),
+    RenderDevPanelBuilder rendering;
+    EXPECT_EQ(rendering.Build(menu, nullptr).Labels(),
               (std::vector<std::string>{"Flight FPS (launch to launch)", "CPU / GPU Probe", "Frame Rate",
                                         "Quality Level", "Renderer Pipeline", "Shadows", "Textures & LOD", "Screen",
                                         "Flicker Diagnostics", "GPU A/B", "Frame Counts", "Camera Probes"}));
+    TutorialDevPanelBuilder tutorials;
+    const std::vector<std::string> rows = tutorials.Build(menu, nullptr).Labels();
+    ASSERT_EQ(rows.size(), 23u);
+    EXPECT_EQ(std::vector(rows.end() - 4, rows.end()),
+              (std::vector<std::string>{"Reset All Tutorials", "Reset Level Intro Flag", "Reset Starter Coins Grant",
+                                        "Always Replay Level Intro"}));
 }
 
 TEST_F(DevPanelTest, ARenderingRowWithoutACounterpartSaysSoWhenTapped) {
