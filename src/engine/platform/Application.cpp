@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <fstream>
+
 namespace Engine {
 namespace {
 
@@ -56,6 +59,15 @@ std::string Application::Version() {
 
 int Application::SystemMemoryMb() {
     return SDL_GetSystemRAM();
+}
+
+std::string Application::DeviceModel() {
+    std::ifstream file("/sys/devices/virtual/dmi/id/product_name");
+    std::string model;
+    std::getline(file, model);
+    while (!model.empty() && std::isspace(static_cast<unsigned char>(model.back())))
+        model.pop_back();
+    return model.empty() ? std::string(SDL_GetPlatform()) : model;
 }
 
 std::string Application::Locale() {

@@ -58,6 +58,8 @@ public:
 
     static std::string Version();
     static int SystemMemoryMb();
+    /// The maker's name for the machine, or the name of the platform where it gives none.
+    static std::string DeviceModel();
     /// The user's locale, such as "en_US".
     static std::string Locale();
 

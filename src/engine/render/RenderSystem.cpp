@@ -34,6 +34,10 @@ float Rendering::RefreshRate() {
     return GetSystem<RenderSystem>().RefreshRate();
 }
 
+std::string Rendering::DeviceName() {
+    return GetSystem<RenderSystem>().DeviceName();
+}
+
 RenderStats Rendering::Stats() {
     return GetSystem<RenderSystem>().Stats();
 }
@@ -168,7 +172,10 @@ Pipeline& RenderSystem::Prepare() {
     if (!_window && !_hiddenWindow)
         _hiddenWindow = std::make_unique<Window>(Window::Options{.width = 16, .height = 16, .hidden = true});
     (_window ? *_window : *_hiddenWindow).MakeCurrent();
-    if (!_pipeline) _pipeline = std::make_unique<Pipeline>(*this);
+    if (!_pipeline) {
+        _pipeline = std::make_unique<Pipeline>(*this);
+        if (const auto* name = glGetString(GL_RENDERER)) _deviceName = reinterpret_cast<const char*>(name);
+    }
     if (!_portraits.empty()) _pipeline->DrawPortraits(std::exchange(_portraits, {}));
     return *_pipeline;
 }

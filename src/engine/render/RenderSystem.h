@@ -44,6 +44,8 @@ public:
     /// See `Rendering::RefreshRate`.
     float RefreshRate() const;
     bool HasDrawn() const { return _pipeline != nullptr; }
+    /// See `Rendering::DeviceName`.
+    const std::string& DeviceName() const { return _deviceName; }
     /// The number of the last frame that was really drawn, or -1 before the first.
     int64_t DrawnFrame() const { return _drawnFrame; }
     /// See `Rendering::Foresee`.
@@ -88,6 +90,7 @@ private:
     int64_t _drawnFrame = -1;
     std::unique_ptr<Window> _hiddenWindow;
     std::unique_ptr<Pipeline> _pipeline;
+    std::string _deviceName;
     /// Set once a frame has been drawn to the window and not yet presented, until its work is done.
     GLsync _drawnUnshown = nullptr;
 };

@@ -12,6 +12,8 @@ RenderSettings& Settings();
 void SetQualityLevel(int level);
 /// Of the display that the game is shown on, in hertz; 0 without one, or when it is not known.
 float RefreshRate();
+/// The graphics device's own name for itself; empty until the first frame or portrait is drawn.
+std::string DeviceName();
 /// Of the frame drawn last.
 RenderStats Stats();
 /// While on, the shader variants that the scene's renderers may need, as they come nearer or fade, those of the sea of

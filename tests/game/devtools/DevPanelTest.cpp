@@ -1280,6 +1280,23 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
     EXPECT_EQ(FindUiCamera(), nullptr);
 }
 
+// Rows that reach the game's own tools stand after those of each section's list.
+TEST_F(DevPanelTest, TheRenderingGroupsAndTheTutorialRowsStandInTheirOrder) {
+    Boot();
+    DebugMenu menu;
+    RenderDevPanelBuilder rendering;
+    EXPECT_EQ(rendering.Build(menu, nullptr).Labels(),
+              (std::vector<std::string>{"Flight FPS (launch to launch)", "CPU / GPU Probe", "Frame Rate",
+                                        "Quality Level", "Renderer Pipeline", "Shadows", "Textures & LOD", "Screen",
+                                        "Flicker Diagnostics", "GPU A/B", "Frame Counts", "Camera Probes"}));
+    TutorialDevPanelBuilder tutorials;
+    const std::vector<std::string> rows = tutorials.Build(menu, nullptr).Labels();
+    ASSERT_EQ(rows.size(), 23u);
+    EXPECT_EQ(std::vector(rows.end() - 4, rows.end()),
+              (std::vector<std::string>{"Reset All Tutorials", "Reset Level Intro Flag", "Reset Starter Coins Grant",
+                                        "Always Replay Level Intro"}));
+}
+
 TEST_F(DevPanelTest, ARenderingRowWithoutACounterpartSaysSoWhenTapped) {
     options.development = true;
     BootToLobby();
@@ -1528,8 +1545,9 @@ TEST_F(DevPanelTest, AnOfflineSkipWaitsForTheNextLaunch) {
     EXPECT_GT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromDays(2) - TimeSpan::FromMinutes(1));
 }
 
-// The time rows keep their spans in the preferences; a switch stores what it is set to, also when set twice alike.
-TEST_F(DevPanelTest, TheTimeRowsOutlastALaunchAndTheOfflineSkipIsTheAbsenceThatTheNextLaunchFinds) {
+// The stored skip settings outlast a launch, and a switch stores what it is set to, also when set twice alike. The
+// time section's own span starts at nothing: its skips then do nothing, while its fixed steps move the clock at once.
+TEST_F(DevPanelTest, TheStoredSkipSettingsOutlastALaunchAndTheSectionsOwnSpanStartsAtNothing) {
     options.development = true;
     BootToLobby();
     TimeCheatStateController skip;
@@ -1546,14 +1564,21 @@ TEST_F(DevPanelTest, TheTimeRowsOutlastALaunchAndTheOfflineSkipIsTheAbsenceThatT
 
     Game().TapAt({0.97f, 0.11f});
     Game().TapPanelRow("Time");
+    const auto section = std::ranges::find(Menu().Sections(), std::string("Time"), &DebugSection::Title);
+    ASSERT_NE(section, Menu().Sections().end());
+    EXPECT_EQ((*section)->Labels(),
+              (std::vector<std::string>{"", "Days", "Hours", "Minutes", "Skip Forward", "Skip Offline (relaunch)",
+                                        "+10 min", "+1 hour", "+1 day", "Stored Skip Settings"}));
     const DateTime before = Get<TimeService>().GetCurrentTimeUtc();
     Game().TapPanelRow("Skip Offline (relaunch)");
-    Game().TapPanelRow("Skip Offline (relaunch)");
-    EXPECT_TRUE(GameLog().Has("[TimeService] Queued OFFLINE skip: +1.02:00:00 (total pending 2.04:00:00). "
-                              "Applies on next launch."));
     Game().TapPanelRow("Skip Forward");
-    EXPECT_GT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromMinutes(7) - TimeSpan::FromSeconds(1));
-    EXPECT_LT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromHours(1)) << "the offline skip waits";
+    Game().Wait(0.1);
+    EXPECT_FALSE(GameLog().Has("[TimeService] Queued OFFLINE skip")) << "the stored spans are not the section's";
+    EXPECT_LT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromMinutes(1));
+    Game().TapPanelRow("+1 day");
+    Game().Wait(0.1);
+    EXPECT_GT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromDays(1));
+    EXPECT_LT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromDays(1) + TimeSpan::FromMinutes(1));
 
     Game().Restart();
     Game().WaitForBoot();
@@ -1561,16 +1586,14 @@ TEST_F(DevPanelTest, TheTimeRowsOutlastALaunchAndTheOfflineSkipIsTheAbsenceThatT
     EXPECT_EQ(skip.DaysToSkipOffline(), 1);
     EXPECT_EQ(skip.HoursToSkipOffline(), 2);
     EXPECT_EQ(skip.MinutesToSkip(), 7);
-    const TimeSpan away = Get<TimeService>().GetOfflineDuration();
-    EXPECT_GT(away, TimeSpan::FromHours(52) - TimeSpan::FromMinutes(10)) << "less the seven minutes skipped online";
-    EXPECT_LT(away, TimeSpan::FromHours(52));
     Game().WaitUntil([&] { return Game().State() == "LobbyState"; }, "the lobby", 60);
     Game().TapAt({0.97f, 0.11f});
     Game().TapPanelRow("Time");
+    Game().TapPanelRow("Stored Skip Settings");
     Game().Wait(0.1);
     EXPECT_TRUE(std::ranges::any_of(Menu().ShownTexts(), [](const std::string& text) {
-        return text.starts_with("Away before this launch: 2.03:5");
-    }));
+        return text.starts_with("Away before this launch: 0");
+    })) << ::testing::PrintToString(Menu().ShownTexts());
 }
 
 // The pickers act on the list they have just shown: a file that appears in between moves nothing.
@@ -1652,8 +1675,15 @@ TEST_F(DevPanelTest, TheFlightProfilerReportsEachRunWithoutItsStalls) {
     Boot();
     FlightFpsProfiler& profiler = Get<FlightFpsProfiler>();
     EXPECT_EQ(profiler.CurrentRunReport(), "off");
+    Game().GetRuntime().MakeCurrent();
+    Rendering::Capture();
     profiler.SetEnabled(true);
     EXPECT_EQ(profiler.CurrentRunReport(), "armed, waiting for launch");
+    // The machine, its graphics device, the screen and the memory the system has.
+    EXPECT_TRUE(GameLog().Has(fmt::format("[FlightFps] ON | {} | {} | {}x{} | {}MB", Application::DeviceModel(),
+                                          Rendering::DeviceName(), Screen::Width(), Screen::Height(),
+                                          Application::SystemMemoryMb())));
+    EXPECT_FALSE(Rendering::DeviceName().empty());
     // 98 frames at 50 a second, one that misses the budget, one stall.
     for (int frame = 0; frame < 98; ++frame)
         profiler.AddSample(0.02f);

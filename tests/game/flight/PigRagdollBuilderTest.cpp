@@ -30,21 +30,9 @@ protected:
     }
 
     Ref<Node>& Bone(std::string_view name) {
-        PigRagdollBuilder& b = *builder;
-        const std::array<std::pair<std::string_view, Ref<Node>*>, 11> bones{{{"hips", &b.hips},
-                                                                             {"spine", &b.spine},
-                                                                             {"head", &b.head},
-                                                                             {"leftFrontLeg", &b.leftFrontLeg},
-                                                                             {"leftFrontShin", &b.leftFrontShin},
-                                                                             {"rightFrontLeg", &b.rightFrontLeg},
-                                                                             {"rightFrontShin", &b.rightFrontShin},
-                                                                             {"leftBackLeg", &b.leftBackLeg},
-                                                                             {"leftBackShin", &b.leftBackShin},
-                                                                             {"rightBackLeg", &b.rightBackLeg},
-                                                                             {"rightBackShin", &b.rightBackShin}}};
-        for (const auto& [boneName, bone] : bones)
-            if (boneName == name) return *bone;
-        throw std::logic_error("no such bone");
+        Ref<Node>* bone = builder->BoneField(name);
+        if (!bone) throw std::logic_error("no such bone");
+        return *bone;
     }
 
     Node& Found(std::string_view name) const { return *root->FindDescendant(name); }

@@ -29,15 +29,21 @@ Task<> SkanConversionService::Initialize(CancellationToken) {
 }
 
 void SkanConversionService::LoadRemoteConfig() {
-    if (const auto config = _remoteConfigProvider.TryGetRemoteConfig<SkanConversionConfig>(ConfigKey()))
+    if (const auto config = _remoteConfigProvider.TryGetRemoteConfig<SkanConversionConfig>(ConfigKey())) {
         _configuration = *config;
-    else
-        _analytics.SendErrorEvent("SkanConversionService", "remote config unreadable, using defaults", nullptr);
+        return;
+    }
+    _configuration = {};
+    _analytics.SendErrorEvent("SkanConversionService", "remote config unreadable, using defaults", nullptr);
 }
 
 Task<> SkanConversionService::PostInitialize(CancellationToken) {
-    Data().MaxLevelCompleted = std::max(Data().MaxLevelCompleted, _levels.ProgressLevelIndex() - 1);
-    Save();
+    if (std::exchange(_subscribed, true)) return {};
+    // The levels completed before this record was kept.
+    if (const int seed = std::max(0, _levels.ProgressLevelIndex() - 1); Data().MaxLevelCompleted < seed) {
+        Data().MaxLevelCompleted = seed;
+        Save();
+    }
 
     _gameEvents.OnLevelCompleted.Subscribe(this, &SkanConversionService::OnLevelCompleted);
     _purchases.OnPurchaseRevenueReported.Subscribe(this, &SkanConversionService::OnProductPurchased);
@@ -92,8 +98,9 @@ void SkanConversionService::TrySend(std::string_view reason) {
 
     // The first value of all registers the install.
     if (data.LastSentFineValue < 0 && value.FineValue != SkanConversionValueCalculator::InstallValue)
-        Send(SkanConversionValueCalculator::InstallValue, SkanConversionValueCalculator::CoarseLow);
-    Send(value.FineValue, value.CoarseValue);
+        Send(SkanConversionValueCalculator::InstallValue, SkanConversionValueCalculator::CoarseLow,
+             _configuration.LockWindow);
+    Send(value.FineValue, value.CoarseValue, _configuration.LockWindow);
     data.LastSentFineValue = value.FineValue;
     data.LastSentCoarseValue = value.CoarseValue;
     data.LastSentSchemaVersion = _configuration.SchemaVersion;
@@ -108,9 +115,9 @@ void SkanConversionService::TrySend(std::string_view reason) {
                              {"reason", reason}});
 }
 
-void SkanConversionService::Send(int fine, std::string_view coarse) const {
-    Log::Info("[SKAN] (non-iOS) would send fine={} coarse={} lock={}", fine, coarse,
-              _configuration.LockWindow ? "True" : "False");
+bool SkanConversionService::Send(int fine, std::string_view coarse, bool lockWindow) const {
+    Log::Info("[SKAN] (non-iOS) would send fine={} coarse={} lock={}", fine, coarse, lockWindow ? "True" : "False");
+    return true;
 }
 
 std::string SkanConversionService::DevDescribe() const {

@@ -37,7 +37,8 @@ private:
     void OnProductPurchased(const StorePurchase& purchase);
     double UsdPriceOf(const StorePurchase& purchase);
     void TrySend(std::string_view reason);
-    void Send(int fine, std::string_view coarse) const;
+    /// Hands one value to the platform; true once it has taken it.
+    bool Send(int fine, std::string_view coarse, bool lockWindow) const;
     bool IsPastSkanWindow() const;
 
     TenjinService& _tenjin;
@@ -46,6 +47,7 @@ private:
     GameEvents& _gameEvents;
     AnalyticsService& _analytics;
     AdRevenueJournal& _journal;
+    bool _subscribed = false;
 };
 
 } // namespace Vostrelin

@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Rendering.h"
 #include "game/common/GameEvents.h"
 #include "game/devtools/flight/FlightRecorder.h"
 #include "game/levels/LevelController.h"
@@ -50,7 +51,8 @@ void FlightFpsProfiler::SetEnabled(bool enabled) {
         return;
     }
     const Vector2 size = Screen::Size();
-    Log::Info("[FlightFps] ON | {}x{} | {:.0f}MB", size.x, size.y, ResidentBytes() / (1 << 20));
+    Log::Info("[FlightFps] ON | {} | {} | {}x{} | {}MB", Application::DeviceModel(), Rendering::DeviceName(), size.x,
+              size.y, Application::SystemMemoryMb());
 }
 
 void FlightFpsProfiler::ResetStats() {

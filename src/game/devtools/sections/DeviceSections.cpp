@@ -1,6 +1,7 @@
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/connectivity/OfflinePlay.h"
 #include "game/device/review/RateUsService.h"
+#include "game/device/time/TimeCheatStateController.h"
 #include "game/device/time/TimeService.h"
 #include "game/device/update/SoftUpdateService.h"
 #include "game/devtools/sections/Sections.h"
@@ -25,47 +26,61 @@ DebugSection& TimeDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) 
         return TimeReady(cheats) ? "UTC: " + cheats->Time()->GetCurrentTimeUtc().ToString("yyyy-MM-dd HH:mm:ss")
                                  : std::string("Time: not ready");
     });
-    section.AddDynamicInfo([cheats] {
-        return TimeReady(cheats) ? "Away before this launch: " + cheats->Time()->GetOfflineDuration().ToString()
-                                 : std::string("Away before this launch: -");
+    // The span chosen here belongs to this builder: a panel that builds its sections again keeps it.
+    const auto addCount = [&section](std::string label, int& count) {
+        section.AddNumber(
+            std::move(label), 1, [&count] { return count; }, [&count](int value) { count = std::max(0, value); });
+    };
+    addCount("Days", _days);
+    addCount("Hours", _hours);
+    addCount("Minutes", _minutes);
+    // Hours past a day and minutes past an hour simply add up.
+    const auto chosen = [this] {
+        return TimeSpan::FromDays(_days) + TimeSpan::FromHours(_hours) + TimeSpan::FromMinutes(_minutes);
+    };
+    section.AddButton("Skip Forward", [cheats, chosen] {
+        if (!Ready(cheats) || chosen() <= TimeSpan::Zero()) return;
+        if (cheats->Time()) cheats->Time()->AddOffset(chosen());
     });
-    const auto count = [](int value) { return std::max(0, value); };
-    TimeCheatStateController& skip = _skip;
-    section.AddToggle(
-        "Force skip time", [&skip] { return skip.ForceSkipTime(); }, [&skip](bool on) { skip.SetForceSkipTime(on); });
-    section.AddNumber(
-        "Days", 1, [&skip] { return skip.DaysToSkip(); }, [&skip, count](int v) { skip.SetDaysToSkip(count(v)); });
-    section.AddNumber(
-        "Hours", 1, [&skip] { return skip.HoursToSkip(); }, [&skip, count](int v) { skip.SetHoursToSkip(count(v)); });
-    section.AddNumber(
-        "Minutes", 1, [&skip] { return skip.MinutesToSkip(); },
-        [&skip, count](int v) { skip.SetMinutesToSkip(count(v)); });
-    section.AddButton("Skip Forward", [cheats, &skip] {
-        const TimeSpan span = TimeSpan::FromDays(skip.DaysToSkip()) + TimeSpan::FromHours(skip.HoursToSkip()) +
-                              TimeSpan::FromMinutes(skip.MinutesToSkip());
-        if (span > TimeSpan::Zero()) Skip(cheats, span);
-    });
-    section.AddToggle(
-        "Force skip time offline", [&skip] { return skip.ForceSkipTimeOffline(); },
-        [&skip](bool on) { skip.SetForceSkipTimeOffline(on); });
-    section.AddNumber(
-        "Offline days", 1, [&skip] { return skip.DaysToSkipOffline(); },
-        [&skip, count](int v) { skip.SetDaysToSkipOffline(count(v)); });
-    section.AddNumber(
-        "Offline hours", 1, [&skip] { return skip.HoursToSkipOffline(); },
-        [&skip, count](int v) { skip.SetHoursToSkipOffline(count(v)); });
-    section.AddNumber(
-        "Offline minutes", 1, [&skip] { return skip.MinutesToSkipOffline(); },
-        [&skip, count](int v) { skip.SetMinutesToSkipOffline(count(v)); });
-    section.AddButton("Skip Offline (relaunch)", [cheats, &skip] {
-        const TimeSpan span = TimeSpan::FromDays(skip.DaysToSkipOffline()) +
-                              TimeSpan::FromHours(skip.HoursToSkipOffline()) +
-                              TimeSpan::FromMinutes(skip.MinutesToSkipOffline());
-        if (TimeReady(cheats) && span > TimeSpan::Zero()) cheats->Time()->QueueOfflineSkip(span);
+    section.AddButton("Skip Offline (relaunch)", [cheats, chosen] {
+        if (!Ready(cheats) || chosen() <= TimeSpan::Zero()) return;
+        if (cheats->Time()) cheats->Time()->QueueOfflineSkip(chosen());
     });
     section.AddButton("+10 min", [cheats] { Skip(cheats, TimeSpan::FromMinutes(10)); });
     section.AddButton("+1 hour", [cheats] { Skip(cheats, TimeSpan::FromHours(1)); });
     section.AddButton("+1 day", [cheats] { Skip(cheats, TimeSpan::FromDays(1)); });
+    // The skip settings kept in the preferences, which nothing else reads, and how long the player was away.
+    section.AddSubPage("Stored Skip Settings", [cheats](DebugPage& page) {
+        page.AddDynamicInfo([cheats] {
+            return TimeReady(cheats) ? "Away before this launch: " + cheats->Time()->GetOfflineDuration().ToString()
+                                     : std::string("Away before this launch: -");
+        });
+        const auto count = [](int value) { return std::max(0, value); };
+        page.AddToggle(
+            "Force skip time", [] { return TimeCheatStateController().ForceSkipTime(); },
+            [](bool on) { TimeCheatStateController().SetForceSkipTime(on); });
+        page.AddNumber(
+            "Days to skip", 1, [] { return TimeCheatStateController().DaysToSkip(); },
+            [count](int v) { TimeCheatStateController().SetDaysToSkip(count(v)); });
+        page.AddNumber(
+            "Hours to skip", 1, [] { return TimeCheatStateController().HoursToSkip(); },
+            [count](int v) { TimeCheatStateController().SetHoursToSkip(count(v)); });
+        page.AddNumber(
+            "Minutes to skip", 1, [] { return TimeCheatStateController().MinutesToSkip(); },
+            [count](int v) { TimeCheatStateController().SetMinutesToSkip(count(v)); });
+        page.AddToggle(
+            "Force skip time offline", [] { return TimeCheatStateController().ForceSkipTimeOffline(); },
+            [](bool on) { TimeCheatStateController().SetForceSkipTimeOffline(on); });
+        page.AddNumber(
+            "Offline days", 1, [] { return TimeCheatStateController().DaysToSkipOffline(); },
+            [count](int v) { TimeCheatStateController().SetDaysToSkipOffline(count(v)); });
+        page.AddNumber(
+            "Offline hours", 1, [] { return TimeCheatStateController().HoursToSkipOffline(); },
+            [count](int v) { TimeCheatStateController().SetHoursToSkipOffline(count(v)); });
+        page.AddNumber(
+            "Offline minutes", 1, [] { return TimeCheatStateController().MinutesToSkipOffline(); },
+            [count](int v) { TimeCheatStateController().SetMinutesToSkipOffline(count(v)); });
+    });
     return section;
 }
 

@@ -99,7 +99,10 @@ void AddEnumPresetSelector(DebugPage& page, std::string label, std::function<E()
         names.push_back(EnumName(value));
     page.AddSelector(
         std::move(label), std::move(names),
-        [values, get] { return static_cast<int>(std::ranges::find(values, get()) - values.begin()); },
+        [values, get] {
+            const auto found = std::ranges::find(values, get());
+            return found == values.end() ? 0 : static_cast<int>(found - values.begin());
+        },
         [values, set](int index) { set(values.at(static_cast<std::size_t>(index))); });
 }
 
@@ -235,17 +238,11 @@ void BuildShadows(DebugSection& section) {
         group, "Soft Shadow Quality", {1, 2, 3},
         [asset] { return GetPipelineProperty(*asset, "softShadowQuality", 2); },
         [asset](int quality) { SetPipelineProperty(*asset, "softShadowQuality", quality); });
-    // 0 leaves the size to the renderer, which suits it to the graphics card.
-    const std::vector<int> sizes{0, 256, 512, 1024, 2048, 4096};
-    group.AddSelector(
-        "Main Shadow Resolution", {"Auto", "256", "512", "1024", "2048", "4096"},
-        [sizes, asset] {
-            const auto found = std::ranges::find(sizes, GetPipelineProperty(*asset, "shadowResolution", 0));
-            return found == sizes.end() ? 0 : static_cast<int>(found - sizes.begin());
-        },
-        [sizes, asset](int index) {
-            SetPipelineProperty(*asset, "shadowResolution", sizes.at(static_cast<std::size_t>(index)));
-        });
+    // The renderer's own choice for the graphics card, 0, is none of these and marks the first.
+    AddIntPresetSelector(
+        group, "Main Shadow Resolution", {256, 512, 1024, 2048, 4096},
+        [asset] { return GetPipelineProperty(*asset, "shadowResolution", 0); },
+        [asset](int size) { SetPipelineProperty(*asset, "shadowResolution", size); });
     AddAbsent(group, "Addl Shadow Resolution", "lamps cast no shadows, so they have no shadow map");
     AddPipelineFloats(group, "Shadow Distance", asset, "shadowDistance", {20, 40, 60, 80, 100, 150, 200});
     AddAbsent(group, "Shadow Cascades", "one shadow map covers the near part of the view, up to the shadow distance");
@@ -277,6 +274,11 @@ void BuildScreen(DebugSection& section) {
     AddFloatPresetSelector(
         group, "Brightness", {0, 0.25f, 0.5f, 0.75f, 1}, [] { return Screen::Brightness(); },
         [](float brightness) { Screen::SetBrightness(brightness); });
+}
+
+/// What the frame drawn last held, and what the instanced scenery draws.
+void BuildFrameCounts(DebugSection& section) {
+    DebugPage& group = section.AddGroup("Frame Counts");
     group.AddDynamicInfo([] {
         const RenderStats stats = GetSystem<RenderSystem>().Stats();
         return fmt::format("Frame: {} triangles, {} draw calls", stats.triangles, stats.drawCalls);
@@ -488,8 +490,9 @@ DebugSection& RenderDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats
     BuildTextures(section);
     BuildScreen(section);
     BuildFlickerDiagnostics(section, _particleRenderersEnabled, _particlesAlwaysSimulate);
-    BuildCameraProbes(section, cheats);
     BuildGpuAb(section, cheats);
+    BuildFrameCounts(section);
+    BuildCameraProbes(section, cheats);
     return section;
 }
 

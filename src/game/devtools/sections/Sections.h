@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ui/debug/DebugMenu.h"
-#include "game/device/time/TimeCheatStateController.h"
 #include "game/devtools/CheatUtility.h"
 #include "game/devtools/DevPanelBuilder.h"
 
@@ -146,7 +145,9 @@ public:
     DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
 
 private:
-    TimeCheatStateController _skip;
+    int _days = 0;
+    int _hours = 0;
+    int _minutes = 0;
 };
 
 /// What the money section's custom amount credits: a finite number above 0, or nothing.

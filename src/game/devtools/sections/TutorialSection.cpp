@@ -128,9 +128,6 @@ DebugSection& TutorialDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         cheats->Level()->ResetLevelIntro();
         Log::Info("[DEV] Level intro flag cleared — intro plays once on the next launch of this level.");
     });
-    section.AddToggle(
-        "Always Replay Level Intro", [] { return LevelIntroPlayer::AlwaysReplayInEditor(); },
-        [](bool on) { LevelIntroPlayer::SetAlwaysReplay(on); });
     section.AddButton("Reset Starter Coins Grant", [cheats] {
         if (!Ready(cheats)) return;
         RazUvorOziz& data = cheats->Save()->GameData();
@@ -139,6 +136,10 @@ DebugSection& TutorialDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         cheats->Save()->SaveGame();
         Log::Info("[DEV] Starter coins + first-map level-up hint flags cleared.");
     });
+    // The level intro played on every launch of a level, not only the first, for looking at it again and again.
+    section.AddToggle(
+        "Always Replay Level Intro", [] { return LevelIntroPlayer::AlwaysReplayInEditor(); },
+        [](bool on) { LevelIntroPlayer::SetAlwaysReplay(on); });
     return section;
 }
 

@@ -73,23 +73,33 @@ void PigRagdollBuilder::Describe(Fields& f) {
     f("totalMass", totalMass);
 }
 
-Ref<Node> PigRagdollBuilder::BoneNamed(std::string_view name) const {
-    const std::array<std::pair<std::string_view, const Ref<Node>*>, 11> bones{{
-        {"hips", &hips},
-        {"spine", &spine},
-        {"head", &head},
-        {"leftFrontLeg", &leftFrontLeg},
-        {"leftFrontShin", &leftFrontShin},
-        {"rightFrontLeg", &rightFrontLeg},
-        {"rightFrontShin", &rightFrontShin},
-        {"leftBackLeg", &leftBackLeg},
-        {"leftBackShin", &leftBackShin},
-        {"rightBackLeg", &rightBackLeg},
-        {"rightBackShin", &rightBackShin},
+template <class Self>
+auto PigRagdollBuilder::FieldOf(Self& self, std::string_view name) -> decltype(&self.hips) {
+    const std::array<std::pair<std::string_view, decltype(&self.hips)>, 11> bones{{
+        {"hips", &self.hips},
+        {"spine", &self.spine},
+        {"head", &self.head},
+        {"leftFrontLeg", &self.leftFrontLeg},
+        {"leftFrontShin", &self.leftFrontShin},
+        {"rightFrontLeg", &self.rightFrontLeg},
+        {"rightFrontShin", &self.rightFrontShin},
+        {"leftBackLeg", &self.leftBackLeg},
+        {"leftBackShin", &self.leftBackShin},
+        {"rightBackLeg", &self.rightBackLeg},
+        {"rightBackShin", &self.rightBackShin},
     }};
     for (const auto& [boneName, bone] : bones)
-        if (boneName == name) return *bone;
-    return {};
+        if (boneName == name) return bone;
+    return nullptr;
+}
+
+Ref<Node>* PigRagdollBuilder::BoneField(std::string_view name) {
+    return FieldOf(*this, name);
+}
+
+Ref<Node> PigRagdollBuilder::BoneNamed(std::string_view name) const {
+    const Ref<Node>* bone = FieldOf(*this, name);
+    return bone ? *bone : Ref<Node>();
 }
 
 std::array<PigRagdollBuilder::BoneSetup, 11> PigRagdollBuilder::Setup() const {

@@ -44,11 +44,15 @@ public:
     /// Lets the bodies fall from rest after the next physics step, their colliders apart from each other.
     Task<> ActivateRagdoll(CancellationToken ct = {});
     void DeactivateRagdoll();
+    /// The field that holds the bone of this name in the setup table, or null for a name that is none of them.
+    Ref<Node>* BoneField(std::string_view name);
 
     void Describe(Fields& f) override;
 
 private:
     std::array<BoneSetup, 11> Setup() const;
+    template <class Self>
+    static auto FieldOf(Self& self, std::string_view name) -> decltype(&self.hips);
     Ref<Node> BoneNamed(std::string_view name) const;
     Ref<Node> ChildBoneOf(const BoneSetup& entry, const std::array<BoneSetup, 11>& setup) const;
     void ClearBelow();
