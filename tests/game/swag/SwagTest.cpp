@@ -147,6 +147,25 @@ TEST_F(Swag, APropGoesOnceOnARigWhateverItsCaseAndAnEmptyIdIsPassedOverQuietly) 
     EXPECT_EQ(GameLog().Count("[Props] No PropConfig found for 'kazoo'."), 1);
 }
 
+TEST_F(Swag, TheDevelopersGrantMarksNothingNewWhileABoughtItemIsNewAndPutOn) {
+    Boot();
+    ASSERT_FALSE(Boxes().IsUnlocked());
+    EXPECT_GT(Boxes().GrantAllItems(), 0);
+    EXPECT_FALSE(Boxes().IsUnlocked()) << "owning is not a reward";
+    EXPECT_TRUE(GameLog().Has("[SwagBoxService] GrantAllItems: +"));
+    EXPECT_EQ(Boxes().GrantAllItems(), 0);
+    Boxes().ResetAllItems();
+
+    const SwagBoxItemConfig* cap = Boxes().Catalogue().GetById("ball_cap");
+    EXPECT_TRUE(Boxes().GrantPurchased(cap));
+    EXPECT_FALSE(Boxes().GrantPurchased(cap)) << "owned";
+    EXPECT_FALSE(Boxes().GrantPurchased(nullptr));
+    EXPECT_TRUE(Boxes().IsEquipped("ball_cap"));
+    EXPECT_FALSE(Boxes().HasNewItems()) << "not while the feature is locked";
+    Boxes().UnlockByReward("test");
+    EXPECT_TRUE(Boxes().HasNewItems());
+}
+
 using PropsTest = EngineTest;
 
 // A prop without a model, or one worn as a swag item, is passed over; a placed one comes off when it is taken back.
