@@ -23,28 +23,38 @@ Task<> TestPopup1::OnHide(CancellationToken) {
     return {};
 }
 
+void AnimatedTestPopup::Prepare(Animator* animator) {
+    if (animator) animator->SetEnabled(false);
+}
+
+Task<> AnimatedTestPopup::ShowAsync(Ref<Animator> animator, CancellationToken ct) {
+    // From the default pose each time, so that every opening plays from the start.
+    animator->Rebind();
+    animator->Evaluate(0);
+    animator->SetEnabled(true);
+    animator->SetTrigger("Open");
+    co_await AnimatorExtensions::WaitForStateAsync(animator, "Open", ct);
+}
+
+Task<> AnimatedTestPopup::HideAsync(Ref<Animator> animator, CancellationToken ct) {
+    animator->SetTrigger("Close");
+    co_await AnimatorExtensions::WaitForStateAsync(animator, "Closed", ct);
+    if (animator) animator->SetEnabled(false);
+}
+
 void TestPopup1View::OnCreate() {
     PopupView::OnCreate();
     _animator = GetNode().Get<Animator>();
-    // Still until it is shown, so that the template does not play on its own.
-    if (_animator) _animator->SetEnabled(false);
+    AnimatedTestPopup::Prepare(_animator.Get());
 }
 
 Task<> TestPopup1View::ShowAsync(CancellationToken ct) {
     if (!_animator) throw std::runtime_error("TestPopup1View shows itself with an Animator on its node, and has none");
-    // From the default pose each time, so that every opening plays from the start.
-    _animator->Rebind();
-    _animator->Evaluate(0);
-    _animator->SetEnabled(true);
-    _animator->SetTrigger("Open");
-    co_await AnimatorExtensions::WaitForStateAsync(_animator, "Open", ct);
+    co_await AnimatedTestPopup::ShowAsync(_animator, ct);
 }
 
 Task<> TestPopup1View::HideAsync(CancellationToken ct) {
-    if (!_animator) co_return;
-    _animator->SetTrigger("Close");
-    co_await AnimatorExtensions::WaitForStateAsync(_animator, "Closed", ct);
-    if (_animator) _animator->SetEnabled(false);
+    if (_animator) co_await AnimatedTestPopup::HideAsync(_animator, ct);
 }
 
 Task<> TestPopup2::OnShow(CancellationToken) {

@@ -6,6 +6,14 @@
 
 namespace Vostrelin {
 
+/// How the animated test popups show and hide: the trigger "Open" leads to the state "Open", and "Close" to "Closed".
+namespace AnimatedTestPopup {
+/// Still until it is shown, so that the template does not play on its own.
+void Prepare(Animator* animator);
+Task<> ShowAsync(Ref<Animator> animator, CancellationToken ct);
+Task<> HideAsync(Ref<Animator> animator, CancellationToken ct);
+} // namespace AnimatedTestPopup
+
 /// Popups for trying out the popup queue and the modal stack: they only say when they open and close.
 class TestPopup1 final : public PopupController {
 private:
