@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/ui/controls/Button.h"
-#include "game/common/scene/AnimatorExtensions.h"
 
 namespace Vostrelin {
 
@@ -23,38 +22,14 @@ Task<> TestPopup1::OnHide(CancellationToken) {
     return {};
 }
 
-void AnimatedTestPopup::Prepare(Animator* animator) {
-    if (animator) animator->SetEnabled(false);
-}
-
-Task<> AnimatedTestPopup::ShowAsync(Ref<Animator> animator, CancellationToken ct) {
-    // From the default pose each time, so that every opening plays from the start.
-    animator->Rebind();
-    animator->Evaluate(0);
-    animator->SetEnabled(true);
-    animator->SetTrigger("Open");
-    co_await AnimatorExtensions::WaitForStateAsync(animator, "Open", ct);
-}
-
-Task<> AnimatedTestPopup::HideAsync(Ref<Animator> animator, CancellationToken ct) {
-    animator->SetTrigger("Close");
-    co_await AnimatorExtensions::WaitForStateAsync(animator, "Closed", ct);
-    if (animator) animator->SetEnabled(false);
-}
-
 void TestPopup1View::OnCreate() {
-    PopupView::OnCreate();
     _animator = GetNode().Get<Animator>();
-    AnimatedTestPopup::Prepare(_animator.Get());
+    AnimatedPopupView::OnCreate();
 }
 
 Task<> TestPopup1View::ShowAsync(CancellationToken ct) {
     if (!_animator) throw std::runtime_error("TestPopup1View shows itself with an Animator on its node, and has none");
-    co_await AnimatedTestPopup::ShowAsync(_animator, ct);
-}
-
-Task<> TestPopup1View::HideAsync(CancellationToken ct) {
-    if (_animator) co_await AnimatedTestPopup::HideAsync(_animator, ct);
+    co_await AnimatedPopupView::ShowAsync(ct);
 }
 
 Task<> TestPopup2::OnShow(CancellationToken) {

@@ -1,18 +1,10 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "game/ui/popups/AnimatedPopupView.h"
 #include "game/ui/popups/PopupController.h"
-#include "game/ui/popups/PopupView.h"
 
 namespace Vostrelin {
-
-/// How the animated test popups show and hide: the trigger "Open" leads to the state "Open", and "Close" to "Closed".
-namespace AnimatedTestPopup {
-/// Still until it is shown, so that the template does not play on its own.
-void Prepare(Animator* animator);
-Task<> ShowAsync(Ref<Animator> animator, CancellationToken ct);
-Task<> HideAsync(Ref<Animator> animator, CancellationToken ct);
-} // namespace AnimatedTestPopup
 
 /// Popups for trying out the popup queue and the modal stack: they only say when they open and close.
 class TestPopup1 final : public PopupController {
@@ -32,15 +24,12 @@ private:
 
 /// Shows and hides itself with the animator on its node: the trigger "Open" leads to the state "Open", and "Close" to
 /// "Closed".
-class TestPopup1View final : public PopupView {
+class TestPopup1View final : public AnimatedPopupView {
 public:
     Task<> ShowAsync(CancellationToken ct) override;
-    Task<> HideAsync(CancellationToken ct) override;
 
 private:
     void OnCreate() override;
-
-    Ref<Animator> _animator;
 };
 
 class TestPopup3View final : public PopupView {

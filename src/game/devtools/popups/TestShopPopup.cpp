@@ -1,8 +1,6 @@
 #include "game/devtools/popups/TestShopPopup.h"
 
-#include "engine/animation/Animator.h"
 #include "game/common/text/StringFormatHelper.h"
-#include "game/devtools/popups/TestPopups.h"
 #include "game/economy/CurrencySource.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/shop/PurchaseService.h"
@@ -85,24 +83,6 @@ Task<> ShopPopupItemController::BuyAsync() {
     co_await _displayService->AddCurrencyVisualized(_entry.Currency, _entry.Amount,
                                                     {.SpawnWorldPosition = icon->Position()}, CurrencySource::Shop);
     Log::Info("[ShopItem] Bought {}: +{} {}", _entry.IAP, _entry.Amount, EnumName(_entry.Currency));
-}
-
-void ShopPopupView::Describe(Fields& f) {
-    PopupView::Describe(f);
-    f.Optional("_animator", _animator);
-}
-
-void ShopPopupView::OnCreate() {
-    PopupView::OnCreate();
-    AnimatedTestPopup::Prepare(_animator.Get());
-}
-
-Task<> ShopPopupView::ShowAsync(CancellationToken ct) {
-    if (_animator) co_await AnimatedTestPopup::ShowAsync(_animator, ct);
-}
-
-Task<> ShopPopupView::HideAsync(CancellationToken ct) {
-    if (_animator) co_await AnimatedTestPopup::HideAsync(_animator, ct);
 }
 
 void ShopPopup::ItemPrefabEntry::Describe(Fields& f) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "engine/animation/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/Currency.h"
 #include "game/ui/icons/IconData.h"
+#include "game/ui/popups/AnimatedPopupView.h"
 #include "game/ui/popups/PopupController.h"
-#include "game/ui/popups/PopupView.h"
 
 namespace Vostrelin {
 
@@ -75,19 +74,8 @@ private:
     Injected<PurchaseService> _prices{*this};
 };
 
-/// The test shop's frame, shown and hidden by the animator set on the template; without one it shows at once.
-class ShopPopupView final : public PopupView {
-public:
-    Task<> ShowAsync(CancellationToken ct) override;
-    Task<> HideAsync(CancellationToken ct) override;
-
-    void Describe(Fields& f) override;
-
-private:
-    void OnCreate() override;
-
-    Ref<Animator> _animator;
-};
+/// The test shop's frame, opened and closed by the animator set on its template.
+class ShopPopupView final : public AnimatedPopupView {};
 
 /// A tabbed shop of currency packs for trying out the popup queue and the tabbed scroll; only the developer panel
 /// opens it.
