@@ -96,13 +96,13 @@ bool BundleService::IsEnabled(std::string_view bundleId) const {
     return bundle && bundle->Enabled;
 }
 
-/// Enabled or not: a bundle that was bought and then switched off still gave its character.
+/// Enabled or not: a bundle that was bought and then switched off still gave its character. A skin that the catalogue
+/// does not know dresses as the default skin, so it gives no other character.
 bool BundleService::OwnsOtherCharacter() const {
     const SkinCharacter defaultCharacter = _skins.GetDefaultSkin().character;
     return std::ranges::any_of(BundlesConfig::Current().Bundles, [&](const BundleEntry& bundle) {
         if (bundle.SkinId.empty() || !_skins.IsUnlocked(bundle.SkinId)) return false;
-        const SkinConfig* skin = _skins.FindSkin(bundle.SkinId);
-        return !skin || skin->character != defaultCharacter;
+        return _skins.GetById(bundle.SkinId).character != defaultCharacter;
     });
 }
 

@@ -1,43 +1,7 @@
 #include "game/shop/NewShopPopupView.h"
 
-#include "engine/animation/Animator.h"
-#include "game/common/scene/AnimatorExtensions.h"
-
 namespace Vostrelin {
 
 REGISTER_COMPONENT(NewShopPopupView);
-
-namespace {
-constexpr const char *OpenTrigger = "Open", *CloseTrigger = "Close";
-constexpr const char *OpenState = "Open", *ClosedState = "Closed";
-} // namespace
-
-void NewShopPopupView::Describe(Fields& f) {
-    PopupView::Describe(f);
-    f.Optional("_animator", _animator);
-}
-
-void NewShopPopupView::OnCreate() {
-    PopupView::OnCreate();
-    if (_animator) _animator->SetEnabled(false);
-}
-
-Task<> NewShopPopupView::ShowAsync(CancellationToken ct) {
-    if (!_animator) co_return;
-    // From the default pose each time, so that every opening plays from the start.
-    _animator->SetEnabled(false);
-    _animator->Rebind();
-    _animator->Evaluate(0);
-    _animator->SetEnabled(true);
-    _animator->SetTrigger(OpenTrigger);
-    co_await AnimatorExtensions::WaitForStateAsync(_animator, OpenState, ct);
-}
-
-Task<> NewShopPopupView::HideAsync(CancellationToken ct) {
-    if (!_animator) co_return;
-    _animator->SetTrigger(CloseTrigger);
-    co_await AnimatorExtensions::WaitForStateAsync(_animator, ClosedState, ct);
-    if (_animator) _animator->SetEnabled(false);
-}
 
 } // namespace Vostrelin

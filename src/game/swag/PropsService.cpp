@@ -25,13 +25,8 @@ void PropsService::LockProp(const std::string& prop) {
     std::erase(Data().UnlockedProps, prop);
     Save();
     Log::Info("[Props] Locked prop: {}", prop);
-    const PropConfig* config = GetPropConfig(prop);
     for (const Ref<SkinReferences>& rig : {_pigSkinRefs, _tamagochiSkinRefs})
-        if (const Ref<Node> holder = rig && config ? rig->GetPropHolderById(config->Holder) : Ref<Node>())
-            if (const Ref<Node> placed = holder->Find(prop)) {
-                placed->SetName({}); // Gone at once for `SpawnProp`, whose test is the name.
-                placed->Destroy();
-            }
+        if (rig) DespawnProp(*rig, prop);
     OnPropsChanged.Raise();
 }
 
@@ -77,10 +72,21 @@ void PropsService::SpawnProp(const SkinReferences& rig, const std::string& prop)
     if (prop.empty()) return;
     const PropConfig* config = GetPropConfig(prop);
     if (!config) return Log::Warning("[Props] No PropConfig found for '{}'.", prop);
-    // A placed prop is known by its node's name.
+    if (config->WornAsSwagItem) return;
+    if (!config->Prefab) return Log::Warning("[Props] Prop '{}' has no model template assigned.", prop);
+    // A placed prop is known by its node's name, once on each holder.
     const Ref<Node> holder = rig.GetPropHolderById(config->Holder);
-    if (!config->WornAsSwagItem && holder && !holder->Find(prop))
+    if (holder && !holder->Find(prop))
         PigAttachmentSpawner::Spawn(*holder, config->Prefab, config->LocalPose)->SetName(prop);
+}
+
+void PropsService::DespawnProp(const SkinReferences& rig, const std::string& prop) const {
+    const PropConfig* config = GetPropConfig(prop);
+    const Ref<Node> holder = config ? rig.GetPropHolderById(config->Holder) : Ref<Node>();
+    if (const Ref<Node> placed = holder ? holder->Find(prop) : Ref<Node>()) {
+        placed->SetName({}); // Gone at once for `SpawnProp`, whose test is the name.
+        placed->Destroy();
+    }
 }
 
 } // namespace Vostrelin

@@ -41,6 +41,7 @@ public:
 
 private:
     void SpawnProp(const SkinReferences& rig, const std::string& prop) const;
+    void DespawnProp(const SkinReferences& rig, const std::string& prop) const;
     std::vector<const PropConfig*> MountedOn(const SkinReferences& rig) const;
 
     const PropsDatabase& _database;

@@ -111,7 +111,7 @@ SwagBoxDrop SwagBoxService::GrantItem(std::string_view id, const std::string& so
 int SwagBoxService::Grant(const SwagItems& items) {
     int granted = 0;
     for (const Item* item : items) {
-        if (!Own(*item)) continue;
+        if (!item || item->id.empty() || !Own(*item)) continue;
         UnlockSkinOf(*item);
         ++granted;
     }
@@ -121,6 +121,14 @@ int SwagBoxService::Grant(const SwagItems& items) {
     }
     Log::Info("[SwagBoxService] GrantAllItems: +{}, owned total: {}", granted, OwnedIds().size());
     return granted;
+}
+
+bool SwagBoxService::GrantPurchased(const Item* item) {
+    if (!item || item->id.empty() || IsOwned(item->id)) return false;
+    Data().hasNewItems = true;
+    Grant({item});
+    TryEquip(item->id, true);
+    return true;
 }
 
 bool SwagBoxService::CanSell(std::string_view id) const {
@@ -180,16 +188,13 @@ AnalyticsParams SwagBoxService::ItemParams(const Item& item) {
 }
 
 int SwagBoxService::GrantAllItems() {
-    int granted = 0;
-    for (const Item& item : _config.Items())
-        if (!IsOwned(item.id)) granted += GrantItem(item.id, "cheat").IsNew ? 1 : 0;
-    return granted;
+    return Grant(_config.ItemsWhere([](const Item&) { return true; }));
 }
 
 void SwagBoxService::ResetAllItems() {
     for (const std::string& id : Ids(OwnedIds())) {
+        if (IsBaseSkin(id)) continue;
         const Item* item = _config.GetById(id);
-        if (item && IsBaseSkinItem(*item)) continue;
         if (IsEquipped(id)) Unequip(id, ReasonDev);
         if (const auto copy = std::ranges::find(Data().ownedIds, id); copy != Data().ownedIds.end())
             Data().ownedIds.erase(copy);

@@ -68,12 +68,15 @@ public:
     bool IsOwned(std::string_view id) const { return CopiesOf(id) > 0; }
     int CopiesOf(std::string_view id) const;
     void MarkSeen();
-    bool HasNewItems() const { return Data().hasNewItems; }
+    /// Only while the feature is open.
+    bool HasNewItems() const { return IsUnlocked() && Data().hasNewItems; }
 
     /// Unlocks the feature too. The drop has no item when the id is unknown.
     SwagBoxDrop GrantItem(std::string_view id, const std::string& source);
     /// Returns how many were new.
     int Grant(const SwagItems& items);
+    /// An item bought in the daily shop, whose price is already taken: new, and worn when its slot is free.
+    bool GrantPurchased(const Item* item);
 
     int GetSellRubies(SwagRarity rarity) const { return Configuration().GetSellRubies(rarity); }
     bool CanSell(std::string_view id) const;
@@ -93,6 +96,7 @@ public:
     std::optional<std::string> WornSkinIdOf(SkinCharacter character) const;
 
     bool IsBaseSkinItem(const Item& item) const;
+    bool IsBaseSkin(std::string_view id) const;
     bool SkinResolves(const Item& item) const;
     const Item* SkinItemFor(const SkinConfig& skin) const;
     bool CanUnequip(std::string_view id) const;
@@ -103,6 +107,9 @@ public:
     bool Unequip(std::string id, const char* reason = ReasonManual);
     /// Takes off all of that character's items but its skin and those in `keep`.
     void WearOnly(SkinCharacter character, const Ids& keep);
+    /// A skin item selects its skin; taken off, the default skin comes back if its skin was the selected one.
+    void PutOnSkin(const Item& item);
+    void TakeOffSkin(const Item& item);
 
     // Boxes: SwagBoxServiceRolls.cpp
 

@@ -45,12 +45,19 @@ bool SwagBoxService::HasFreeSlot(SwagItemType itemType) const {
 }
 
 std::optional<std::string> SwagBoxService::WornSkinIdOf(SkinCharacter character) const {
-    const Item* item = WornBy(character, EquipSlot::Skin);
-    return item && item->IsSkinItem() ? std::optional(item->skin->skinId) : std::nullopt;
+    for (const std::string& id : EquippedIds())
+        if (const Item* item = _config.GetById(id); item && item->IsSkinItem() && item->Character() == character)
+            return item->skin->skinId;
+    return std::nullopt;
 }
 
 bool SwagBoxService::IsBaseSkinItem(const Item& item) const {
     return item.IsSkinItem() && item.skin->skinId == _skins->GetDefaultSkin().skinId;
+}
+
+bool SwagBoxService::IsBaseSkin(std::string_view id) const {
+    const Item* item = _config.GetById(id);
+    return item && IsBaseSkinItem(*item);
 }
 
 bool SwagBoxService::SkinResolves(const Item& item) const {
@@ -65,8 +72,7 @@ const SwagBoxItemConfig* SwagBoxService::SkinItemFor(const SkinConfig& skin) con
 }
 
 bool SwagBoxService::CanUnequip(std::string_view id) const {
-    const Item* item = _config.GetById(id);
-    return !item || !IsBaseSkinItem(*item);
+    return !IsBaseSkin(id);
 }
 
 bool SwagBoxService::TryEquip(std::string_view id, bool autoEquip) {
@@ -89,7 +95,7 @@ bool SwagBoxService::TryEquip(std::string_view id, bool autoEquip) {
 
     Data().equippedIds.push_back(item->id);
     Save();
-    if (item->IsSkinItem()) _skins->Select(item->skin->skinId, InventorySource);
+    PutOnSkin(*item);
     RespawnEquippedVisuals();
     SendEquipChange(*item, true, autoEquip ? ReasonBoxDrop : ReasonManual);
     OnEquippedChanged.Raise();
@@ -105,8 +111,7 @@ bool SwagBoxService::Unequip(std::string id, const char* reason) {
     if (!CanUnequip(id) || std::erase(Data().equippedIds, id) == 0) return false;
     Save();
     const Item* item = _config.GetById(id);
-    if (item && item->IsSkinItem() && item->skin->skinId == _skins->SelectedSkinId())
-        _skins->Select(_skins->GetDefaultSkin().skinId, InventorySource);
+    if (item) TakeOffSkin(*item);
     RespawnEquippedVisuals();
     if (item) SendEquipChange(*item, false, reason);
     OnEquippedChanged.Raise();
@@ -119,6 +124,15 @@ void SwagBoxService::WearOnly(SkinCharacter character, const Ids& keep) {
         if (item && item->Character() == character && !item->IsSkinItem() && !Contains(keep, id))
             Unequip(id, ReasonBundle);
     }
+}
+
+void SwagBoxService::PutOnSkin(const Item& item) {
+    if (item.IsSkinItem()) _skins->Select(item.skin->skinId, InventorySource);
+}
+
+void SwagBoxService::TakeOffSkin(const Item& item) {
+    if (item.IsSkinItem() && item.skin->skinId == _skins->SelectedSkinId())
+        _skins->Select(_skins->GetDefaultSkin().skinId, InventorySource);
 }
 
 void SwagBoxService::DropExtraEquips() {

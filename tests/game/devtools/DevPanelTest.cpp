@@ -35,6 +35,7 @@
 #include "game/devtools/ServerButtons.h"
 #include "game/devtools/flight/FlightRecorder.h"
 #include "game/devtools/popups/TestPopups.h"
+#include "game/devtools/popups/TestShopPopup.h"
 #include "game/devtools/probes/FlightDebugHUD.h"
 #include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/devtools/probes/FpsMeter.h"
@@ -393,6 +394,20 @@ TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) 
     Game().WaitFor("\"TEST SHOP\"", 10);
     for (const char* pack : {"\"x250\"", "\"x1.000\"", "\"x5.000\"", "\"x10\"", "\"x60\""})
         EXPECT_TRUE(Game().IsVisible(pack)) << pack << ": amounts in groups of three digits, apart by a full stop";
+
+    // The shop grows in and shrinks away through its animator.
+    const Ref<Node> frame(*Game().Find("\"TEST SHOP\"").at(0)->GetInParent<ShopPopupView>()->GetNode().Find("Frame"));
+    Game().WaitUntil([&] { return std::abs(frame->LocalScale().x - 1) < 0.01f; }, "the open animation's end");
+    Game().WaitUntil([&] { return Game().CanTap("CloseButton"); }, "the shop to open");
+    Game().Tap("CloseButton");
+    float closing = 1;
+    Game().WaitUntil(
+        [&] {
+            if (frame) closing = std::min(closing, frame->LocalScale().x);
+            return !frame;
+        },
+        "the shop to go");
+    EXPECT_LT(closing, 0.5f);
 }
 
 // The universal rewards view, which only a league's end opens, is shown from the popups section as a league pays out.

@@ -443,6 +443,25 @@ TEST_F(PigBodyTest, GrowthNeverCompounds) {
     EXPECT_FALSE(rig.GetUpgradedShape(5));
 }
 
+TEST_F(PigBodyTest, ARigWithoutABodyStillGrowsAndAnEmptyTagAsksForTheDefaultMount) {
+    const auto skin = Spawn(R"({"skin": "goat", "SkinReferences": {
+        "_growBoneSteps": [{"bones": ["hat"], "gain": 0.5}],
+        "_wingPositions": [{"tag": "", "transform": "head"}], "_helmetPositions": [{"tag": "", "transform": "head"}],
+        "_shoePositions": [{"tag": "Default", "positions": ["wings"]}, {"tag": "", "positions": ["head"]}]}})");
+    auto& rig = skin->Require<SkinReferences>();
+    rig.BodyRenderer()->DestroyImmediate();
+    const float base = rig.Hat()->LocalScale().x;
+    rig.ApplyUpgradeLevel(1);
+    rig.UpdateSwagHolderBlends();
+    runtime.RunFrame();
+    EXPECT_FLOAT_EQ(rig.Hat()->LocalScale().x, base * 1.5f);
+    EXPECT_EQ(rig.GetWingPositionByTag("").Get(), rig.WingsRoot().Get());
+    EXPECT_EQ(rig.GetHelmetPositionByTag("").Get(), rig.Hat().Get());
+    EXPECT_EQ(rig.GetShoePositionsByTag("").front().Get(), rig.WingsRoot().Get());
+    EXPECT_EQ(rig.GetWingPositionByTag("Default").Get(), rig.WingsRoot().Get()) << "no entry carries it";
+    EXPECT_TRUE(rig.BodyShapeIndices(nullptr).empty());
+}
+
 TEST_F(PigBodyTest, WaterIsGroundForAWinglessLaunchAndAnObstacleForAWingedOne) {
     const Ref<Node> water = Spawn(R"({"tag": "Ground", "layer": "Ground", "BoxCollider": {"size": [50, 1, 50]},
         "WaterGroundObstacle": {"_groundCollider": "."}, "children": [{"name": "Waves", "children": [{"name": "Foam"}]}]})");

@@ -54,6 +54,20 @@ TEST(BundleRules, ForceShowsAndDiscounts) {
             << p.regular << " " << p.discount;
 }
 
+// The pet screen's character switch shows once a bundle has given a skin of another character.
+TEST_F(BundlesTest, OnlyAnOwnedSkinOfAnotherCharacterCountsAsTheOtherCharacter) {
+    Start(R"({"Bundles": [{ "Id": "lost_set", "Enabled": true, "SkinId": "lost_skin" },
+        { "Id": "robo_set", "Enabled": true, "SkinId": "robo" },
+        { "Id": "goat_old", "Enabled": false, "SkinId": "goat" }]})");
+    SkinsService& skins = Get<SkinsService>();
+    EXPECT_FALSE(Bundles().OwnsOtherCharacter());
+    skins.ForceUnlock("lost_skin");
+    skins.ForceUnlock("robo");
+    EXPECT_FALSE(Bundles().OwnsOtherCharacter()) << "an unknown skin dresses as the default one";
+    skins.ForceUnlock("goat");
+    EXPECT_TRUE(Bundles().OwnsOtherCharacter()) << "even from a bundle switched off";
+}
+
 TEST_F(BundlesTest, TheDocumentsLookupsTakeTheFirstMatchAndHideTheSkinsOfDisabledBundles) {
     Start();
     const BundlesRemoteConfig& config = BundlesConfig::Current();

@@ -6,6 +6,7 @@
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -144,6 +145,54 @@ TEST_F(Swag, APropGoesOnceOnARigWhateverItsCaseAndAnEmptyIdIsPassedOverQuietly) 
     EXPECT_EQ(GameLog().Count("[Props]"), logged);
     Get<PropsService>().ApplyProps(rig, {"kazoo"});
     EXPECT_EQ(GameLog().Count("[Props] No PropConfig found for 'kazoo'."), 1);
+}
+
+TEST_F(Swag, TheDevelopersGrantMarksNothingNewWhileABoughtItemIsNewAndPutOn) {
+    Boot();
+    ASSERT_FALSE(Boxes().IsUnlocked());
+    EXPECT_GT(Boxes().GrantAllItems(), 0);
+    EXPECT_FALSE(Boxes().IsUnlocked()) << "owning is not a reward";
+    EXPECT_TRUE(GameLog().Has("[SwagBoxService] GrantAllItems: +"));
+    EXPECT_EQ(Boxes().GrantAllItems(), 0);
+    Boxes().ResetAllItems();
+
+    const SwagBoxItemConfig* cap = Boxes().Catalogue().GetById("ball_cap");
+    EXPECT_TRUE(Boxes().GrantPurchased(cap));
+    EXPECT_FALSE(Boxes().GrantPurchased(cap)) << "owned";
+    EXPECT_FALSE(Boxes().GrantPurchased(nullptr));
+    EXPECT_TRUE(Boxes().IsEquipped("ball_cap"));
+    EXPECT_FALSE(Boxes().HasNewItems()) << "not while the feature is locked";
+    Boxes().UnlockByReward("test");
+    EXPECT_TRUE(Boxes().HasNewItems());
+}
+
+using PropsTest = EngineTest;
+
+// A prop without a model, or one worn as a swag item, is passed over; a placed one comes off when it is taken back.
+TEST_F(PropsTest, OnlyAPropWithAModelIsPlacedAndLockingTakesItOff) {
+    const auto prop = [](std::string id, Template model, bool worn) {
+        return PropConfig{.Prop = std::move(id), .Holder = "hat", .Prefab = std::move(model), .WornAsSwagItem = worn};
+    };
+    const Template box("actors/shoes/classic");
+    const PropsDatabase database{{prop("bare", {}, false), prop("vest", box, true), prop("crown", box, false)}};
+    PropsService props(database);
+    const auto rig = Spawn(R"({"skin": "goat"})");
+    auto& skin = rig->Require<SkinReferences>();
+    Node& hat = *skin.GetPropHolderById("hat");
+    const int before = hat.ChildCount();
+
+    props.ApplyToTamagochi(skin);
+    for (const std::string id : {"bare", "vest", "crown", "crown"})
+        props.UnlockProp(id);
+    EXPECT_EQ(log.Count("[Props] Prop 'bare' has no model template assigned."), 1);
+    EXPECT_EQ(hat.ChildCount(), before + 1);
+    ASSERT_TRUE(hat.Find("crown"));
+    EXPECT_EQ(props.UnlockedProps(), (std::vector<std::string>{"bare", "vest", "crown"}));
+
+    props.LockProp("crown");
+    EXPECT_FALSE(hat.Find("crown"));
+    props.ApplyProps(skin, {"crown"});
+    EXPECT_TRUE(hat.Find("crown")) << "placed again at once";
 }
 
 TEST_F(Swag, AnUntidyRecordKeepsTheBestItemOfEachSlotAndSellsOnlySpares) {

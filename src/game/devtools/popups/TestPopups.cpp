@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/ui/controls/Button.h"
-#include "game/common/scene/AnimatorExtensions.h"
 
 namespace Vostrelin {
 
@@ -24,27 +23,13 @@ Task<> TestPopup1::OnHide(CancellationToken) {
 }
 
 void TestPopup1View::OnCreate() {
-    PopupView::OnCreate();
     _animator = GetNode().Get<Animator>();
-    // Still until it is shown, so that the template does not play on its own.
-    if (_animator) _animator->SetEnabled(false);
+    AnimatedPopupView::OnCreate();
 }
 
 Task<> TestPopup1View::ShowAsync(CancellationToken ct) {
     if (!_animator) throw std::runtime_error("TestPopup1View shows itself with an Animator on its node, and has none");
-    // From the default pose each time, so that every opening plays from the start.
-    _animator->Rebind();
-    _animator->Evaluate(0);
-    _animator->SetEnabled(true);
-    _animator->SetTrigger("Open");
-    co_await AnimatorExtensions::WaitForStateAsync(_animator, "Open", ct);
-}
-
-Task<> TestPopup1View::HideAsync(CancellationToken ct) {
-    if (!_animator) co_return;
-    _animator->SetTrigger("Close");
-    co_await AnimatorExtensions::WaitForStateAsync(_animator, "Closed", ct);
-    if (_animator) _animator->SetEnabled(false);
+    co_await AnimatedPopupView::ShowAsync(ct);
 }
 
 Task<> TestPopup2::OnShow(CancellationToken) {

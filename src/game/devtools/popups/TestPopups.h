@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "game/ui/popups/AnimatedPopupView.h"
 #include "game/ui/popups/PopupController.h"
-#include "game/ui/popups/PopupView.h"
 
 namespace Vostrelin {
 
@@ -24,15 +24,12 @@ private:
 
 /// Shows and hides itself with the animator on its node: the trigger "Open" leads to the state "Open", and "Close" to
 /// "Closed".
-class TestPopup1View final : public PopupView {
+class TestPopup1View final : public AnimatedPopupView {
 public:
     Task<> ShowAsync(CancellationToken ct) override;
-    Task<> HideAsync(CancellationToken ct) override;
 
 private:
     void OnCreate() override;
-
-    Ref<Animator> _animator;
 };
 
 class TestPopup3View final : public PopupView {

@@ -12,6 +12,7 @@ namespace Vostrelin {
 REGISTER_COMPONENT(ShopPopupItemView);
 REGISTER_COMPONENT(ShopPopupItemController);
 REGISTER_COMPONENT(ShopPopup);
+REGISTER_COMPONENT(ShopPopupView);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/common/Currency.h"
 #include "game/ui/icons/IconData.h"
+#include "game/ui/popups/AnimatedPopupView.h"
 #include "game/ui/popups/PopupController.h"
 
 namespace Vostrelin {
@@ -72,6 +73,9 @@ private:
     Injected<CurrencyDisplayService> _displayService{*this};
     Injected<PurchaseService> _prices{*this};
 };
+
+/// The test shop's frame, opened and closed by the animator set on its template.
+class ShopPopupView final : public AnimatedPopupView {};
 
 /// A tabbed shop of currency packs for trying out the popup queue and the tabbed scroll; only the developer panel
 /// opens it.

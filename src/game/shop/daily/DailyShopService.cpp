@@ -132,7 +132,7 @@ const SwagBoxItemConfig* DailyShopService::TryBuy(const SlotPtr& slot, int price
             slot->rarity = SwagBoxService::RollRarity(slotChances[static_cast<size_t>(index)]);
         slot->itemId.reset();
         Save();
-        _swag.GrantItem(item->id, CurrencySource::DailyShop);
+        _swag.GrantPurchased(item);
         if (!slot->itemId) {
             slot->itemId = PickItem(slot->rarity, slot.get());
             Save();

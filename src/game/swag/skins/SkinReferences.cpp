@@ -23,6 +23,12 @@ const Entry* FindBy(const std::vector<Entry>& entries, Key Entry::* key, const V
     return found != entries.end() ? &*found : nullptr;
 }
 
+/// As `FindBy`, but an empty tag names no entry: it asks for the default mount.
+template <class Entry>
+const Entry* FindByTag(const std::vector<Entry>& entries, std::string_view tag) {
+    return tag.empty() ? nullptr : FindBy(entries, &Entry::tag, tag);
+}
+
 /// `"skin": MODEL` makes a node the whole skin rig, built around that model.
 Json ExpandSkin(const Reader& model) {
     Json rig = *Content::Document("skins/rig");
@@ -76,7 +82,7 @@ void SkinReferences::Describe(Fields& f) {
     f("_pigPartsHolder", _pigPartsHolder);
     f("_pigParticlesBoost", _pigParticlesBoost);
     f("_animator", _animator);
-    f("_bodyRenderer", _bodyRenderer);
+    f.Optional("_bodyRenderer", _bodyRenderer);
     f("_pullBlendShapeIndex", _pullBlendShapeIndex);
     f("_boneSpine", _boneSpine);
     f("_headTransform", _headTransform);
@@ -103,18 +109,18 @@ void SkinReferences::Describe(Fields& f) {
 }
 
 Ref<Node> SkinReferences::GetWingPositionByTag(std::string_view tag) const {
-    const auto* entry = FindBy(_wingPositions, &WingPositionMap::tag, tag);
+    const auto* entry = FindByTag(_wingPositions, tag);
     return entry ? entry->transform : _wingsRoot;
 }
 
 Ref<Node> SkinReferences::GetHelmetPositionByTag(std::string_view tag) const {
-    if (const auto* entry = FindBy(_helmetPositions, &WingPositionMap::tag, tag)) return entry->transform;
+    if (const auto* entry = FindByTag(_helmetPositions, tag)) return entry->transform;
     return _hat ? _hat : _headTransform;
 }
 
 std::vector<Ref<Node>> SkinReferences::GetShoePositionsByTag(std::string_view tag) const {
     if (_shoePositions.empty()) return {};
-    const auto* group = FindBy(_shoePositions, &ShoePositionGroup::tag, tag);
+    const auto* group = FindByTag(_shoePositions, tag);
     return (group ? *group : _shoePositions.front()).positions;
 }
 
@@ -144,6 +150,7 @@ std::vector<std::string> SkinReferences::DefaultFlightMusic() {
 
 void SkinReferences::ApplyUpgradeLevel(int level) {
     ApplyGrowBones(level);
+    if (!BodyMesh()) return;
     Weights weights;
     for (int i = 0; i < std::ssize(_upgradeBlendshapes); ++i) {
         const UpgradeBlendshape& step = _upgradeBlendshapes[i];
@@ -151,9 +158,9 @@ void SkinReferences::ApplyUpgradeLevel(int level) {
         float& weight = weights[step.shape];
         if (i < level) weight = step.weight;
     }
-    ApplyWeights(*_bodyRenderer, weights, true, 1);
+    ApplyWeights(_bodyRenderer.Get(), weights, true, 1);
     for (const auto& renderer : _growExtraRenderers)
-        ApplyWeights(*renderer, weights, false, _growExtraWeightScale);
+        ApplyWeights(renderer.Get(), weights, false, _growExtraWeightScale);
     UpdateSwagHolderBlends();
 }
 
@@ -161,28 +168,43 @@ void SkinReferences::ApplyGrowBones(int level) {
     OrderedMap<Node*, Vector3> gains;
     for (int i = 0; i < std::ssize(_growBoneSteps); ++i)
         for (const auto& bone : _growBoneSteps[i].bones) {
-            Vector3& gain = gains[&*bone];
+            if (!bone) continue;
+            Vector3& gain = gains[bone.Get()];
             if (i < level) gain = _growBoneSteps[i].gain;
         }
     for (const auto& [bone, gain] : gains)
         bone->SetLocalScale(_growBoneBaseScales.try_emplace(bone, bone->LocalScale()).first->second * (1.0f + gain));
 }
 
-void SkinReferences::ApplyWeights(SkinnedMeshRenderer& renderer, const Weights& weights, bool warnMissing,
+void SkinReferences::ApplyWeights(SkinnedMeshRenderer* renderer, const Weights& weights, bool warnMissing,
                                   float scale) const {
+    if (!renderer || !renderer->GetMesh()) return;
     for (const auto& [shape, weight] : weights) {
-        if (const int index = FindBlendShapeIndex(renderer, shape); index >= 0)
-            renderer.SetBlendShapeWeight(index, weight * scale);
+        if (const int index = FindBlendShapeIndex(renderer->GetMesh().get(), shape); index >= 0)
+            renderer->SetBlendShapeWeight(index, weight * scale);
         else if (warnMissing)
             Log::Warning("[SkinReferences] Blendshape '{}' not found on '{}'", shape, GetNode().Name());
     }
 }
 
-int SkinReferences::FindBlendShapeIndex(const SkinnedMeshRenderer& renderer, std::string_view shapeName) {
-    if (const int exact = renderer.BlendShapeIndex(shapeName); exact >= 0) return exact;
-    for (int i = 0; i < renderer.BlendShapeCount(); ++i)
-        if (Strings::EndsWithIgnoreCase(renderer.GetMesh()->blendShapes[i].name, shapeName)) return i;
+const Mesh* SkinReferences::BodyMesh() const {
+    return _bodyRenderer ? _bodyRenderer->GetMesh().get() : nullptr;
+}
+
+int SkinReferences::FindBlendShapeIndex(const Mesh* mesh, std::string_view shapeName) {
+    if (!mesh) return -1;
+    if (const int exact = mesh->BlendShapeIndex(shapeName); exact >= 0) return exact;
+    for (int i = 0; i < std::ssize(mesh->blendShapes); ++i)
+        if (Strings::EndsWithIgnoreCase(mesh->blendShapes[i].name, shapeName)) return i;
     return -1;
+}
+
+std::vector<int> SkinReferences::BodyShapeIndices(const Mesh* mesh) const {
+    std::vector<int> indices;
+    if (!mesh) return indices;
+    for (const auto& shape : mesh->blendShapes)
+        indices.push_back(FindBlendShapeIndex(BodyMesh(), shape.name));
+    return indices;
 }
 
 std::optional<std::string> SkinReferences::GetUpgradedShape(int skinLevel) const {
@@ -196,13 +218,17 @@ std::optional<std::string> SkinReferences::GetUpgradedShape(int skinLevel) const
 }
 
 void SkinReferences::UpdateSwagHolderBlends() {
+    if (!BodyMesh()) return;
     for (const SwagHolderGroup& group : _swagHolders)
-        for (const auto& holder : group.holders)
-            if (const int index = FindBlendShapeIndex(*_bodyRenderer, holder->Shape()); index >= 0)
+        for (const auto& holder : group.holders) {
+            if (!holder) continue;
+            if (const int index = FindBlendShapeIndex(BodyMesh(), holder->Shape()); index >= 0)
                 holder->ApplyBlend(_bodyRenderer->BlendShapeWeight(index) / SkinnedMeshRenderer::FullWeight);
+        }
 }
 
 void SkinReferences::LateUpdate() {
+    if (!BodyMesh()) return;
     for (SwagSkinPart& swag : _swagSkinParts) {
         if (!swag.part || !swag.part->IsActive()) continue;
         if (!swag.followers) swag.followers = FindFollowers(*swag.part);
@@ -213,11 +239,11 @@ void SkinReferences::LateUpdate() {
 
 std::vector<SwagSkinPart::Follower> SkinReferences::FindFollowers(const Node& part) const {
     std::vector<SwagSkinPart::Follower> followers;
-    for (auto* renderer : part.GetAllInChildren<SkinnedMeshRenderer>(Search::IncludeInactive))
-        for (int i = 0; i < renderer->BlendShapeCount(); ++i)
-            if (const int onBody = FindBlendShapeIndex(*_bodyRenderer, renderer->GetMesh()->blendShapes[i].name);
-                onBody >= 0)
-                followers.push_back({renderer, i, onBody});
+    for (auto* renderer : part.GetAllInChildren<SkinnedMeshRenderer>(Search::IncludeInactive)) {
+        const std::vector<int> onBody = BodyShapeIndices(renderer->GetMesh().get());
+        for (int i = 0; i < std::ssize(onBody); ++i)
+            if (onBody[i] >= 0) followers.push_back({renderer, i, onBody[i]});
+    }
     return followers;
 }
 

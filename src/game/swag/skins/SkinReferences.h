@@ -4,6 +4,7 @@
 
 namespace Engine {
 class Animator;
+class Mesh;
 class SkinnedMeshRenderer;
 } // namespace Engine
 
@@ -76,8 +77,10 @@ public:
     /// The part of the body that reaching this level grew.
     std::optional<std::string> GetUpgradedShape(int skinLevel) const;
     void UpdateSwagHolderBlends();
-    /// The shape of that name, else the first whose name ends in it in any case, else -1.
-    static int FindBlendShapeIndex(const SkinnedMeshRenderer& renderer, std::string_view shapeName);
+    /// The shape of that name, else the first whose name ends in it in any case, else -1 (also without a mesh).
+    static int FindBlendShapeIndex(const Mesh* mesh, std::string_view shapeName);
+    /// For each blend shape of `mesh`, the body's shape of that name, or -1.
+    std::vector<int> BodyShapeIndices(const Mesh* mesh) const;
 
     void EnableWindTrails() { _windTrails.Enable(); }
     void DisableWindTrails() { _windTrails.Disable(); }
@@ -121,7 +124,9 @@ private:
 
     void LateUpdate() override;
     void ApplyGrowBones(int level);
-    void ApplyWeights(SkinnedMeshRenderer& renderer, const Weights& weights, bool warnMissing, float scale) const;
+    void ApplyWeights(SkinnedMeshRenderer* renderer, const Weights& weights, bool warnMissing, float scale) const;
+    /// The body's mesh, or null when the skin has no body renderer or it no mesh.
+    const Mesh* BodyMesh() const;
     std::vector<SwagSkinPart::Follower> FindFollowers(const Node& part) const;
 
     Ref<Vostrelin::PigAnimator> _pigAnimator;
