@@ -217,6 +217,37 @@ TEST_F(Hazards, AGiantsPicturesAreBuiltHiddenAtAResetBeforeHisFirstShow) {
     const Ref<Node> emote = giant.GetNode().FindDescendant("Emote");
     ASSERT_TRUE(emote);
     EXPECT_FALSE(emote->IsActiveSelf());
+
+    // A picture is made shrunk to nothing, and a reset that finds it gone with the scene passes it over.
+    const Giant::Emote made =
+        giant.GetOrCreateEmote(Template::FromJson(ParseJson(R"({ "name": "Extra", "scale": [2, 2, 2] })")));
+    EXPECT_EQ(made.node->LocalScale(), VectorZero);
+    EXPECT_EQ(made.scale, Vector3(2));
+    made.node->DestroyImmediate();
+    EXPECT_NO_THROW(giant.ResetAi());
+}
+
+TEST_F(Hazards, AGiantWithoutAnAnimatorPatrolsAndFacesOnlyAPigBesideHim) {
+    const Ref<Node> post = Instantiate(Template::FromJson(ParseJson(R"({ "name": "Post", "children": [
+        { "name": "Bare", "CharacterController": { "radius": 2, "height": 8, "center": [0, 4, 0] },
+          "Giant": { "_pointA": "A", "_pointB": "B", "_moveSpeed": 10 } },
+        { "name": "A", "position": [0, 0, 40] }, { "name": "B", "position": [0, 0, -40] }] })")),
+                                       Stage + Vector3(300, 0, 0), NoRotation, Level());
+    Giant& giant = *post->GetInChildren<Giant>();
+    giant.SetPig(Pig());
+    Game().Wait(1);
+    EXPECT_GT(giant.GetNode().LocalPosition().z, 5) << "he heads for the first point";
+    EXPECT_FALSE(giant.IsWalking());
+
+    giant.PausePatrol();
+    giant.Teleport(post->Position(), NoRotation);
+    Pig().Body().SetPosition(post->Position() + Vector3(0.05f, 40, 0));
+    giant.StartPigTracking();
+    Game().Wait(1);
+    EXPECT_EQ(giant.GetNode().Rotation(), NoRotation) << "a pig straight above gives no way to turn";
+    Pig().Body().SetPosition(post->Position() + Vector3(30, 40, 0));
+    Game().Wait(1);
+    EXPECT_GT(Dot(giant.GetNode().Forward(), Vector3(1, 0, 0)), 0.9f);
 }
 
 TEST_F(Hazards, AGiantSnappedBeforeHisFirstFrameIsResetAtHisPost) {
