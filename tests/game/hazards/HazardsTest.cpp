@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SplinePath.h"
 #include "engine/animation/Tweens.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Spline.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -29,6 +30,7 @@
 #include "game/levels/city/ExcludeFromAutoInstancing.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -490,6 +492,21 @@ TEST_F(Hazards, AnItemMakesItsColliderATriggerAndFliesOnWhenItsBounceIsCutShort)
     Tweens::Kill(*node); // the bounce is cut short
     Game().Wait(0.5);
     EXPECT_FALSE(node) << "flown and gone";
+
+    // One that goes on its way, with its level or by its safety net, still reaches the pig.
+    const std::string burp = Pig().SkinRefs() ? Pig().SkinRefs()->BurpSound() : "PigBurp";
+    const auto burps = [&] { return std::ranges::count(Audio::History(), burp); };
+    const Ref<Node> gone = Instantiate(Template::FromJson(ParseJson(R"({"SphereCollider": {"radius": 5.5},
+        "RubyLevelVisual": {"_visual": "Gem", "_bouncePunch": 0}, "children": [{"name": "Gem"}]})")),
+                                       Pig().GetNode().Position() + Vector3(0, 0, 30), NoRotation, Level());
+    collected = false;
+    gone->Get<RubyLevelVisual>()->Init(Pig(), &Get<CurrencyService>(), false, [&] { collected = true; });
+    while (!collected)
+        Fly(Cruise, 0.02f);
+    const auto before = burps();
+    gone->Destroy();
+    Game().Wait(0.1);
+    EXPECT_EQ(burps(), before + 1);
     Pig().OnProjectileHit(false, true);
     PlaySteps("collect");
 }

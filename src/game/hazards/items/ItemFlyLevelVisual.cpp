@@ -11,6 +11,11 @@
 
 namespace Vostrelin {
 
+namespace {
+/// Past the bounce and the flight, after which an item is removed whatever became of its flight.
+constexpr float SafetySeconds = 1;
+} // namespace
+
 REGISTER_COMPONENT(RubyLevelVisual);
 REGISTER_COMPONENT(BurgerLevelVisual);
 
@@ -80,6 +85,7 @@ void ItemFlyLevelVisual::Collect() {
     if (_trigger) _trigger->SetEnabled(false);
     Haptics::Play(HapticPreset::LightImpact);
     Audio::Play(_collectSound);
+    GetNode().Destroy(_bounceDuration + _flyDuration + SafetySeconds);
     FlyToPigAsync(DestroyToken()).Forget();
 }
 
@@ -95,8 +101,10 @@ Task<> ItemFlyLevelVisual::FlyToPigAsync(CancellationToken ct) {
         node.SetLocalScale(scale);
     }
 
+    // From here on the item reaches the pig even when it goes on the way, with its level or by the safety net.
+    const Ref<Node> self = node;
     const Vector3 start = node.Position();
-    for (float elapsed = 0; target && elapsed < _flyDuration; co_await NextFrame(ct)) {
+    for (float elapsed = 0; self && target && elapsed < _flyDuration; co_await NextFrame()) {
         elapsed += Time::DeltaTime();
         const float progress = Clamp01(Eased(_flyEase, elapsed / _flyDuration));
         node.SetPosition(Lerp(start, target->Position(), progress));
@@ -104,7 +112,7 @@ Task<> ItemFlyLevelVisual::FlyToPigAsync(CancellationToken ct) {
         _visual->Rotate(Axis::Up * (_flySpinSpeed * Time::DeltaTime()));
     }
     OnReachedPig();
-    node.Destroy();
+    if (self) self->Destroy();
 }
 
 void ItemFlyLevelVisual::OnReachedPig() const {
