@@ -511,6 +511,17 @@ TEST_F(Hazards, AnItemMakesItsColliderATriggerAndFliesOnWhenItsBounceIsCutShort)
     PlaySteps("collect");
 }
 
+TEST_F(Hazards, AnItemWithoutAModelSpinsAndBobsItself) {
+    const Ref<Node> node = Instantiate(Template::FromJson(ParseJson(R"({"SphereCollider": {"radius": 5.5},
+        "BurgerLevelVisual": {"_bobAmplitude": 0.5}})")),
+                                       Stage + Vector3(0, 0, 40), NoRotation, Level());
+    node->Get<BurgerLevelVisual>()->Init(Pig(), nullptr, false, {});
+    Game().Wait(0.5);
+    EXPECT_NEAR(Angle(node->Rotation(), NoRotation), 45, 2) << "90 degrees a second about the world's up";
+    EXPECT_LE(std::abs(node->Position().y - Stage.y), 0.5f + 1e-4f);
+    node->Destroy();
+}
+
 TEST_F(Hazards, EachKindEndsAFlightOnce) {
     struct Case {
         std::string hazard;

@@ -34,7 +34,7 @@ void BurgerLevelVisual::Credit(CurrencyService& currency) const {
 
 void ItemFlyLevelVisual::Describe(Fields& f) {
     f.Optional("_trigger", _trigger);
-    f("_visual", _visual);
+    f.Optional("_visual", _visual);
     f("_bouncePunch", _bouncePunch);
     f("_bounceDuration", _bounceDuration);
     f("_flyDuration", _flyDuration);
@@ -56,17 +56,23 @@ void ItemFlyLevelVisual::Init(Ref<PigController> pig, CurrencyService* currencyS
     _initialized = true;
     if (!_trigger) _trigger = GetNode().Get<Collider>();
     if (_trigger) _trigger->SetTrigger(true);
-    _idleBasePosition = _visual->LocalPosition();
+    _idleBasePosition = IdleNode().LocalPosition();
     _bobPhase = GetNode().Position().x;
     GetNode().SetActive(!alreadyCollected);
     if (alreadyCollected) GetNode().Destroy();
 }
 
-// Only the model moves, so that the trigger costs the physics nothing.
+// Only the model moves, when there is one, so that the trigger costs the physics nothing.
+Node& ItemFlyLevelVisual::IdleNode() const {
+    return _visual ? *_visual : GetNode();
+}
+
 void ItemFlyLevelVisual::Update() {
     if (!_initialized || _collected) return;
-    _visual->Rotate(Axis::Up * (_idleSpinSpeed * Time::DeltaTime()));
-    _visual->SetLocalPosition(_idleBasePosition +
+    Node& node = IdleNode();
+    node.SetRotation(AngleAxis(_idleSpinSpeed * Time::DeltaTime(), Axis::Up) * node.Rotation());
+    if (_bobAmplitude > 0)
+        node.SetLocalPosition(_idleBasePosition +
                               Axis::Up * (_bobAmplitude * std::sin((Time::Now() + _bobPhase) * _bobSpeed)));
 }
 
@@ -109,7 +115,7 @@ Task<> ItemFlyLevelVisual::FlyToPigAsync(CancellationToken ct) {
         const float progress = Clamp01(Eased(_flyEase, elapsed / _flyDuration));
         node.SetPosition(Lerp(start, target->Position(), progress));
         node.SetLocalScale(scale * (1 - progress));
-        _visual->Rotate(Axis::Up * (_flySpinSpeed * Time::DeltaTime()));
+        if (_visual) _visual->Rotate(Axis::Up * (_flySpinSpeed * Time::DeltaTime()));
     }
     OnReachedPig();
     if (self) self->Destroy();
