@@ -23,9 +23,10 @@ void RandomTemplatePlacer::PlaceableObject::Describe(Fields& f) {
 }
 
 uint32_t RandomTemplatePlacer::Pick(int seed, int placerIndex, int objectIndex) {
+    // Unsigned from the start, so that the largest indices wrap as on every other device.
     const uint32_t placer =
-        Scramble(static_cast<uint32_t>(seed) + static_cast<uint32_t>(placerIndex + 1) * PlacerStride);
-    return Scramble(placer + static_cast<uint32_t>(objectIndex + 1) * ObjectStride);
+        Scramble(static_cast<uint32_t>(seed) + (static_cast<uint32_t>(placerIndex) + 1) * PlacerStride);
+    return Scramble(placer + (static_cast<uint32_t>(objectIndex) + 1) * ObjectStride);
 }
 
 void RandomTemplatePlacer::Place(int seed, int placerIndex) {

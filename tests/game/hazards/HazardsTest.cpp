@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SplinePath.h"
 #include "engine/animation/Tweens.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Spline.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -29,6 +30,7 @@
 #include "game/levels/city/ExcludeFromAutoInstancing.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -217,6 +219,37 @@ TEST_F(Hazards, AGiantsPicturesAreBuiltHiddenAtAResetBeforeHisFirstShow) {
     const Ref<Node> emote = giant.GetNode().FindDescendant("Emote");
     ASSERT_TRUE(emote);
     EXPECT_FALSE(emote->IsActiveSelf());
+
+    // A picture is made shrunk to nothing, and a reset that finds it gone with the scene passes it over.
+    const Giant::Emote made =
+        giant.GetOrCreateEmote(Template::FromJson(ParseJson(R"({ "name": "Extra", "scale": [2, 2, 2] })")));
+    EXPECT_EQ(made.node->LocalScale(), VectorZero);
+    EXPECT_EQ(made.scale, Vector3(2));
+    made.node->DestroyImmediate();
+    EXPECT_NO_THROW(giant.ResetAi());
+}
+
+TEST_F(Hazards, AGiantWithoutAnAnimatorPatrolsAndFacesOnlyAPigBesideHim) {
+    const Ref<Node> post = Instantiate(Template::FromJson(ParseJson(R"({ "name": "Post", "children": [
+        { "name": "Bare", "CharacterController": { "radius": 2, "height": 8, "center": [0, 4, 0] },
+          "Giant": { "_pointA": "A", "_pointB": "B", "_moveSpeed": 10 } },
+        { "name": "A", "position": [0, 0, 40] }, { "name": "B", "position": [0, 0, -40] }] })")),
+                                       Stage + Vector3(300, 0, 0), NoRotation, Level());
+    Giant& giant = *post->GetInChildren<Giant>();
+    giant.SetPig(Pig());
+    Game().Wait(1);
+    EXPECT_GT(giant.GetNode().LocalPosition().z, 5) << "he heads for the first point";
+    EXPECT_FALSE(giant.IsWalking());
+
+    giant.PausePatrol();
+    giant.Teleport(post->Position(), NoRotation);
+    Pig().Body().SetPosition(post->Position() + Vector3(0.05f, 40, 0));
+    giant.StartPigTracking();
+    Game().Wait(1);
+    EXPECT_EQ(giant.GetNode().Rotation(), NoRotation) << "a pig straight above gives no way to turn";
+    Pig().Body().SetPosition(post->Position() + Vector3(30, 40, 0));
+    Game().Wait(1);
+    EXPECT_GT(Dot(giant.GetNode().Forward(), Vector3(1, 0, 0)), 0.9f);
 }
 
 TEST_F(Hazards, AGiantSnappedBeforeHisFirstFrameIsResetAtHisPost) {
@@ -459,8 +492,34 @@ TEST_F(Hazards, AnItemMakesItsColliderATriggerAndFliesOnWhenItsBounceIsCutShort)
     Tweens::Kill(*node); // the bounce is cut short
     Game().Wait(0.5);
     EXPECT_FALSE(node) << "flown and gone";
+
+    // One that goes on its way, with its level or by its safety net, still reaches the pig.
+    const std::string burp = Pig().SkinRefs() ? Pig().SkinRefs()->BurpSound() : "PigBurp";
+    const auto burps = [&] { return std::ranges::count(Audio::History(), burp); };
+    const Ref<Node> gone = Instantiate(Template::FromJson(ParseJson(R"({"SphereCollider": {"radius": 5.5},
+        "RubyLevelVisual": {"_visual": "Gem", "_bouncePunch": 0}, "children": [{"name": "Gem"}]})")),
+                                       Pig().GetNode().Position() + Vector3(0, 0, 30), NoRotation, Level());
+    collected = false;
+    gone->Get<RubyLevelVisual>()->Init(Pig(), &Get<CurrencyService>(), false, [&] { collected = true; });
+    while (!collected)
+        Fly(Cruise, 0.02f);
+    const auto before = burps();
+    gone->Destroy();
+    Game().Wait(0.1);
+    EXPECT_EQ(burps(), before + 1);
     Pig().OnProjectileHit(false, true);
     PlaySteps("collect");
+}
+
+TEST_F(Hazards, AnItemWithoutAModelSpinsAndBobsItself) {
+    const Ref<Node> node = Instantiate(Template::FromJson(ParseJson(R"({"SphereCollider": {"radius": 5.5},
+        "BurgerLevelVisual": {"_bobAmplitude": 0.5}})")),
+                                       Stage + Vector3(0, 0, 40), NoRotation, Level());
+    node->Get<BurgerLevelVisual>()->Init(Pig(), nullptr, false, {});
+    Game().Wait(0.5);
+    EXPECT_NEAR(Angle(node->Rotation(), NoRotation), 45, 2) << "90 degrees a second about the world's up";
+    EXPECT_LE(std::abs(node->Position().y - Stage.y), 0.5f + 1e-4f);
+    node->Destroy();
 }
 
 TEST_F(Hazards, EachKindEndsAFlightOnce) {

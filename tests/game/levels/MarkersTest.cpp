@@ -106,7 +106,8 @@ TEST_F(Markers, EveryDeviceHashesAPlacersChoicesAlike) {
     EXPECT_EQ(RandomTemplatePlacer::Scramble(1), 0x514E28B7u);
     for (const auto& [seed, placer, object, hash] :
          {std::tuple{0, 0, 0, 0x432309BDu}, std::tuple{0, 0, 1, 0xBE0A0586u}, std::tuple{0, 1, 0, 0x56E615B5u},
-          std::tuple{-1, 0, 0, 0xADE7A7FEu}, std::tuple{12345, 1, 2, 0x9E02329Fu}})
+          std::tuple{-1, 0, 0, 0xADE7A7FEu}, std::tuple{12345, 1, 2, 0x9E02329Fu},
+          std::tuple{0, INT32_MAX, INT32_MAX, 0x149DCA04u}})
         EXPECT_EQ(RandomTemplatePlacer::Pick(seed, placer, object), hash) << seed << ' ' << placer << ' ' << object;
 
     // The entry without points is skipped, and the one after it still hashes as the third.

@@ -12,8 +12,7 @@ private:
     void OnEnable() override { RunAsync(_run.Restart(DestroyToken())).Forget(); }
 
     Task<> RunAsync(CancellationToken ct) {
-        SetCollidersEnabled(false);
-        SetEffectObjectsActive(false);
+        StopAll();
         if (_startDelay > 0) co_await Delay(_startDelay, ct);
         while (true) {
             co_await PlayBurstAsync(ct);
@@ -26,6 +25,10 @@ private:
         SetEffectObjectsActive(true);
         SetCollidersEnabled(true);
         co_await Delay(_activeDuration, ct);
+        StopAll();
+    }
+
+    void StopAll() const {
         SetCollidersEnabled(false);
         SetEffectObjectsActive(false);
     }

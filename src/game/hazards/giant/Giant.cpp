@@ -18,7 +18,7 @@ void Giant::Describe(Fields& f) {
     f("_stuckTimeout", _stuckTimeout);
     f("_waitTimeMin", _waitTimeMin);
     f("_waitTimeMax", _waitTimeMax);
-    f("_animator", _animator);
+    f.Optional("_animator", _animator);
     f("_walkStateName", _walkStateName);
     f.Optional("_aiSettings", _aiSettings);
     f("_resetTransformOnRestart", _resetTransformOnRestart);
@@ -34,9 +34,10 @@ void Giant::OnCreate() {
     // Kept in the post's space: a race, or the round's seed, may move the post before and after the first frame.
     _startPosition = GetNode().LocalPosition();
     _startRotation = GetNode().LocalRotation();
-    _animator->ClipEventRaised.Subscribe(this, [this](const ClipEvent& event) {
-        if (event.name == ClipEventName) RaiseAnimationEvent(static_cast<AnimationEventType>(event.intParameter));
-    });
+    if (_animator)
+        _animator->ClipEventRaised.Subscribe(this, [this](const ClipEvent& event) {
+            if (event.name == ClipEventName) RaiseAnimationEvent(static_cast<AnimationEventType>(event.intParameter));
+        });
     if (!_aiSettings) return;
     for (const auto& settings : _aiSettings->steps)
         if (settings) _steps.emplace_back(settings->CreateStep())->Init(*this);
@@ -108,8 +109,10 @@ void Giant::RestartForNextRacer() {
     _patrol.Cancel();
     if (_racers) _racers->Forget();
     _verticalVelocity = 0;
-    _animator->Rebind();
-    _animator->Evaluate(0);
+    if (_animator) {
+        _animator->Rebind();
+        _animator->Evaluate(0);
+    }
     SnapToStartPose();
     if (_hasStarted) Start();
 }
@@ -154,6 +157,7 @@ void Giant::ShowFakeProjectile(bool show) const {
 }
 
 void Giant::Emote::Hide() const {
+    if (!node) return; // gone with a level that outlived the giant's script
     Tweens::Kill(*node);
     node->SetActive(false);
     node->SetLocalScale(scale);
@@ -164,6 +168,7 @@ Giant::Emote Giant::GetOrCreateEmote(const Template& source) {
     const Ref<Node> node = InstantiateInactive(source, _emoteRoot ? _emoteRoot : Ref<Node>(GetNode()));
     node->SetLocalPosition(VectorZero);
     _emotes.push_back({source, node, node->LocalScale()});
+    node->SetLocalScale(VectorZero);
     return _emotes.back();
 }
 

@@ -124,7 +124,8 @@ private:
     Task<> PatrolAsync(CancellationToken ct);
     Task<> MoveToAsync(Ref<Node> point, CancellationToken ct);
     Task<> RotateToAsync(Quaternion target, float duration, CancellationToken ct);
-    std::optional<Vector3> DirectionToTarget();
+    /// None without a target.
+    std::optional<Vector3> OffsetToTarget();
     void FacePigSmooth(float speed);
 
     void OnCollisionEnter(const Collision& collision) override { OnTriggerEnter(*collision.collider); }

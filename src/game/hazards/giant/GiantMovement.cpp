@@ -10,7 +10,8 @@ namespace {
 
 constexpr float GroundedFallSpeed = -0.5f;
 constexpr float TurnSeconds = 0.5f;
-constexpr float MinFacingDistance = 0.1f;
+/// Squared: a target closer than this on the level, straight above or below, gives no way to face.
+constexpr float MinFacingSqrDistance = 0.01f;
 
 } // namespace
 
@@ -25,11 +26,11 @@ void Giant::Teleport(Vector3 position, Quaternion rotation) {
 }
 
 bool Giant::IsWalking() const {
-    return _animator->GetBool(_walkStateName);
+    return _animator && _animator->GetBool(_walkStateName);
 }
 
 void Giant::SetWalking(bool walking) const {
-    _animator->SetBool(_walkStateName, walking);
+    if (_animator) _animator->SetBool(_walkStateName, walking);
 }
 
 void Giant::Walk(Vector3 motion, float& verticalVelocity) const {
@@ -52,6 +53,7 @@ void Giant::StartPatrol() {
 
 Task<> Giant::PatrolAsync(CancellationToken ct) {
     for (bool towardsA = true;; towardsA = !towardsA) {
+        if (!_isPatrolPaused) SetWalking(true);
         co_await MoveToAsync(towardsA ? _pointA : _pointB, ct);
         _verticalVelocity = 0;
         SetWalking(false);
@@ -80,14 +82,15 @@ Task<> Giant::MoveToAsync(Ref<Node> point, CancellationToken ct) {
     }
 }
 
-std::optional<Vector3> Giant::DirectionToTarget() {
-    const Vector3 offset = HasTarget() ? OffsetTo(TargetPosition()) : VectorZero;
-    return Length(offset) < MinFacingDistance ? std::nullopt : std::optional(Normalized(offset));
+std::optional<Vector3> Giant::OffsetToTarget() {
+    if (!HasTarget()) return std::nullopt;
+    return OffsetTo(TargetPosition());
 }
 
 void Giant::FacePig() {
-    if (const auto direction = DirectionToTarget())
-        RotateToAsync(LookRotation(*direction), TurnSeconds, _turn.Restart(DestroyToken())).Forget();
+    const auto offset = OffsetToTarget();
+    if (!offset || SqrLength(*offset) < MinFacingSqrDistance) return;
+    RotateToAsync(LookRotation(Normalized(*offset)), TurnSeconds, _turn.Restart(DestroyToken())).Forget();
 }
 
 Task<> Giant::RotateToAsync(Quaternion target, float duration, CancellationToken ct) {
@@ -105,8 +108,9 @@ void Giant::StartPigTracking(float speed) {
 }
 
 void Giant::FacePigSmooth(float speed) {
-    if (const auto direction = DirectionToTarget())
-        GetNode().SetRotation(LookRotation(Lerp(GetNode().Forward(), *direction, Time::DeltaTime() * speed)));
+    const auto offset = OffsetToTarget();
+    if (!offset || SqrLength(*offset) <= MinFacingSqrDistance) return;
+    GetNode().SetRotation(LookRotation(Lerp(GetNode().Forward(), Normalized(*offset), Time::DeltaTime() * speed)));
 }
 
 } // namespace Vostrelin

@@ -11,6 +11,11 @@
 
 namespace Vostrelin {
 
+namespace {
+/// Past the bounce and the flight, after which an item is removed whatever became of its flight.
+constexpr float SafetySeconds = 1;
+} // namespace
+
 REGISTER_COMPONENT(RubyLevelVisual);
 REGISTER_COMPONENT(BurgerLevelVisual);
 
@@ -29,7 +34,7 @@ void BurgerLevelVisual::Credit(CurrencyService& currency) const {
 
 void ItemFlyLevelVisual::Describe(Fields& f) {
     f.Optional("_trigger", _trigger);
-    f("_visual", _visual);
+    f.Optional("_visual", _visual);
     f("_bouncePunch", _bouncePunch);
     f("_bounceDuration", _bounceDuration);
     f("_flyDuration", _flyDuration);
@@ -51,17 +56,23 @@ void ItemFlyLevelVisual::Init(Ref<PigController> pig, CurrencyService* currencyS
     _initialized = true;
     if (!_trigger) _trigger = GetNode().Get<Collider>();
     if (_trigger) _trigger->SetTrigger(true);
-    _idleBasePosition = _visual->LocalPosition();
+    _idleBasePosition = IdleNode().LocalPosition();
     _bobPhase = GetNode().Position().x;
     GetNode().SetActive(!alreadyCollected);
     if (alreadyCollected) GetNode().Destroy();
 }
 
-// Only the model moves, so that the trigger costs the physics nothing.
+// Only the model moves, when there is one, so that the trigger costs the physics nothing.
+Node& ItemFlyLevelVisual::IdleNode() const {
+    return _visual ? *_visual : GetNode();
+}
+
 void ItemFlyLevelVisual::Update() {
     if (!_initialized || _collected) return;
-    _visual->Rotate(Axis::Up * (_idleSpinSpeed * Time::DeltaTime()));
-    _visual->SetLocalPosition(_idleBasePosition +
+    Node& node = IdleNode();
+    node.SetRotation(AngleAxis(_idleSpinSpeed * Time::DeltaTime(), Axis::Up) * node.Rotation());
+    if (_bobAmplitude > 0)
+        node.SetLocalPosition(_idleBasePosition +
                               Axis::Up * (_bobAmplitude * std::sin((Time::Now() + _bobPhase) * _bobSpeed)));
 }
 
@@ -80,6 +91,7 @@ void ItemFlyLevelVisual::Collect() {
     if (_trigger) _trigger->SetEnabled(false);
     Haptics::Play(HapticPreset::LightImpact);
     Audio::Play(_collectSound);
+    GetNode().Destroy(_bounceDuration + _flyDuration + SafetySeconds);
     FlyToPigAsync(DestroyToken()).Forget();
 }
 
@@ -95,16 +107,18 @@ Task<> ItemFlyLevelVisual::FlyToPigAsync(CancellationToken ct) {
         node.SetLocalScale(scale);
     }
 
+    // From here on the item reaches the pig even when it goes on the way, with its level or by the safety net.
+    const Ref<Node> self = node;
     const Vector3 start = node.Position();
-    for (float elapsed = 0; target && elapsed < _flyDuration; co_await NextFrame(ct)) {
+    for (float elapsed = 0; self && target && elapsed < _flyDuration; co_await NextFrame()) {
         elapsed += Time::DeltaTime();
         const float progress = Clamp01(Eased(_flyEase, elapsed / _flyDuration));
         node.SetPosition(Lerp(start, target->Position(), progress));
         node.SetLocalScale(scale * (1 - progress));
-        _visual->Rotate(Axis::Up * (_flySpinSpeed * Time::DeltaTime()));
+        if (_visual) _visual->Rotate(Axis::Up * (_flySpinSpeed * Time::DeltaTime()));
     }
     OnReachedPig();
-    node.Destroy();
+    if (self) self->Destroy();
 }
 
 void ItemFlyLevelVisual::OnReachedPig() const {

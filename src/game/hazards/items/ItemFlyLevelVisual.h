@@ -22,6 +22,8 @@ public:
 private:
     virtual void Credit(CurrencyService& currency) const = 0;
 
+    /// What spins and bobs while the item waits.
+    Node& IdleNode() const;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
     void Collect();
@@ -29,7 +31,7 @@ private:
     void OnReachedPig() const;
 
     Ref<Collider> _trigger; ///< Else the one beside it.
-    Ref<Node> _visual;
+    Ref<Node> _visual;      ///< Else the item itself waits spinning, and nothing spins on the way.
     float _bouncePunch = 0.35f;
     float _bounceDuration = 0.18f;
     float _flyDuration = 0.45f;

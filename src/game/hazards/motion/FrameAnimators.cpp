@@ -18,11 +18,13 @@ private:
         _restPos = GetNode().LocalPosition();
         _restScale = GetNode().LocalScale();
         _restRot = GetNode().LocalRotation();
-        _spinSign = Random::Chance(0.5f) ? -1 : 1;
-        PlanHop(_startDelayRange.Random());
+        _wait = _startDelayRange.Random();
+        _spinSign = Random::Value() < 0.5f ? -1 : 1;
+        PlanHop();
     }
     void OnDisable() override {
-        Show(0, 0);
+        GetNode().SetLocalPosition(_restPos);
+        GetNode().SetLocalScale(_restScale);
         GetNode().SetLocalRotation(_restRot);
     }
     void Update() override {
@@ -31,10 +33,11 @@ private:
         const float progress = Clamp01(_t / (2 * std::sqrt(2 * _height / std::max(_gravity, 1.0f))));
         Show(_height * 4 * progress * (1 - progress), 0);
         GetNode().SetLocalRotation(AngleAxis(_spin * _spinSign * _t, Axis::Right) * _restRot);
-        if (progress >= 1) PlanHop(_restRange.Random() + SpringSeconds);
+        if (progress < 1) return;
+        _wait = _restRange.Random() + SpringSeconds;
+        PlanHop();
     }
-    void PlanHop(float wait) {
-        _wait = wait;
+    void PlanHop() {
         _height = _heightRange.Random();
         _t = 0;
     }
@@ -43,7 +46,7 @@ private:
         const float squash = _squash * squashed;
         node.SetLocalPosition(_restPos);
         node.SetPosition(node.Position() + Axis::Up * height);
-        node.SetLocalScale(_restScale * Vector3(1 + squash / 2, 1 - squash, 1 + squash / 2));
+        if (_squash > 0) node.SetLocalScale(_restScale * Vector3(1 + squash / 2, 1 - squash, 1 + squash / 2));
     }
 
     Range<float> _heightRange{40, 120};
@@ -113,18 +116,30 @@ public:
 
 private:
     void OnEnable() override {
-        const auto distance = [this](const Ref<Node>& point) {
-            return Length(WithY(point->Position() - GetNode().Position(), 0));
-        };
-        _target = static_cast<size_t>(std::ranges::min_element(_points, {}, distance) - _points.begin());
+        _y = GetNode().Position().y;
+        if (_points.size() < 2) return;
+        // An empty entry is passed over; of two as near, the first wins.
+        float nearest = Infinity;
+        for (size_t i = 0; i < _points.size(); ++i) {
+            if (!_points[i]) continue;
+            const float distance = Length(WithY(_points[i]->Position() - GetNode().Position(), 0));
+            if (distance < nearest) {
+                nearest = distance;
+                _target = i;
+            }
+        }
         _turning = true;
     }
     void Update() override {
         const float dt = Time::DeltaTime();
-        if (_points.size() < 2 || (_wait -= dt) > 0) return;
+        if (_points.size() < 2 || !_points[_target]) return;
+        if (_wait > 0) {
+            _wait -= dt;
+            return;
+        }
         Node& node = GetNode();
         const Vector3 point = _points[_target]->Position();
-        const Vector3 goal = _keepHeight ? WithY(point, node.Position().y) : point;
+        const Vector3 goal = _keepHeight ? WithY(point, _y) : point;
         if (_turning) return Turn(WithY(goal - node.Position(), 0), dt);
 
         const bool arrives = Distance(node.Position(), goal) <= _speed * dt;
@@ -153,6 +168,7 @@ private:
     size_t _target = 0;
     float _wait = 0;
     bool _turning = true;
+    float _y = 0; ///< The world height, taken when enabled, that `_keepHeight` holds.
 };
 
 REGISTER_COMPONENT(PropWaypointMover);

@@ -70,7 +70,13 @@ void HomingSyringe::MeasureTipOffset() {
     }
 }
 
-void HomingSyringe::OnPigChanged(PigController*, PigController& pig) {
+void HomingSyringe::OnPigChanged(PigController* previous, PigController& pig) {
+    if (previous) {
+        previous->OnResetAfterFly.Unsubscribe(this);
+        previous->OnLaunch.Unsubscribe(this);
+        previous->OnGround.Unsubscribe(this);
+        previous->OnFinishLineCrossed.Unsubscribe(this);
+    }
     _pigInFlight = false;
     pig.OnResetAfterFly.Subscribe(this, &HomingSyringe::ResetState);
     pig.OnLaunch.Subscribe(this, [this] { _pigInFlight = true; });
@@ -169,7 +175,7 @@ bool HomingSyringe::IsPigFlying() {
 
 const RaycastHit* HomingSyringe::NearestObstacle() const {
     const auto found = std::ranges::find_if(_hits, [](const RaycastHit& hit) {
-        return hit.distance > 0 && !PigOf(*hit.collider) && !hit.collider->GetNode().GetInParent<HomingSyringe>();
+        return hit.distance > 0 && !PigOfPart(*hit.collider) && !hit.collider->GetNode().GetInParent<HomingSyringe>();
     });
     return found == _hits.end() ? nullptr : &*found;
 }
@@ -226,7 +232,7 @@ void HomingSyringe::Dash() {
 }
 
 void HomingSyringe::OnCollisionEnter(const Collision& collision) {
-    if (_state == State::Stuck || !PigOf(*collision.collider)) return;
+    if (_state == State::Stuck || !PigOfPart(*collision.collider)) return;
     StickTo(collision.collider->GetNode(), _rb->Position(), _rb->Rotation());
     _disableCollidersNextStep = true;
 }
