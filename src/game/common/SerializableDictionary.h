@@ -1,34 +1,37 @@
 #pragma once
 
+#include "engine/core/OrderedMap.h"
 #include "engine/json/Fields.h"
 
-#include <map>
 #include <stdexcept>
 #include <vector>
 
 namespace Vostrelin {
 
 /// A map that a document stores as two lists of equal length, `_keys` and `_values`, and that can also be asked for
-/// the key of a value.
+/// the key of a value. Its key order is the order in which the keys were added.
 template <class TKey, class TValue>
 class SerializableDictionary {
 public:
     TValue& operator[](const TKey& key) { return _dictionary[key]; }
     /// Throws `std::out_of_range` for a key that is not there.
-    const TValue& at(const TKey& key) const { return _dictionary.at(key); }
+    const TValue& at(const TKey& key) const {
+        if (const TValue* value = _dictionary.Find(key)) return *value;
+        throw std::out_of_range("The given key was not present in the dictionary.");
+    }
     size_t Count() const { return _dictionary.size(); }
     /// Throws `std::invalid_argument` for a key that is there already.
     void Add(const TKey& key, TValue value) {
-        if (!_dictionary.emplace(key, std::move(value)).second)
-            throw std::invalid_argument("An item with the same key has already been added.");
+        if (_dictionary.contains(key)) throw std::invalid_argument("An item with the same key has already been added.");
+        _dictionary[key] = std::move(value);
     }
     bool ContainsKey(const TKey& key) const { return _dictionary.contains(key); }
     bool TryGetValue(const TKey& key, TValue& value) const {
-        const auto found = _dictionary.find(key);
-        if (found != _dictionary.end()) value = found->second;
-        return found != _dictionary.end();
+        const TValue* found = _dictionary.Find(key);
+        if (found) value = *found;
+        return found != nullptr;
     }
-    bool Remove(const TKey& key) { return _dictionary.erase(key) > 0; }
+    bool Remove(const TKey& key) { return _dictionary.erase(key); }
     void Clear() { _dictionary.clear(); }
     auto begin() const { return _dictionary.begin(); }
     auto end() const { return _dictionary.end(); }
@@ -36,8 +39,8 @@ public:
     /// The first key, in key order, whose value equals `value`; throws `std::out_of_range` when none does.
     const TKey& KeyOf(const TValue& value) {
         Snapshot();
-        for (size_t i = 0; i < _values.size(); ++i)
-            if (_values[i] == value) return _dictionary.find(_keys[i])->first;
+        for (const auto& [key, stored] : _dictionary)
+            if (stored == value) return key;
         throw std::out_of_range("The given value was not present in the dictionary.");
     }
 
@@ -53,7 +56,7 @@ public:
             f.Require(i < _values.size(), "a key has no value");
             f.Require(!_dictionary.contains(_keys[i]), "a key is there twice");
             if (i >= _values.size() || _dictionary.contains(_keys[i])) return;
-            _dictionary.emplace(_keys[i], _values[i]);
+            _dictionary[_keys[i]] = _values[i];
         }
     }
 
@@ -69,7 +72,7 @@ private:
 
     std::vector<TKey> _keys;
     std::vector<TValue> _values;
-    std::map<TKey, TValue> _dictionary;
+    Engine::OrderedMap<TKey, TValue> _dictionary;
 };
 
 } // namespace Vostrelin

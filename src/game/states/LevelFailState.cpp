@@ -55,7 +55,8 @@ Task<> LevelFailState::OnEnterAsync(CancellationToken ct) {
 }
 
 Task<> LevelFailState::StageDiceAsync(CancellationToken ct) {
-    if (CrashBreakup::Enabled()) co_await _levels.CurrentPig()->WaitForBodyToLandAsync(ct);
+    if (const Ref<PigController> pig = _levels.CurrentPig(); pig && CrashBreakup::Enabled())
+        co_await pig->WaitForBodyToLandAsync(ct);
     _levels.SetRecordPosition();
     co_await Delay(DiceBeatSeconds, ct);
 
@@ -92,11 +93,15 @@ Task<> LevelFailState::StageReplayAsync(CancellationToken ct) {
 
 void LevelFailState::SendReplayFinished(int level, const LevelFinishResult& finish) {
     using namespace AnalyticsConstants;
-    _analytics.TrySendEvent(Events::LevelLeaderboard::ReplayFinished,
-                            {{Properties::Gameplay::LevelName, _database.DisplayNameOf(level)},
-                             {Properties::Gameplay::LevelIndex, level},
-                             {Properties::LevelLeaderboard::TimeMs, finish.FlightMs},
-                             {Properties::LevelLeaderboard::IsNewBest, finish.IsNewBest}});
+    try {
+        _analytics.TrySendEvent(Events::LevelLeaderboard::ReplayFinished,
+                                {{Properties::Gameplay::LevelName, _database.DisplayNameOf(level)},
+                                 {Properties::Gameplay::LevelIndex, level},
+                                 {Properties::LevelLeaderboard::TimeMs, finish.FlightMs},
+                                 {Properties::LevelLeaderboard::IsNewBest, finish.IsNewBest}});
+    } catch (const std::exception& error) {
+        Log::Warning("[LevelFailState] level_replay_finished not sent: {}", error.what());
+    }
 }
 
 Task<> LevelFailState::ForceReset(bool replay, CancellationToken ct) {

@@ -25,6 +25,17 @@ TEST_F(BootFailure, BrokenContentIsToldWithItsCauseAndEndsTheGame) {
     EXPECT_EQ(GetLoadingPriority(), LoadingPriority::Normal) << "the load's boost ends with it";
 }
 
+TEST_F(BootFailure, AMissingMainSceneIsToldAndTheBootSceneStays) {
+    const Files::TemporaryFolder content;
+    std::filesystem::copy(Build::SourceDir() / "content", content.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content.Path() / "scenes/MainScene.json");
+    options.contentDir = content.Path();
+    Launch().WaitUntil([this] { return GameLog().Has("scene list"); }, "the boot's error", 30);
+    EXPECT_EQ(GameLog().Count("[BootLoader] 'MainScene' could not be loaded — is it in the build's scene list?"), 1);
+    EXPECT_EQ(GetLoadingPriority(), LoadingPriority::Normal) << "the boost is undone";
+    EXPECT_TRUE(Application::Current().Failure().empty()) << "the boot scene stays";
+}
+
 TEST_F(BootFailure, AFileThatTheStartCannotUseIsToldWithItsNameAndFault) {
     const Files::TemporaryFolder content;
     std::filesystem::copy(Build::SourceDir() / "content", content.Path(), std::filesystem::copy_options::recursive);

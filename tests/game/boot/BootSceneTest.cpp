@@ -2,6 +2,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/TerrainRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/boot/splash/BootSplash.h"
 #include "game/boot/splash/LaunchLoadingBoost.h"
 #include "game/devtools/DevConsoleOptions.h"
@@ -86,6 +87,14 @@ TEST_F(Splash, HandsOffOnlyTheKeptSplashOnceAndLeavesWhenAsked) {
     EXPECT_FALSE(BootSplash::HandOff()) << "leaving";
     runtime.RunFor(0.5f);
     EXPECT_FALSE(other);
+
+    const Ref<BootSplash> bare =
+        Spawn(R"({"Canvas": {}, "CanvasGroup": {}, "BootSplash": {"_canvasGroup": "."}})")->Require<BootSplash>();
+    bare->GetNode().Require<CanvasGroup>().Destroy();
+    runtime.RunFrame();
+    bare->Leave();
+    runtime.RunFrame();
+    EXPECT_FALSE(bare) << "without a group to fade it goes at once";
 }
 
 using BootScene = GameTest;

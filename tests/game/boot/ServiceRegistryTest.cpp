@@ -12,6 +12,7 @@
 #include "game/common/BootGate.h"
 #include "game/common/IBootStep.h"
 #include "game/common/IGameState.h"
+#include "game/device/user/UserService.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 
@@ -129,6 +130,28 @@ TEST_F(Boot, ALoadingScreenWithoutItsOptionalPartsStillRunsItsSequence) {
     EXPECT_TRUE(hidden);
     EXPECT_FALSE(overlay->IsActiveSelf());
     EXPECT_EQ(overlay->FindDescendant("Progress")->Get<Slider>()->Value(), 1);
+}
+
+TEST_F(Boot, TheLoadingScreenIsMadeHiddenOverItsWholeCanvas) {
+    const Ref<Node> layer = Spawn(R"({"name": "Layer", "UiRect": {}, "Canvas": {}, "PreloaderCanvas": {}})");
+    PreloaderConfig config;
+    config.preloaderPrefab = Template::FromJson(ParseJson(R"({"name": "Preloader",
+        "UiRect": {"anchor": "bottom", "size": [100, 50], "pos": [0, 40]},
+        "PreloaderController": {"_view": "."}, "PreloaderView": {"_progressBar": "Progress"},
+        "children": [{"name": "Progress", "UiRect": {}, "Slider": {}}]})",
+                                                          "preloader"));
+    for (const float target : {30.0f, 65.0f, 90.0f})
+        config.sequences[AppLaunch::Sequence].Steps.push_back({target});
+    UserService users;
+    const PreloaderService service(config, layer->Require<PreloaderCanvas>(), users);
+    const Ref<Node> overlay = layer->Find("Preloader");
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->IsActiveSelf());
+    const UiRect& rect = overlay->Require<UiRect>();
+    EXPECT_EQ(rect.AnchorMin(), Vector2(0));
+    EXPECT_EQ(rect.AnchorMax(), Vector2(1));
+    EXPECT_EQ(rect.OffsetMin(), Vector2(0));
+    EXPECT_EQ(rect.OffsetMax(), Vector2(0));
 }
 
 using CompositionRoot = GameTest;

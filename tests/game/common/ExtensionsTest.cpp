@@ -150,14 +150,14 @@ TEST_F(Extensions, MapsChainMergeAndStepThroughTheirKeys) {
 
 TEST_F(Extensions, AStoredDictionaryReadsBackAndFindsKeysByValue) {
     SerializableDictionary<std::string, int> stored;
-    stored.Add("a", 1);
-    stored["b"] = 2;
-    EXPECT_THROW(stored.Add("a", 3), std::invalid_argument);
+    stored.Add("b", 1);
+    stored["a"] = 2;
+    EXPECT_THROW(stored.Add("b", 3), std::invalid_argument);
     const std::string json = ToJsonText(stored);
-    EXPECT_NE(json.find(R"("_keys":["a","b"])"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("_keys":["b","a"])"), std::string::npos) << "in the order added: " << json;
     const auto loaded = FromJsonText<SerializableDictionary<std::string, int>>(json);
     int value = 0;
-    EXPECT_TRUE(loaded.TryGetValue("b", value));
+    EXPECT_TRUE(loaded.TryGetValue("a", value));
     EXPECT_EQ(value, 2);
     using Stored = SerializableDictionary<std::string, int>;
     EXPECT_EQ(FromJsonText<Stored>(R"({"_keys": ["a"], "_values": [1, 2]})").Count(), 1u)
@@ -165,7 +165,7 @@ TEST_F(Extensions, AStoredDictionaryReadsBackAndFindsKeysByValue) {
     for (const char* bad : {R"({"_keys": ["a", "a"], "_values": [1, 2]})", R"({"_keys": ["a", "b"], "_values": [1]})"})
         EXPECT_THROW(FromJsonText<Stored>(bad), std::exception) << bad;
     stored["c"] = 1;
-    EXPECT_EQ(stored.KeyOf(1), "a");
+    EXPECT_EQ(stored.KeyOf(1), "b") << "the first added of the keys that hold it";
     EXPECT_THROW(stored.KeyOf(3), std::out_of_range);
 }
 

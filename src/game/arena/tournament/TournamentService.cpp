@@ -83,7 +83,7 @@ Task<> TournamentService::SwitchAsync(bool active) {
     }
     _isActive = active;
     GameStateMachine& states = StateMachine();
-    co_await WaitUntil([&states] { return !states.IsTransitioning(); });
+    co_await states.WaitUntilIdleAsync();
     co_await states.ChangeStateAsync<LobbyState>();
 }
 

@@ -1,6 +1,7 @@
 #include "game/boot/preloader/PreloaderService.h"
 
 #include "engine/platform/Application.h"
+#include "engine/ui/UiRect.h"
 #include "game/boot/preloader/PreloaderController.h"
 #include "game/boot/preloader/PreloaderView.h"
 #include "game/device/user/UserService.h"
@@ -35,6 +36,10 @@ PreloaderService::PreloaderService(const PreloaderConfig& config, PreloaderCanva
     : _config(config), _userService(userService),
       _controller(InstantiateInactive(config.preloaderPrefab, canvas.GetNode())->Require<PreloaderController>()) {
     config.RequireAppLaunch();
+    // Over the whole canvas, whatever the template's own layout.
+    auto& rect = _controller->GetNode().Require<UiRect>();
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetOffsets({0, 0}, {0, 0});
 }
 
 void PreloaderService::StartPreloadSequence(const std::string& sequenceName) {

@@ -24,6 +24,11 @@ void PreloaderView::OnCreate() {
     if (_copyUserIdButton) _copyUserIdButton->clicked.Subscribe(this, &PreloaderView::CopyUserId);
 }
 
+void PreloaderView::OnDestroy() {
+    _progressTween.Kill();
+    if (_copyUserIdButton) _copyUserIdButton->clicked.Unsubscribe(this);
+}
+
 void PreloaderView::SetProgressImmediate(float progress) {
     _progressTween.Kill();
     _currentTarget = progress;

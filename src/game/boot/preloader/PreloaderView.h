@@ -30,6 +30,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnDestroy() override;
     Tween MoveBar(float progress, float duration);
     void CopyUserId();
 

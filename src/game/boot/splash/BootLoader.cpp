@@ -1,5 +1,6 @@
 #include "game/boot/splash/BootLoader.h"
 
+#include "engine/content/Content.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/boot/scope/GameLifetimeScope.h"
@@ -32,7 +33,13 @@ void BootLoader::Construct() {
 Task<> BootLoader::LoadMainSceneAsync() {
     co_await DelayFrames(SplashFramesBeforeLoad);
     LaunchLoadingBoost::Apply();
-    const Outcome<Ref<Node>> scene = co_await Scene::Current().LoadAsync("scenes/" + _mainSceneName).Settled();
+    const std::string path = "scenes/" + _mainSceneName;
+    if (!Content::Exists(path)) {
+        LaunchLoadingBoost::Restore();
+        Log::Error("[BootLoader] '{}' could not be loaded — is it in the build's scene list?", _mainSceneName);
+        co_return;
+    }
+    const Outcome<Ref<Node>> scene = co_await Scene::Current().LoadAsync(path).Settled();
     if (scene.Failed()) {
         LaunchLoadingBoost::Restore();
         // Broken content, as a rule: its message names the file and the field.

@@ -51,7 +51,9 @@ Task<> BootSplash::FallbackAsync() {
 
 Task<> BootSplash::FadeOutAsync() {
     _leaving = true;
-    for (float left = _fadeOutSec; left > 0; left -= std::min(Time::UnscaledDeltaTime(), MaxFadeStepSec)) {
+    // Without a group to fade, the splash goes at once.
+    for (float left = _canvasGroup ? _fadeOutSec : 0; left > 0;
+         left -= std::min(Time::UnscaledDeltaTime(), MaxFadeStepSec)) {
         _canvasGroup->SetAlpha(left / _fadeOutSec);
         co_await NextFrame(DestroyToken());
     }

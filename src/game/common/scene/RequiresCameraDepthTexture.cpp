@@ -23,7 +23,9 @@ void RequiresCameraDepthTexture::OnEnable() {
 }
 
 void RequiresCameraDepthTexture::OnDisable() {
-    if (--GetSystem<DepthTextureUsers>().count == 0) Apply(false);
+    int& count = GetSystem<DepthTextureUsers>().count;
+    count = std::max(count - 1, 0);
+    if (count == 0) Apply(false);
 }
 
 } // namespace Vostrelin

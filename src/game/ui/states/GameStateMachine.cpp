@@ -35,6 +35,11 @@ Task<> GameStateMachine::ChangeStateAsync(Type target) {
     outcome.Rethrow();
 }
 
+Task<> GameStateMachine::WaitUntilIdleAsync(CancellationToken ct) const {
+    if (!_transition) co_return;
+    co_await WaitWhile([this] { return _transition; }, ct);
+}
+
 Task<> GameStateMachine::SwitchAsync(Type target, CancellationToken ct) {
     co_await _popupService->ReconcileForTransitionAsync(target);
     if (_current) co_await _current->ExitAsync(ct);

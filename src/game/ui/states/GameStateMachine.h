@@ -24,6 +24,9 @@ public:
     /// Whether the music of a city's intro may play on into that state.
     static bool KeepsIntroMusic(Type state);
 
+    /// Completes once the old state has been left, checking each frame; the new one may still be entering.
+    Task<> WaitUntilIdleAsync(CancellationToken ct = {}) const;
+
     bool IsTransitioning() const override { return _transition; }
     std::optional<Type> CurrentStateType() const override { return _currentStateType; }
     std::optional<Type> TargetStateType() const override { return _targetStateType; }

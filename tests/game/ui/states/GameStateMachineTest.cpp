@@ -36,6 +36,18 @@ TEST_F(States, ASupersededEntryLeavesItsSuccessorBusy) {
     EXPECT_FALSE(IsLocked() || Machine().TargetStateType());
 }
 
+TEST_F(States, WaitingForIdleEndsWithTheExitPhase) {
+    EXPECT_TRUE(Machine().WaitUntilIdleAsync().IsDone()) << "idle before the first request";
+    Await(Machine().ChangeStateAsync<First>());
+    const Task<> change = Machine().ChangeStateAsync<Second>();
+    const Task<> idle = Machine().WaitUntilIdleAsync();
+    EXPECT_FALSE(idle.IsDone()) << "the first state is still being left";
+    Await(idle);
+    EXPECT_TRUE(Machine().IsIn<Second>());
+    EXPECT_FALSE(change.IsDone()) << "the second state is still entering";
+    Await(change);
+}
+
 TEST_F(States, AFailedEntryIsReportedAndTheMachineGoesOn) {
     EXPECT_THROW(Await(Machine().ChangeStateAsync<Broken>()), std::runtime_error);
     EXPECT_EQ(log.Count("[FailFreeze] GameStateMachine.ChangeStateAsync(Broken) THREW runtime_error: no floor"), 1);
