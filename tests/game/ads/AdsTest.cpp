@@ -13,6 +13,7 @@
 #include "game/ads/NoAdsOffer.h"
 #include "game/ads/RvRewardRestoreService.h"
 #include "game/ads/banner/BannerAd.h"
+#include "game/ads/banner/BannerSafeAreaController.h"
 #include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/common/GameEvents.h"
 #include "game/common/ads/AdInProgressMarker.h"
@@ -461,6 +462,10 @@ TEST_F(AdsTest, TheInterfaceStaysAboveTheBannerUntilAdsAreRemoved) {
     EXPECT_NEAR(screens.OffsetMin().y, 3 * (50 + 8), 0.5);
     const Ref<Node> cards = screens.GetNode().FindDescendant("UpgradeCards");
     EXPECT_FLOAT_EQ(cards->LocalScale().x, 0.9f);
+    Get<BannerSafeAreaController>().Dispose();
+    EXPECT_EQ(screens.OffsetMin().y, 0) << "without the service, the layers reach down to the bottom again";
+    Game().Wait(1);
+    EXPECT_EQ(screens.OffsetMin().y, 0) << "and it no longer follows the banner";
     Get<UserService>().Data().NoAdsPurchased = true;
     Get<GameEvents>().RaiseNoAdsPurchased();
     Game().Wait(0.1);
