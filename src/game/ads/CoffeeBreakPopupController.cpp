@@ -17,12 +17,15 @@ namespace {
 constexpr char Source[] = "coffee_break";
 }
 
+RewardPtr CoffeeBreakPopupController::Inflate(const RewardPtr& configured, double incomeMultiplier) {
+    const auto* coins = configured ? configured->As<CurrencyReward>() : nullptr;
+    if (!coins || coins->Currency != Currency::Coins) return configured;
+    return MakeReward(Currency::Coins, RoundHalfEven(coins->Amount * incomeMultiplier));
+}
+
 Task<> CoffeeBreakPopupController::OnShow(CancellationToken ct) {
     GetView<CoffeeBreakPopupView>().ShowCurrencyDisplayAsync(ct).Forget();
-    _reward = _config->GetRemoteConfig().CoffeeBreakReward;
-    if (const auto* coins = _reward ? _reward->As<CurrencyReward>() : nullptr;
-        coins && coins->Currency == Currency::Coins)
-        _reward = MakeReward(Currency::Coins, RoundHalfEven(coins->Amount * _economy->CurrentIncomeMultiplier()));
+    _reward = Inflate(_config->GetRemoteConfig().CoffeeBreakReward, _economy->CurrentIncomeMultiplier());
     GetView<CoffeeBreakPopupView>().Setup(_reward);
     _analytics->TrySendEvent("coffee_break_shown");
     return {};
@@ -36,18 +39,20 @@ Task<> CoffeeBreakPopupController::OnPostShow(CancellationToken ct) {
         co_await AcquireEffectiveReward(ct);
         _analytics->TrySendEvent("coffee_break_claimed_reward");
     }
+    co_await GetView<CoffeeBreakPopupView>().HideViewAsync(ct);
     Close();
 }
 
 Task<> CoffeeBreakPopupController::AcquireEffectiveReward(CancellationToken ct) {
     const auto* currency = _reward->As<CurrencyReward>();
-    if (!currency) {
+    const std::optional<Vector3> spawn = GetView<CoffeeBreakPopupView>().RewardSpawnPoint();
+    if (!currency || !spawn) {
         co_await _rewards->AcquireReward(_reward, ct, Source);
         co_await GetView<CoffeeBreakPopupView>().HideCurrencyDisplayAsync(ct);
         co_return;
     }
-    const VisualizationPayload flight{.SpawnWorldPosition = GetView<CoffeeBreakPopupView>().RewardSpawnPoint(),
-                                      .ParticleLifetime = 1};
+    // The coins fly from the reward into the popup's own counter, which stays.
+    const VisualizationPayload flight{.SpawnWorldPosition = *spawn, .ParticleLifetime = 1};
     co_await _currencyDisplay->AddCurrencyVisualized(currency->Currency, currency->Amount, flight, Source);
 }
 

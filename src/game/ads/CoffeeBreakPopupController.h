@@ -14,6 +14,10 @@ class RewardService;
 
 /// Announces an ad break, runs it, pays for it whether or not an ad came, and closes itself.
 class CoffeeBreakPopupController : public PopupController {
+public:
+    /// The reward the break pays: coins grow with the income multiplier, rounded half to even; others stand.
+    static RewardPtr Inflate(const RewardPtr& configured, double incomeMultiplier);
+
 private:
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnPostShow(CancellationToken ct) override;

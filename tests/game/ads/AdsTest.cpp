@@ -8,16 +8,19 @@
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/AdService.h"
 #include "game/ads/CoffeeBreakPopupController.h"
+#include "game/ads/CoffeeBreakPopupView.h"
 #include "game/ads/FsAttemptGate.h"
 #include "game/ads/NoAdsOffer.h"
 #include "game/ads/RvRewardRestoreService.h"
 #include "game/ads/banner/BannerAd.h"
+#include "game/ads/banner/BannerSafeAreaController.h"
 #include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/common/GameEvents.h"
 #include "game/common/ads/AdInProgressMarker.h"
 #include "game/device/time/TimeService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/economy/rewards/UpgradeCoinsRvWidget.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -307,6 +310,15 @@ TEST_F(AdsTest, BreaksFollowTheirPacingAndPay) {
     const auto popup = Get<PopupService>().ShowModal<CoffeeBreakPopupController>();
     Game().WaitFor("CloseAd");
     EXPECT_EQ(Balance(Currency::Coins), before);
+    // The body has grown in, and shrinks away once the break has paid.
+    Game().GetRuntime().MakeCurrent();
+    const auto* view = Scene::Current().FindFirst<CoffeeBreakPopupView>();
+    ASSERT_TRUE(view);
+    const Ref<Node> body = view->GetNode().FindDescendant("Frame");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->LocalScale(), VectorOne);
+    Game().WaitUntil([&] { return body->LocalScale().x < 0.5f; }, "the body shrinking", 30);
+    EXPECT_EQ(Balance(Currency::Coins), before + 300);
     Await(popup.Closed());
     EXPECT_EQ(Balance(Currency::Coins), before + 300);
 
@@ -395,6 +407,18 @@ TEST_F(AdsTest, AnInterstitialNotReadyIsReportedOncePerCooldownAndNotWhileForced
 }
 
 // The break is announced and paid even when its ad never comes, or fails, or hangs until the show gives up.
+TEST(AdBreak, ItsCoinsGrowWithTheIncomeMultiplierAndOtherRewardsStand) {
+    EXPECT_EQ(CoffeeBreakPopupController::Inflate(nullptr, 2), nullptr);
+    const std::tuple<double, double, double> coins[] = {{100, 1.25, 125}, {5, 2.5, 12}, {7, 2.5, 18}, {300, 1, 300}};
+    for (const auto& [amount, multiplier, paid] : coins) {
+        const RewardPtr inflated = CoffeeBreakPopupController::Inflate(MakeReward(Currency::Coins, amount), multiplier);
+        ASSERT_TRUE(inflated && inflated->As<CurrencyReward>());
+        EXPECT_EQ(inflated->As<CurrencyReward>()->Amount, paid) << amount << " x " << multiplier;
+    }
+    const RewardPtr rubies = MakeReward(Currency::Rubies, 3);
+    EXPECT_EQ(CoffeeBreakPopupController::Inflate(rubies, 2.5), rubies);
+}
+
 TEST_F(AdsTest, AnAdBreakPaysWhateverBecomesOfItsAd) {
     Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0, "interstitial_cooldown_seconds": 0})");
     Sdk::HouseFullScreenAds& breaks = Get<Sdk::LocalAdSdk>().Interstitials();
@@ -438,6 +462,10 @@ TEST_F(AdsTest, TheInterfaceStaysAboveTheBannerUntilAdsAreRemoved) {
     EXPECT_NEAR(screens.OffsetMin().y, 3 * (50 + 8), 0.5);
     const Ref<Node> cards = screens.GetNode().FindDescendant("UpgradeCards");
     EXPECT_FLOAT_EQ(cards->LocalScale().x, 0.9f);
+    Get<BannerSafeAreaController>().Dispose();
+    EXPECT_EQ(screens.OffsetMin().y, 0) << "without the service, the layers reach down to the bottom again";
+    Game().Wait(1);
+    EXPECT_EQ(screens.OffsetMin().y, 0) << "and it no longer follows the banner";
     Get<UserService>().Data().NoAdsPurchased = true;
     Get<GameEvents>().RaiseNoAdsPurchased();
     Game().Wait(0.1);

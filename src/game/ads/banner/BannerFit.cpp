@@ -1,5 +1,6 @@
 #include "game/ads/banner/BannerFit.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/ui/UiInteractionLock.h"
@@ -50,7 +51,7 @@ void BannerFit::OnEnable() {
 }
 
 void BannerFit::OnDisable() {
-    if (!_bannerWasVisible) Restore();
+    if (!IsBannerVisible()) Restore();
 }
 
 void BannerFit::Refit() {
@@ -99,8 +100,12 @@ void BannerFit::Fit(bool settling) {
 
 bool BannerFit::Accept(const Poses& fitted, bool settling) {
     if (_applied.empty()) return true;
-    if (settling)
-        return !_reshown || (fitted[0].position.y - _applied[0].position.y) * (_clearBelow ? 1 : -1) > DeadZoneUnits;
+    if (settling) {
+        if (!_reshown || (fitted[0].position.y - _applied[0].position.y) * (_clearBelow ? 1 : -1) > DeadZoneUnits)
+            return true;
+        _pending.clear();
+        return false;
+    }
     const auto same = [](const BlockPose& a, const BlockPose& b) {
         return Distance(a.position, b.position) <= DeadZoneUnits && SqrLength(a.scale - b.scale) <= 1e-6f;
     };
@@ -135,7 +140,7 @@ void BannerFit::MeasureAndPlace() {
 }
 
 BannerFit::Room BannerFit::RoomOf(const Rect& block, const Node& node) const {
-    Room room{block, -Infinity, Infinity, _gap * std::abs(node.Parent()->WorldScale().y)};
+    Room room{block, -Infinity, Infinity, _gap * (node.Parent() ? std::abs(node.Parent()->WorldScale().y) : 1)};
     for (const Ref<Node>& element : _above)
         if (const auto drawn = UiDrawnBounds::TryGet(*element, block))
             room.ceiling = std::min(room.ceiling, drawn->y - room.margin);
@@ -159,18 +164,26 @@ float BannerFit::PushingShift(const std::vector<Room>& rooms) const {
 
 float BannerFit::CentringShift(const std::vector<Room>& rooms) const {
     const Room lowest = std::ranges::min(rooms, {}, &Room::ceiling);
-    if (std::isinf(lowest.ceiling)) return 0;
+    const std::optional<float> bannerTop = BannerTop();
+    if (std::isinf(lowest.ceiling) || !bannerTop) return 0;
     float top = -Infinity, bottom = Infinity, floor = -Infinity;
     for (const Room& room : rooms) {
         top = std::max(top, room.block.YMax());
         bottom = std::min(bottom, room.block.y);
         floor = std::max(floor, room.floor);
     }
-    // World space is screen pixels, and the floor edge stands on the banner's margin.
-    const float bannerTop =
-        std::max(0.0f, _floorEdge->WorldCorners()[0].y) * _banner->GetBannerHeightPx() / _banner->GetBannerInsetPx();
-    const float centred = (lowest.ceiling + lowest.margin + bannerTop - top - bottom) / 2;
+    const float centred = (lowest.ceiling + lowest.margin + *bannerTop - top - bottom) / 2;
     return std::max(std::min(centred, lowest.ceiling - top), floor - bottom);
+}
+
+std::optional<float> BannerFit::BannerTop() const {
+    const Canvas* canvas = _floorEdge->RootCanvas();
+    if (!canvas) return std::nullopt;
+    const float canvasBottom = UiRect::Of(canvas->GetNode()).WorldCorners()[0].y;
+    // The floor edge stands on the banner's margin: of what lies below it, the banner takes its own height's share.
+    const float height = _banner->GetBannerHeightPx(), inset = _banner->GetBannerInsetPx();
+    const float share = height > 0 && inset > 0 ? Clamp01(height / inset) : 1;
+    return canvasBottom + std::max(0.0f, _floorEdge->WorldCorners()[0].y - canvasBottom) * share;
 }
 
 BannerFit::Poses BannerFit::Read() const {

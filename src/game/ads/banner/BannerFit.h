@@ -52,6 +52,8 @@ private:
     Room RoomOf(const Rect& block, const Node& node) const;
     float PushingShift(const std::vector<Room>& rooms) const;
     float CentringShift(const std::vector<Room>& rooms) const;
+    /// Where the banner's top stands in the world, from the floor edge's canvas; none without that canvas.
+    std::optional<float> BannerTop() const;
     Poses Read() const;
     void Write(const Poses& poses) const;
 

@@ -13,9 +13,16 @@ constexpr std::array InsetLayers{UILayerType::Screen, UILayerType::Popup, UILaye
 } // namespace
 
 Task<> BannerSafeAreaController::Initialize(CancellationToken) {
+    ApplyInsets(0);
     _banner.OnBannerVisibilityChanged.Subscribe(this, &BannerSafeAreaController::OnVisibilityChanged);
     if (_banner.IsBannerVisible()) OnVisibilityChanged(true);
     return {};
+}
+
+void BannerSafeAreaController::Dispose() {
+    _banner.OnBannerVisibilityChanged.Unsubscribe(this);
+    _following.Cancel();
+    ApplyInsets(0);
 }
 
 void BannerSafeAreaController::OnVisibilityChanged(bool visible) {
@@ -36,8 +43,13 @@ Task<> BannerSafeAreaController::FollowBannerAsync(CancellationToken ct) {
 
 void BannerSafeAreaController::ApplyInsets(float insetPx) const {
     for (const UILayerType layer : InsetLayers) {
-        UiRect& rect = UiRect::Of(*_layers.GetLayer(layer));
-        const float target = insetPx / rect.RootCanvas()->ScaleFactor();
+        const Ref<Node> node = _layers.GetLayer(layer);
+        UiRect* found = node ? node->Get<UiRect>() : nullptr;
+        if (!found) continue;
+        UiRect& rect = *found;
+        const Canvas* canvas = rect.RootCanvas();
+        const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+        const float target = insetPx / scale;
         const Vector2 offset = rect.OffsetMin();
         if (std::abs(offset.y - target) < 0.5f) continue;
         Log::Info("[BannerSafeArea] {}: bottom inset {:.1f} → {:.1f}", EnumName(layer), offset.y, target);
