@@ -7,11 +7,12 @@ namespace Vostrelin {
 UiInteractionLock::Lease UiInteractionLock::Acquire() {
     Lease lease;
     lease._owner = _link;
-    if (++_holds == 1) OnLockChanged.Raise(true);
+    if (++_holds <= 1) OnLockChanged.Raise(true);
     return lease;
 }
 
 void UiInteractionLock::Release() {
+    if (_holds == 0) return; // the count never goes below nought
     if (--_holds == 0 && !Runtime::Current().IsShuttingDown()) OnLockChanged.Raise(false);
 }
 

@@ -1,11 +1,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/display/CurrencyAnimationService.h"
 #include "game/economy/display/CurrencyDisplay.h"
 #include "game/economy/display/CurrencyDisplayService.h"
+#include "game/economy/display/CurrencyDisplayView.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/icons/IconService.h"
 #include "tests/support/GameTest.h"
@@ -99,6 +101,24 @@ TEST_F(EconomyTest, CoinsAreCreditedAtOnceAndCountedUpWhenTheyLand) {
     EXPECT_EQ(heardCollect(), collectsBefore + 1) << "the last icon to land counts nothing more";
     Game().Wait(0.6);
     EXPECT_EQ(label->GetText(), "1 250");
+}
+
+// The icon is switched on or off only when a picture comes or goes, so that one hidden by hand stays hidden.
+TEST_F(EconomyTest, ACountersIconShowsOnlyWhenItHasAPicture) {
+    Boot();
+    const Ref<Text> label = ShowCounter("ui/economy/coin_counter");
+    auto& view = label->GetNode().GetInParent<CurrencyDisplay>()->View();
+    auto& icon = view.GetNode().FindDescendant("Icon")->Require<Image>();
+    ASSERT_TRUE(icon.GetSprite());
+    icon.SetEnabled(false);
+    view.SetIcon(Sprite("rubies"));
+    EXPECT_FALSE(icon.IsEnabled()) << "a picture swapped for another";
+    view.SetIcon(Sprite());
+    EXPECT_FALSE(icon.IsEnabled());
+    view.SetIcon(Sprite("coin"));
+    EXPECT_TRUE(icon.IsEnabled()) << "a picture where there was none";
+    view.SetIcon(Sprite());
+    EXPECT_FALSE(icon.IsEnabled());
 }
 
 TEST_F(EconomyTest, AnInterruptedFlightLeavesNoCounterFrozen) {

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/model/Models.h"
+#include "engine/ui/Text.h"
 #include "game/chests/CoinLaunchController.h"
 #include "game/chests/ContentItemLauncher.h"
 #include "game/chests/RecordChest.h"
@@ -22,6 +23,7 @@
 #include "game/levels/LevelHolder.h"
 #include "game/levels/MultiplayerMode.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/loading/DownloadProgressTracker.h"
 #include "game/levels/loading/LevelDownloadCheck.h"
 #include "game/levels/loading/RemoteLoadRetry.h"
 #include "game/levels/markers/FlagRecord.h"
@@ -502,6 +504,25 @@ TEST_F(Levels, TheLevelChestsShowAndThrowTheirLoadFromTheDeveloperPanel) {
     EXPECT_LT(Length(simple->GetNode().Position() - (flag + turn * Vector3(0, 2.25f, -5))), 0.001f);
     Game().Wait(1);
     EXPECT_TRUE(simple->GetNode().Get<Animator>()->IsInState("Idle"));
+}
+
+// The line of megabytes shows from the first report of a known size, and goes, with its text, when the download ends.
+TEST_F(Levels, TheDownloadLineShowsOnlyWhileADownloadReportsItsSize) {
+    Start();
+    const Ref<Node> widget = Game().Services().Instantiate(Template("ui/widgets/download_progress"));
+    const Ref<Node> plate = widget->FindDescendant("Plate");
+    const Ref<Node> megabytes = widget->FindDescendant("Megabytes");
+    auto& tracker = Get<DownloadProgressTracker>();
+    tracker.OnDownloadStarted.Raise();
+    tracker.OnProgressChanged.Raise(0, 0);
+    EXPECT_FALSE(plate->IsActiveSelf()) << "a start, and a report of no size, show nothing";
+    tracker.OnProgressChanged.Raise(5242880, 10485760);
+    EXPECT_TRUE(plate->IsActiveSelf());
+    EXPECT_TRUE(megabytes->IsActiveSelf());
+    EXPECT_EQ(megabytes->Require<Text>().GetText(), "5.00 Mb / 10.00 Mb");
+    tracker.OnDownloadCompleted.Raise();
+    EXPECT_FALSE(plate->IsActiveSelf());
+    EXPECT_FALSE(megabytes->IsActiveSelf());
 }
 
 } // namespace

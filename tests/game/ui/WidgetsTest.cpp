@@ -1,8 +1,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/ui/layout/FullScreenRect.h"
 #include "game/ui/layout/GridFillWidth.h"
 #include "game/ui/layout/UiDrawnBounds.h"
 #include "game/ui/tabs/TabbedScrollController.h"
@@ -161,6 +163,17 @@ TEST_F(Widgets, RowsAndGridsShareOutTheirWidth) {
         runtime.RunFrame();
         EXPECT_NEAR(UiRect::Of(*row->Child(0)).Width() * row->Child(0)->LocalScale().x, expectedWidth, 0.01f) << layout;
     }
+}
+
+// A cover under a small, off-centre parent still reaches past every edge of the screen by its margin.
+TEST_F(Widgets, AFullScreenCoverOutgrowsItsParentToTheScreenAndItsMargin) {
+    const Ref<Node> parent = OnCanvas(
+        R"({"UiRect":{"size":[500,300],"pos":[120,-80]},"children":[{"name":"Cover","UiRect":{},"FullScreenRect":{}}]})");
+    runtime.RunFrame();
+    const UiRect& cover = UiRect::Of(*parent->Child(0));
+    const Rect screen = cover.RootCanvas()->GetRect().LocalRect();
+    EXPECT_NEAR(cover.Width(), screen.width + 8, 0.01f);
+    EXPECT_NEAR(cover.Height(), screen.height + 8, 0.01f);
 }
 
 TEST_F(Widgets, DrawnBoundsMeasureAGraphicAsLaidOutAsItStandsOrByItsLayout) {

@@ -18,7 +18,10 @@ void CurrencyDisplayView::SetBalance(double balance) {
 }
 
 void CurrencyDisplayView::SetIcon(const Sprite& sprite) {
+    // One picture swapped for another keeps the image as it was, also when it was switched off by hand.
+    const bool hadSprite = static_cast<bool>(_icon->GetSprite());
     _icon->SetSprite(sprite);
+    if (!sprite || !hadSprite) _icon->SetEnabled(static_cast<bool>(sprite));
 }
 
 Node& CurrencyDisplayView::IconTransform() const {

@@ -21,12 +21,17 @@ void LoadingReporterWidget::Construct() {
 void LoadingReporterWidget::UpdateProgress(int64_t downloadedBytes, int64_t totalBytes) {
     constexpr double BytesToMb = 1.0 / (1024 * 1024);
     if (totalBytes < 1) return;
-    _root->SetActive(true);
+    if (!_root->IsActiveSelf()) {
+        _progressText->GetNode().SetActive(false);
+        _root->SetActive(true);
+    }
+    _progressText->GetNode().SetActive(true);
     _progressText->SetText(Format("{0:F2} Mb / {1:F2} Mb", downloadedBytes * BytesToMb, totalBytes * BytesToMb));
 }
 
 void LoadingReporterWidget::Hide() {
     _root->SetActive(false);
+    _progressText->GetNode().SetActive(false);
 }
 
 } // namespace Vostrelin

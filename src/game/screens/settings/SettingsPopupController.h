@@ -16,11 +16,11 @@ public:
 
 private:
     Task<> OnShow(CancellationToken ct) override;
-    void BindSwitches(SettingsPopupView& view);
-    void BindLinks(SettingsPopupView& view);
-    void BindAccount(SettingsPopupView& view);
-    void BindConsent(SettingsPopupView& view);
-    void BindProfile(SettingsPopupView& view);
+    /// Lets go of the view's controls and of the services' news, so that nothing reaches a popup on its way out.
+    Task<> OnHide(CancellationToken ct) override;
+    void Fill(SettingsPopupView& view);
+    void Subscribe(SettingsPopupView& view);
+    void ShowConsentForm();
     /// The player's avatar and nickname, again whenever they change.
     void RefreshProfile();
     /// Makes way for the lobby, which hands out what the code gave once it is idle.

@@ -69,6 +69,7 @@ void SettingsPopupView::SetMusicToggle(bool isOn) {
 
 void SettingsPopupView::SetProfile(const Sprite& avatar, const std::string& nickname) {
     _profileAvatar->SetSprite(avatar);
+    _profileAvatar->SetEnabled(static_cast<bool>(avatar));
     _profileNickname->SetText("<noparse>" + nickname + "</noparse>");
 }
 

@@ -25,8 +25,11 @@ Vector2 BeautyGridLayoutGroup::CellSizeFor(int childCount) const {
     const int perRow = std::max(1, FloorToInt((gap + width + Slack) / (cell.x + gap)));
     if (childCount >= perRow) return cell;
 
-    const float rowWidth = _stretchRowWidth > 0 ? std::min(_stretchRowWidth, width) : (cell.x + gap) * perRow - gap;
-    return {(rowWidth + gap) / childCount - gap, _stretchCellHeight > 0 ? _stretchCellHeight : cell.y};
+    const auto gaps = [gap](int cells) { return gap * static_cast<float>(cells - 1); };
+    const float rowWidth =
+        _stretchRowWidth > 0 ? std::min(_stretchRowWidth, width) : cell.x * static_cast<float>(perRow) + gaps(perRow);
+    return {(rowWidth - gaps(childCount)) / static_cast<float>(childCount),
+            _stretchCellHeight > 0 ? _stretchCellHeight : cell.y};
 }
 
 float BeautyGridLayoutGroup::TopInsetFor(int childCount) const {

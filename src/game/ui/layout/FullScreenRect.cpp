@@ -19,8 +19,9 @@ void FullScreenRect::Cover() {
     if (rect.AnchorMin() != Vector2(0) || rect.AnchorMax() != Vector2(1)) rect.SetAnchors({0, 0}, {1, 1});
     const Rect parent = rect.ParentRect()->LocalRect();
     const Vector2 min = canvas->Min() - parent.Min() - _margin, max = canvas->Max() - parent.Max() + _margin;
-    if (std::max(SqrLength(min - rect.OffsetMin()), SqrLength(max - rect.OffsetMax())) > LeastSquaredChange)
-        rect.SetOffsets(min, max);
+    // Each edge moves only past a hundredth of a unit squared, so a still screen never marks the layout dirty.
+    if (SqrLength(min - rect.OffsetMin()) > LeastSquaredChange) rect.SetOffsetMin(min);
+    if (SqrLength(max - rect.OffsetMax()) > LeastSquaredChange) rect.SetOffsetMax(max);
 }
 
 } // namespace Vostrelin

@@ -29,13 +29,14 @@ void ErrorPopupController::ConfigureUpdate(std::string header, std::string messa
 }
 
 Task<> ErrorPopupController::OnShow(CancellationToken) {
-    auto& view = GetView<ErrorPopupView>();
-    view.SetContent(_header, _message, _buttonText);
+    const Ref<ErrorPopupView> view = FindView<ErrorPopupView>();
+    if (!view) return {};
+    view->SetContent(_header, _message, _buttonText);
     if (_blocking)
-        view.SetBlocking(_onButtonClicked);
+        view->SetBlocking(_onButtonClicked);
     else if (_actionMode)
-        view.SetOkAction(_onButtonClicked);
-    view.SetOkButtonVisible(_buttonVisible);
+        view->SetOkAction(_onButtonClicked);
+    view->SetOkButtonVisible(_buttonVisible);
     return {};
 }
 

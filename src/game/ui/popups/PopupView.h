@@ -18,7 +18,7 @@ public:
 
     void RequestClose();
     /// While false, the close buttons stay as they look but do nothing.
-    void SetCloseEnabled(bool closeEnabled) { _closeEnabled = closeEnabled; }
+    bool SetCloseEnabled(bool closeEnabled) { return _closeEnabled = closeEnabled; }
     void SetCloseInteractable(bool interactable);
     /// Whether a press of a close button would close the popup now: closing is enabled and one of them is shown and
     /// takes presses.

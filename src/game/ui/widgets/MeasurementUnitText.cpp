@@ -9,16 +9,21 @@ REGISTER_COMPONENT(MeasurementUnitText);
 
 void MeasurementUnitText::Describe(Fields& f) {
     f("_unit", _unit);
+    f.Optional("_label", _label);
 }
 
-void MeasurementUnitText::OnCreate() {
+void MeasurementUnitText::OnEnable() {
+    if (Text* own = GetNode().Get<Text>(); !_label && own) _label = *own;
     MeasurementUnits::Changed().Subscribe(this, &MeasurementUnitText::Refresh);
     Refresh();
 }
 
+void MeasurementUnitText::OnDisable() {
+    MeasurementUnits::Changed().Unsubscribe(this, &MeasurementUnitText::Refresh);
+}
+
 void MeasurementUnitText::Refresh() {
-    GetNode().Require<Text>().SetText(_unit == Unit::Speed ? MeasurementUnits::Speed()
-                                                           : MeasurementUnits::DistanceShort());
+    if (_label) _label->SetText(_unit == Unit::Speed ? MeasurementUnits::Speed() : MeasurementUnits::DistanceShort());
 }
 
 } // namespace Vostrelin

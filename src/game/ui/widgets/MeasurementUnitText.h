@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/Text.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {
@@ -13,9 +14,11 @@ public:
     void Describe(Fields& f) override;
 
 private:
-    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     Unit _unit = Unit::Distance;
+    Ref<Text> _label; ///< the node's own text unless the template names another
 };
 
 } // namespace Vostrelin

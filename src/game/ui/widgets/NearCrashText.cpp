@@ -29,6 +29,7 @@ void NearCrashText::Describe(Fields& f) {
 
 void NearCrashText::OnCreate() {
     _text->SetAlpha(0);
+    _text->GetNode().SetLocalScale(VectorOne);
     _coinsText->SetAlpha(0);
 }
 

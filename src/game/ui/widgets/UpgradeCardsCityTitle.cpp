@@ -12,7 +12,7 @@ void UpgradeCardsCityTitle::Describe(Fields& f) {
 
 void UpgradeCardsCityTitle::SetText(const std::string& cityName) {
     GetNode().SetActive(!cityName.empty());
-    _text->SetText(cityName);
+    if (!cityName.empty()) _text->SetText(cityName);
     _backing->SetOffsetMax({_backing->OffsetMax().x, cityName.empty() ? 0 : _extraHeight});
 }
 
