@@ -59,11 +59,13 @@ void BuffService::RestoreBuffs() {
     for (BuffType type : EnumValues<BuffType>())
         for (const BuffSaveData::ActiveBuff& buff : Data().ActiveBuffs)
             if (buff.Type == static_cast<int>(type)) _remaining[type] = timeLeft(buff);
+    for (const auto& [type, remaining] : _remaining)
+        OnTimeChanged.Raise(type, remaining);
 }
 
 void BuffService::ActivateBuff(BuffType type) {
     const BuffEntry* entry = _config.GetEntry(type);
-    if (!entry) return Log::Warning("[BuffService] No entry for {}", static_cast<int>(type));
+    if (!entry) return Log::Warning("[BuffService] No entry for {}", EnumName(type));
     const TimeSpan remaining = _remaining[type] += TimeSpan::FromMinutes(entry->DurationMinutes);
     OnTimeChanged.Raise(type, remaining);
     const std::string expiry = (_time.GetCurrentTimeUtc() + remaining).ToString(RoundTripFormat);
