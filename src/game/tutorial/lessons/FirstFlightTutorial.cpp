@@ -172,6 +172,7 @@ Task<> FirstFlightTutorial::GoToLaunchAsync() {
         if (const auto screen = co_await _services.Resolve<ScreenService>().WaitForScreenAsync<LaunchScreen>({}))
             screen->ShowLine(_config.wingsBackText, _services.Resolve<TutorialSetup>().Screen(), _config.wingsBackDim);
     co_await entered;
+    co_await DelayFrames(SettleFrames); // the launch view comes in under the cut as well
 }
 
 } // namespace Vostrelin
