@@ -37,17 +37,14 @@ BuffService::BuffService(BuffConfig& config, TimeService& time, CurrencyService&
 Task<> BuffService::PostInitialize(CancellationToken) {
     RestoreBuffs();
     _time.OnSecondPassed.Subscribe(this, &BuffService::TickSecond);
-    _features->OnFeatureUnlocked.Subscribe(this, [this] { RefreshFragment(); });
-    _features->OnFeatureRelocked.Subscribe(this, [this] { RefreshFragment(); });
-    RefreshFragment();
+    _features->OnFeatureUnlocked.Subscribe(this, [this](Feature feature) {
+        if (feature == Feature::BuffChest) _fragments.RegisterFragment(FragmentId::BuffChest);
+    });
+    _features->OnFeatureRelocked.Subscribe(this, [this](Feature feature) {
+        if (feature == Feature::BuffChest) _fragments.UnregisterFragment(FragmentId::BuffChest);
+    });
+    if (_features->IsFeatureUnlocked(Feature::BuffChest)) _fragments.RegisterFragment(FragmentId::BuffChest);
     return {};
-}
-
-void BuffService::RefreshFragment() {
-    if (_features->IsFeatureUnlocked(Feature::BuffChest))
-        _fragments.RegisterFragment(FragmentId::BuffChest);
-    else
-        _fragments.UnregisterFragment(FragmentId::BuffChest);
 }
 
 void BuffService::RestoreBuffs() {
