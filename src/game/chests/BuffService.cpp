@@ -37,17 +37,14 @@ BuffService::BuffService(BuffConfig& config, TimeService& time, CurrencyService&
 Task<> BuffService::PostInitialize(CancellationToken) {
     RestoreBuffs();
     _time.OnSecondPassed.Subscribe(this, &BuffService::TickSecond);
-    _features->OnFeatureUnlocked.Subscribe(this, [this] { RefreshFragment(); });
-    _features->OnFeatureRelocked.Subscribe(this, [this] { RefreshFragment(); });
-    RefreshFragment();
+    _features->OnFeatureUnlocked.Subscribe(this, [this](Feature feature) {
+        if (feature == Feature::BuffChest) _fragments.RegisterFragment(FragmentId::BuffChest);
+    });
+    _features->OnFeatureRelocked.Subscribe(this, [this](Feature feature) {
+        if (feature == Feature::BuffChest) _fragments.UnregisterFragment(FragmentId::BuffChest);
+    });
+    if (_features->IsFeatureUnlocked(Feature::BuffChest)) _fragments.RegisterFragment(FragmentId::BuffChest);
     return {};
-}
-
-void BuffService::RefreshFragment() {
-    if (_features->IsFeatureUnlocked(Feature::BuffChest))
-        _fragments.RegisterFragment(FragmentId::BuffChest);
-    else
-        _fragments.UnregisterFragment(FragmentId::BuffChest);
 }
 
 void BuffService::RestoreBuffs() {
@@ -59,11 +56,13 @@ void BuffService::RestoreBuffs() {
     for (BuffType type : EnumValues<BuffType>())
         for (const BuffSaveData::ActiveBuff& buff : Data().ActiveBuffs)
             if (buff.Type == static_cast<int>(type)) _remaining[type] = timeLeft(buff);
+    for (const auto& [type, remaining] : _remaining)
+        OnTimeChanged.Raise(type, remaining);
 }
 
 void BuffService::ActivateBuff(BuffType type) {
     const BuffEntry* entry = _config.GetEntry(type);
-    if (!entry) return Log::Warning("[BuffService] No entry for {}", static_cast<int>(type));
+    if (!entry) return Log::Warning("[BuffService] No entry for {}", EnumName(type));
     const TimeSpan remaining = _remaining[type] += TimeSpan::FromMinutes(entry->DurationMinutes);
     OnTimeChanged.Raise(type, remaining);
     const std::string expiry = (_time.GetCurrentTimeUtc() + remaining).ToString(RoundTripFormat);

@@ -86,7 +86,6 @@ private:
     void RestoreBuffs();
     void TickSecond();
     void Expire(BuffType type);
-    void RefreshFragment();
 
     BuffConfig& _config;
     TimeService& _time;

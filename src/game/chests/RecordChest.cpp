@@ -44,10 +44,11 @@ const FoodEntry& RecordChest::PickRandomFood() const {
     float total = 0;
     for (const FoodEntry& entry : _foodItems)
         total += entry.Chance;
-    float draw = Random::Range(0.0f, total);
+    const float draw = Random::Range(0.0f, total);
+    float reached = 0;
     for (const FoodEntry& entry : _foodItems) {
-        draw -= entry.Chance;
-        if (draw <= 0) return entry;
+        reached += entry.Chance;
+        if (reached >= draw) return entry;
     }
     return _foodItems.back();
 }

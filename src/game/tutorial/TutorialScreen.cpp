@@ -108,6 +108,7 @@ Task<> TutorialScreen::ApplyStepAsync(TutorialStepConfig step, Ref<Node> buttonT
 }
 
 Task<> TutorialScreen::HideStepAsync(CancellationToken ct) {
+    if (!_hand) co_return; // The scene has gone.
     _hand->Hide();
     HideSkipButton();
     if (_textHolder->IsActiveSelf() && _textHideAnimation) co_await _textHideAnimation->Forward(ct);

@@ -10,6 +10,7 @@
 #include "game/cameras/points/LaunchCameraPoint.h"
 #include "game/cameras/points/LevelFailCameraPoint.h"
 #include "game/cameras/points/PlayCameraPoint.h"
+#include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/hazards/destruction/DestroyableCameraPoint.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "tests/support/EngineTest.h"
@@ -146,6 +147,24 @@ TEST_F(Cameras, TheFailCameraFramesTheDiceAndTheFlagEachAsTheSceneSays) {
     fail.ApplyFlagFraming();
     EXPECT_EQ(camera.offsetBody->followOffset, (Vector3{0, 12, -22}));
     EXPECT_EQ(camera.aim->trackedOffset, (Vector3{0, 5, 0}));
+}
+
+TEST_F(Cameras, ThePetRoomCameraRestsOnItsTargetAndIgnoresATurnTooSmallToSee) {
+    auto& point = *controller.TryGetPoint<TamagochiCameraPoint>();
+    const Node& camera = point.GetVirtualCamera().GetNode();
+    const Vector3 offset{1, 2, 3};
+    const Quaternion aim = point.BaseRotation() * AngleAxis(20, Axis::Up);
+    point.SetFollowOffsetImmediate(offset, aim);
+    for (const Quaternion& rotation : {aim, aim * AngleAxis(0.05f, Axis::Up)}) {
+        point.SetFollowOffset(offset, rotation);
+        runtime.RunFor(0.2);
+        EXPECT_EQ(camera.Position(), point.BasePosition() + offset);
+        EXPECT_EQ(camera.Rotation(), aim);
+    }
+    point.SetFollowOffset(offset, aim * AngleAxis(1, Axis::Up));
+    runtime.RunFor(2);
+    EXPECT_NEAR(Angle(camera.Rotation(), aim), 1, 0.2f)
+        << "a turn that shows is followed, to within what counts as one";
 }
 
 TEST_F(Cameras, TheFlightCameraFollowsAHeadingLessAndLess) {

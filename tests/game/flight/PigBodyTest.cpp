@@ -16,7 +16,9 @@
 #include "game/flight/body/CrashInertia.h"
 #include "game/flight/body/PigAnimator.h"
 #include "game/flight/body/PigPartsHolder.h"
+#include "game/flight/body/effects/PigParticlesBoost.h"
 #include "game/flight/body/outfit/HelmetsReferences.h"
+#include "game/flight/body/wings/FlapsRotation.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/WingVariantSkinOffset.h"
 #include "game/flight/body/wings/WingsReferences.h"
@@ -576,6 +578,49 @@ TEST_F(DestroyableProbeTest, StopsAtTheFirstHouseAheadWithinReach) {
     runtime.RunFor(0.5);
     for (const auto& [c, probe] : probes)
         EXPECT_EQ(probe->IsActive(), !c->stops) << c->what;
+}
+
+using PigPartsTest = EngineTest;
+
+TEST_F(PigPartsTest, AFlapEasesToThePoseOfTheStickWithoutPassingItAndOutlivesALostPart) {
+    const Ref<Node> rig = Spawn(R"({"children": [{"name": "Blade"}, {"name": "Tip"}],
+        "FlapsRotation": {"_flapParts": ["Blade", "Tip"], "_minPosition": [0, -1, 0], "_maxPosition": [0, 1, 0]}})");
+    auto& flap = rig->Require<FlapsRotation>();
+    const Node& blade = *rig->Find("Blade");
+    for (const float stick : {1.0f, -1.0f, 0.0f}) {
+        float worst = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            flap.SetInput(stick);
+            runtime.RunFrame();
+            worst = std::max(worst, (blade.LocalPosition().y - stick) * (stick >= 0 ? 1 : -1));
+        }
+        EXPECT_NEAR(blade.LocalPosition().y, stick, 1e-3f) << stick;
+        EXPECT_LE(worst, 1e-6f) << "it never passes the pose of " << stick;
+    }
+    rig->Find("Tip")->Destroy();
+    flap.SetInput(1);
+    runtime.RunFor(0.5);
+    EXPECT_GT(blade.LocalPosition().y, 0.5f) << "the rest of the rig goes on";
+}
+
+TEST_F(PigPartsTest, TheNitroFlamesShowOnlyTheSetOfTheBuffThatIsOn) {
+    const Ref<Node> skin = Spawn(R"({"children": [{"name": "Flames", "ParticleSystem": {}},
+        {"name": "PowerFlames", "ParticleSystem": {}}],
+        "PigParticlesBoost": {"_particleSystems": ["Flames"], "_buffParticleSystems": ["PowerFlames"]}})");
+    auto& boost = skin->Require<PigParticlesBoost>();
+    const auto shown = [&] {
+        return std::pair(skin->Find("Flames")->IsActiveSelf(), skin->Find("PowerFlames")->IsActiveSelf());
+    };
+    boost.SetBoost(true);
+    EXPECT_EQ(shown(), std::pair(true, false));
+    boost.SetNitroPowerBuff(true);
+    EXPECT_EQ(shown(), std::pair(false, false)) << "until the next boost";
+    boost.SetBoost(true);
+    EXPECT_EQ(shown(), std::pair(false, true));
+    boost.SetNitroPowerBuff(false);
+    EXPECT_EQ(shown(), std::pair(false, false));
+    boost.SetBoost(true);
+    EXPECT_EQ(shown(), std::pair(true, false));
 }
 
 TEST_F(DestroyableProbeTest, KeepsLookingUntilAHouseComesIntoView) {

@@ -332,8 +332,10 @@ TEST_F(PigFlightTest, AClippedWingTearsOffAndPaysNothingWhileANearMissPays) {
     EXPECT_EQ(pig->WingCount(), 1);
     EXPECT_FALSE(pig->CanUseNitro());
     EXPECT_EQ(events, Events{"launch"});
+    EXPECT_EQ(bonus.NearCrashCount(), 1) << "the torn-off wing's obstacle is not one";
     bonus.NotifyPerfectShot(100);
     EXPECT_EQ(bonus.TakeCoins(), 150u);
+    EXPECT_EQ(bonus.NearCrashCount(), 0);
     EXPECT_EQ(bonus.TakeCoins(), 0u);
 }
 

@@ -7,6 +7,7 @@ namespace {
 
 constexpr float RestDistance = 0.001f;
 constexpr float RestDegrees = 0.01f;
+constexpr float SameRotationDot = 0.999999f;
 constexpr float MinSmoothTime = 0.0001f;
 
 } // namespace
@@ -52,8 +53,10 @@ void TamagochiCameraPoint::LateUpdate() {
     if (!_baseCaptured) return;
     Node& camera = GetVirtualCamera().GetNode();
     const Vector3 target = _basePosition + _targetOffset;
-    if (Distance(camera.Position(), target) < RestDistance && Angle(camera.Rotation(), _targetRotation) < RestDegrees)
-        return;
+    // Rotations this close count as one, as they do for the rest of the rig.
+    const bool turned = Dot(camera.Rotation(), _targetRotation) > SameRotationDot ||
+                        Angle(camera.Rotation(), _targetRotation) < RestDegrees;
+    if (Distance(camera.Position(), target) < RestDistance && turned) return;
     const float turn = DampFactor(1 / std::max(_followSmoothTime, MinSmoothTime), Time::DeltaTime());
     camera.SetPositionAndRotation(
         SmoothDamp(camera.Position(), target, _followVelocity, _followSmoothTime, Time::DeltaTime()),

@@ -30,6 +30,8 @@ public:
     void NotifyPerfectShot(uint64_t coins) { _pendingPerfectShotCoins = coins; }
     uint64_t TakeCoins();
 
+    /// Since the detector was registered or the coins were last taken.
+    int NearCrashCount() const { return _nearCrashCount; }
     /// Without the perfect shot.
     uint64_t AccumulatedCoins() const;
     uint64_t PendingPerfectShotCoins() const { return _pendingPerfectShotCoins; }

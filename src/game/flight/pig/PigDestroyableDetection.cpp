@@ -29,10 +29,10 @@ Task<> PigDestroyableDetection::DetectAsync(CancellationToken ct) {
 
 void PigDestroyableDetection::Probe() {
     if (!_rb) return;
-    const Vector3 velocity = _rb->Velocity();
-    if (Length(velocity) == 0) return;
+    const Vector3 direction = Normalized(_rb->Velocity());
+    if (direction == VectorZero) return; // at rest, or too slow to have a heading
     const std::optional<RaycastHit> hit =
-        Physics::Raycast(GetNode().Position(), Normalized(velocity), _rayDistance, {.layers = _destroyableLayer});
+        Physics::Raycast(GetNode().Position(), direction, _rayDistance, {.layers = _destroyableLayer});
     if (hit && hit->collider->GetNode().Get<DestroyableObject>()) _isActive = false;
 }
 

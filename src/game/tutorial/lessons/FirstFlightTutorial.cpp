@@ -56,8 +56,10 @@ FirstFlightTutorial::FirstFlightTutorial(Container& services, const FirstFlightC
       _joystick(services.Resolve<MobileJoystick>()), _level(_levels.CurrentLevel()), _pig(_level->Pig()), _boss(boss) {}
 
 void FirstFlightTutorial::Prepare() {
-    _pig->SpawnLevelWings(_config.wings);
-    _pig->ApplyWingVariant(_config.wingVariant);
+    if (_config.wings) {
+        _pig->SpawnLevelWings(_config.wings);
+        _pig->ApplyWingVariant(_config.wingVariant);
+    }
     _pig->SetScripted(true);
     _pig->SetForceWings(true);
     _pig->CheckParts(true);
@@ -77,8 +79,11 @@ void FirstFlightTutorial::SetUpSlingshot(bool scripted) const {
 }
 
 Task<> FirstFlightTutorial::RunAsync(CancellationToken ct) {
+    const float physicsStep = Time::FixedDeltaTime();
     const Outcome<> played = co_await PlayAsync(ct).Settled();
     _knocked = true;
+    Time::SetScale(1);
+    Time::SetFixedDeltaTime(physicsStep);
     played.ThrowIfCancelled();
     if (!_level) co_return co_await GiveUpAsync();
     if (played.Failed()) Log::Exception(played.Error());
@@ -133,7 +138,7 @@ Task<> FirstFlightTutorial::ReturnToSlingshotAsync() {
     _levels.ResetFail();
     co_await DelayFrames(SettleFrames);
 
-    _levels.SpawnLevelWings(*_pig);
+    if (_config.wings) _levels.SpawnLevelWings(*_pig);
     _pig->RefreshPartFlags();
     _level->SetupSled();
     _pig->CheckParts(true);
@@ -167,6 +172,7 @@ Task<> FirstFlightTutorial::GoToLaunchAsync() {
         if (const auto screen = co_await _services.Resolve<ScreenService>().WaitForScreenAsync<LaunchScreen>({}))
             screen->ShowLine(_config.wingsBackText, _services.Resolve<TutorialSetup>().Screen(), _config.wingsBackDim);
     co_await entered;
+    co_await DelayFrames(SettleFrames); // the launch view comes in under the cut as well
 }
 
 } // namespace Vostrelin

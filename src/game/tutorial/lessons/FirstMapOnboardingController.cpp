@@ -17,6 +17,7 @@
 #include "game/tutorial/TutorialScreen.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
+#include "game/tutorial/steps/TutorialConfig.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/popups/TutorialGate.h"
 
@@ -26,6 +27,9 @@ namespace {
 constexpr int FlightsOfAnOldSave = 2;
 constexpr float StallLaunchDelaySeconds = 1.5f;
 constexpr char LaunchButtonId[] = "tap_to_launch";
+
+/// Held on the launch button until it is pressed.
+const TutorialStepConfig StallLaunchStep{.text = "Let's try these wings!", .canSkip = false};
 
 } // namespace
 
@@ -64,7 +68,9 @@ bool FirstMapOnboardingController::HasTwoWings() const {
 }
 
 void FirstMapOnboardingController::TryShowPigCardHint() {
-    if (_levels.CurrentLevelIndex() != 0 || HasTwoWings() || _tutorial.IsRunning()) return;
+    if (_tutorial.IsCompleted(TutorialIds::FirstMapPigCard) || _levels.CurrentLevelIndex() != 0 || HasTwoWings() ||
+        _tutorial.IsRunning())
+        return;
     const UpgradeTrackConfig* track = _upgrades.GetTrackByCategory(UpgradeCategory::Pig);
     if (track && _upgrades.CanAfford(*track)) _tutorial.TryStart(TutorialIds::FirstMapPigCard);
 }
@@ -99,7 +105,9 @@ Task<> FirstMapOnboardingController::RunStallLaunchStepAsync(CancellationToken c
     const Ref<PigController> pig = _levels.CurrentPig();
     StallTutorialPigOverlayCamera::SetPigAboveUi(pig.Get(), true);
     const Outcome<> pointed = co_await PointAtLaunchAsync(button, ct).Settled();
-    co_await _setup.Screen().HideAsync();
+    TutorialScreen& screen = _setup.Screen();
+    co_await screen.HideStepAsync({});
+    co_await screen.HideAsync();
     StallTutorialPigOverlayCamera::SetPigAboveUi(pig.Get(), false);
     pointed.Rethrow();
 }
@@ -117,8 +125,7 @@ Task<> FirstMapOnboardingController::PointAtLaunchAsync(Ref<TutorialButton> butt
 
     TutorialScreen& screen = _setup.Screen();
     co_await screen.ShowAsync(ct);
-    if (waits())
-        co_await screen.ApplyStepAsync({.text = "Let's try these wings!", .canSkip = false}, button->HandTarget(), ct);
+    if (waits()) co_await screen.ApplyStepAsync(StallLaunchStep, button->HandTarget(), ct);
     while (waits())
         co_await NextFrame(ct);
     if (pressed) _analytics.TrySendEvent(AnalyticsConstants::Events::Tutorial::StallLaunchCompleted);

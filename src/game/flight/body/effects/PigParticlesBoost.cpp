@@ -13,9 +13,9 @@ void PigParticlesBoost::Describe(Fields& f) {
 
 void PigParticlesBoost::SetBoost(bool value) {
     for (const auto& flame : _particleSystems)
-        flame->GetNode().SetActive(value && !_isBuffActive);
+        if (flame) flame->GetNode().SetActive(value && !_isBuffActive);
     for (const auto& flame : _buffParticleSystems)
-        flame->GetNode().SetActive(value && _isBuffActive);
+        if (flame) flame->GetNode().SetActive(value && _isBuffActive);
 }
 
 void PigParticlesBoost::SetNitroPowerBuff(bool active) {

@@ -22,6 +22,7 @@ void FlapsRotation::Update() {
     if (!_useInput) return;
     _currentT = SmoothDamp(_currentT, _targetT, _velocity, _smoothTime, Time::DeltaTime());
     for (const auto& part : _flapParts) {
+        if (!part) continue;
         part->SetLocalEulerAngles(Lerp(_minEulers, _maxEulers, _currentT));
         part->SetLocalPosition(Lerp(_minPosition, _maxPosition, _currentT));
     }
