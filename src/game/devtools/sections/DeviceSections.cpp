@@ -55,31 +55,34 @@ DebugSection& TimeDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) 
             return TimeReady(cheats) ? "Away before this launch: " + cheats->Time()->GetOfflineDuration().ToString()
                                      : std::string("Away before this launch: -");
         });
-        const auto count = [](int value) { return std::max(0, value); };
-        page.AddToggle(
-            "Force skip time", [] { return TimeCheatStateController().ForceSkipTime(); },
-            [](bool on) { TimeCheatStateController().SetForceSkipTime(on); });
-        page.AddNumber(
-            "Days to skip", 1, [] { return TimeCheatStateController().DaysToSkip(); },
-            [count](int v) { TimeCheatStateController().SetDaysToSkip(count(v)); });
-        page.AddNumber(
-            "Hours to skip", 1, [] { return TimeCheatStateController().HoursToSkip(); },
-            [count](int v) { TimeCheatStateController().SetHoursToSkip(count(v)); });
-        page.AddNumber(
-            "Minutes to skip", 1, [] { return TimeCheatStateController().MinutesToSkip(); },
-            [count](int v) { TimeCheatStateController().SetMinutesToSkip(count(v)); });
-        page.AddToggle(
-            "Force skip time offline", [] { return TimeCheatStateController().ForceSkipTimeOffline(); },
-            [](bool on) { TimeCheatStateController().SetForceSkipTimeOffline(on); });
-        page.AddNumber(
-            "Offline days", 1, [] { return TimeCheatStateController().DaysToSkipOffline(); },
-            [count](int v) { TimeCheatStateController().SetDaysToSkipOffline(count(v)); });
-        page.AddNumber(
-            "Offline hours", 1, [] { return TimeCheatStateController().HoursToSkipOffline(); },
-            [count](int v) { TimeCheatStateController().SetHoursToSkipOffline(count(v)); });
-        page.AddNumber(
-            "Offline minutes", 1, [] { return TimeCheatStateController().MinutesToSkipOffline(); },
-            [count](int v) { TimeCheatStateController().SetMinutesToSkipOffline(count(v)); });
+        using Skip = TimeCheatStateController;
+        struct Switch {
+            const char* label;
+            bool (Skip::*get)() const;
+            void (Skip::*set)(bool);
+        };
+        struct Count {
+            const char* label;
+            int (Skip::*get)() const;
+            void (Skip::*set)(int);
+        };
+        const auto addSwitch = [&page](const Switch& row) {
+            page.AddToggle(row.label, [row] { return (Skip().*row.get)(); }, [row](bool on) { (Skip().*row.set)(on); });
+        };
+        const auto addCounts = [&page](std::initializer_list<Count> rows) {
+            for (const Count& row : rows)
+                page.AddNumber(
+                    row.label, 1, [row] { return (Skip().*row.get)(); },
+                    [row](int value) { (Skip().*row.set)(std::max(0, value)); });
+        };
+        addSwitch({"Force skip time", &Skip::ForceSkipTime, &Skip::SetForceSkipTime});
+        addCounts({{"Days to skip", &Skip::DaysToSkip, &Skip::SetDaysToSkip},
+                   {"Hours to skip", &Skip::HoursToSkip, &Skip::SetHoursToSkip},
+                   {"Minutes to skip", &Skip::MinutesToSkip, &Skip::SetMinutesToSkip}});
+        addSwitch({"Force skip time offline", &Skip::ForceSkipTimeOffline, &Skip::SetForceSkipTimeOffline});
+        addCounts({{"Offline days", &Skip::DaysToSkipOffline, &Skip::SetDaysToSkipOffline},
+                   {"Offline hours", &Skip::HoursToSkipOffline, &Skip::SetHoursToSkipOffline},
+                   {"Offline minutes", &Skip::MinutesToSkipOffline, &Skip::SetMinutesToSkipOffline}});
     });
     return section;
 }
