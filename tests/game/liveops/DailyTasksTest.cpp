@@ -48,7 +48,8 @@ TEST(DailyTasksConfigTest, ATaskTypeReadsByNameOrNumberAndAnythingElseIsUnknown)
                                                                    {R"("Unknown")", DailyTaskType::Unknown},
                                                                    {"null", DailyTaskType::Unknown},
                                                                    {"2.5", DailyTaskType::Unknown},
-                                                                   {R"({"a": 1})", DailyTaskType::Unknown}};
+                                                                   {R"({"a": 1})", DailyTaskType::Unknown},
+                                                                   {"4294967299", DailyTaskType::Unknown}};
     for (const auto& [json, expected] : cases)
         EXPECT_EQ(ReadDailyTaskType(ParseJson(json)), expected) << json;
 
@@ -63,6 +64,9 @@ TEST(DailyTasksConfigTest, ATaskTypeReadsByNameOrNumberAndAnythingElseIsUnknown)
         ReadDailyTaskType(ParseJson(json));
         EXPECT_EQ(log.Count("[SafeDailyTaskTypeConverter] Unknown task"), expected) << json;
     }
+    ReadDailyTaskType(ParseJson("4294967299"));
+    EXPECT_EQ(log.Count("[SafeDailyTaskTypeConverter] Failed to read DailyTaskType: "), 1)
+        << "a number no type could have is not taken for a smaller one";
 
     const DailyTasksRemoteConfig config = Read(R"({"tasks": [{"type": "FlyDistance"}, {"type": "Flying"}]})");
     ASSERT_EQ(config.Tasks.size(), 2u);
