@@ -55,6 +55,8 @@ protected:
 
 TEST_F(FlightRewardsTest, FlightsFillTheBarWhichWaitsFullUntilItsClaim) {
     ASSERT_TRUE(Bar().IsUnlocked());
+    EXPECT_EQ(Get<FlightRewardsRemoteConfigHolder>().Config().AvgFlightsPerLevel, 2) << "the bar's document";
+    EXPECT_EQ(Bar().Config().AvgFlightsPerLevel, 2);
     EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::FlightRewards));
     EXPECT_TRUE(Bar().IsInFirstSteps()) << "a new player";
     PlaySteps("fly");
