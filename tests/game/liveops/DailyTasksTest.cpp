@@ -369,6 +369,26 @@ TEST_F(DailyTasksTest, ClaimsPayOnceTheBoxFollowsAndEverythingSurvivesARestart) 
     Game().WaitFor(R"("ALL DONE!")");
 }
 
+// The day box always shows; its button, with the glow behind the box, stands only while the box can be claimed.
+TEST_F(DailyTasksTest, TheDayBoxTakesATapOnlyWhileItCanBeClaimed) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    Game().Tap("DailyTasksFragment");
+    Game().WaitFor(R"("DAILY TASKS")");
+    Node& box = *Game().Find("Day/Box").at(0);
+    const Ref<Node> claim = box.Find("Claim");
+    ASSERT_TRUE(claim);
+    EXPECT_FALSE(claim->IsActiveSelf());
+    EXPECT_TRUE(box.Find("Icon")->IsActive());
+
+    Tasks().SetAllRatio(1);
+    for (int i = 0; i < Tasks().TotalCount(); ++i)
+        EXPECT_TRUE(Await(Tasks().ClaimTask(i)));
+    ASSERT_TRUE(Tasks().CanClaimDayReward());
+    EXPECT_TRUE(claim->IsActiveSelf());
+    EXPECT_TRUE(claim->Require<Button>().IsInteractable());
+}
+
 TEST_F(DailyTasksTest, AQuickSecondTapClaimsTheRowThatStoodUnderItNotTheOneThatSlidIn) {
     BootToLobby();
     Game().WaitFor("DailyTasksFragment");
