@@ -154,6 +154,36 @@ TEST(RewardsUtility, CombinesByCurrencyAndClonesInPlace) {
     EXPECT_EQ(extra.GetAll().size(), 1u);
 }
 
+// The video's offer: currency rewards multiplied up to a multiple of five, then raised by the accumulator; what
+// neither changes is the same reward, and amplified rewards stand in for the whole offer.
+TEST(UniversalRewardsPopupModel, TheVideoOfferMultipliesToFivesAddsTheAccumulatorAndKeepsTheRest) {
+    const auto prop = std::make_shared<PropReward>();
+    const RewardPtr coins = MakeReward(Coins, 7);
+    const RewardPtr rubies = MakeReward(Rubies, 10);
+    const auto amount = [](const RewardPtr& reward) { return reward->As<CurrencyReward>()->Amount; };
+
+    UniversalRewardsPopupModel doubled{.Rewards = {coins, prop}, .MultiplierRewards = 2};
+    RewardList offer = doubled.VideoOffer();
+    ASSERT_EQ(offer.size(), 2u);
+    EXPECT_EQ(amount(offer[0]), 15);
+    EXPECT_EQ(offer[1], prop);
+    doubled.MultiplierRewards = 1.5f;
+    doubled.Rewards = {MakeReward(Coins, 100)};
+    EXPECT_EQ(amount(doubled.VideoOffer()[0]), 150);
+
+    CurrencyAccumulator extra;
+    extra.AddReward(Rubies, 30);
+    UniversalRewardsPopupModel accumulated{.Rewards = {rubies, coins}, .AdditionalRewardsAccumulator = extra};
+    offer = accumulated.VideoOffer();
+    EXPECT_EQ(amount(offer[0]), 40);
+    EXPECT_EQ(offer[1], coins) << "a currency the accumulator lacks keeps its reward";
+    accumulated.MultiplierRewards = 2;
+    EXPECT_EQ(amount(accumulated.VideoOffer()[0]), 50) << "multiplied first";
+
+    accumulated.AmplifiedRewards = {prop};
+    EXPECT_EQ(accumulated.VideoOffer(), RewardList{prop});
+}
+
 TEST_F(RewardsTest, ThePopupGrantsOnceWhenClaimedOrClosedOrBoth) {
     const RewardList rewards{MakeReward(Coins, 1500), MakeReward(Tickets, 2), MakeReward(Nitro, 3),
                              MakeReward(Rubies, 20)};
