@@ -303,12 +303,15 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedBy
     int charges = nitro;
     for (int round = 1; const auto [video, claims] : {std::pair(false, 2), {false, 0}, {true, 2}}) {
         const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal(
-            {.Rewards = {MakeReward(Coins, 100), MakeReward(Rubies, 10), MakeReward(Nitro, 2.5)},
+            {.Rewards = {MakeReward(Rubies, 10), MakeReward(Coins, 100), MakeReward(Nitro, 2.5)},
              .ShowRV = video,
              .MultiplierRewards = 2});
         Game().WaitFor("ClaimButton");
         Game().Wait(1.5);
         if (video) {
+            EXPECT_EQ(Game().Find("VideoButton/Label").at(0)->Require<Text>().GetText(),
+                      "Get 20 Rubies <sprite=2>200 5 Nitro")
+                << "the offer in the order of the rewards";
             Game().Tap("VideoButton");
             Game().WaitFor("\"Reward earned!\"");
             Game().Tap("CloseAd");
