@@ -211,6 +211,14 @@ TEST_F(FlightRewardsTest, TheRevealCountsTheVideoAmountUpAsItGrowsAndChecksTheFr
     EXPECT_TRUE(amount.IsAutoSized());
     EXPECT_NEAR(amount.FontSize() * 0.7f, startSize, 0.01f) << "it starts at 0.7 of the final size";
     EXPECT_FLOAT_EQ(videoCarrier.LocalScale().x, 1.084f);
+    Node& videoButton = *Game().Find("Video/RvButton").at(0);
+    Game().WaitUntil(
+        [&] {
+            const std::vector<Ref<Node>> faces = videoButton.Children();
+            return std::ranges::all_of(faces, [](const Ref<Node>& face) { return face->LocalScale().x > 1.03f; });
+        },
+        "the faces of the video button to pulse", 2);
+    EXPECT_EQ(videoButton.LocalScale(), Vector3(1)) << "its faces pulse, not the button";
 
     Node& check = *freeCarrier.Find("Check");
     EXPECT_EQ(check.Parent(), &freeCarrier);

@@ -429,12 +429,14 @@ Task<> FlightRewardRevealPopupView::ShowRvButtonAsync(CancellationToken ct) {
 void FlightRewardRevealPopupView::StartPulse() {
     if (!_rvButton || _rvButtonPulse <= 1 || _rvButtonPulseDuration <= 0) return;
     StopPulse();
+    // Each face of the button pulses, all on one time line.
     Node& button = _rvButton->GetNode();
-    button.SetLocalScale(Vector3(1));
-    _rvPulse = Tweens::Scale(button, _rvButtonPulse, _rvButtonPulseDuration)
-                   .SetEase(Ease::InOutSine)
-                   .SetLoops(-1, LoopType::Yoyo)
-                   .SetLink(button);
+    TweenSequence pulse = Tweens::Sequence();
+    for (const Ref<Node>& face : button.Children()) {
+        face->SetLocalScale(Vector3(1));
+        pulse.Insert(0, Tweens::Scale(*face, _rvButtonPulse, _rvButtonPulseDuration).SetEase(Ease::InOutSine));
+    }
+    _rvPulse = pulse.SetLoops(-1, LoopType::Yoyo).SetLink(button);
 }
 
 void FlightRewardRevealPopupView::StopPulse() {
