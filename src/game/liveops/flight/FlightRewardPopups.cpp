@@ -205,6 +205,8 @@ void FlightRewardRevealPopupView::OnCreate() {
     PopupView::OnCreate();
     if (_currenciesAnimation) _currenciesAnimation->Initialize(GetNode());
     SetGroup(_rvButtonGroup.Get(), false);
+    // The popup's own group takes no presses; the video button must.
+    if (_rvButtonGroup) _rvButtonGroup->ignoreParentGroups = true;
     SetGroup(_skipGroup.Get(), false);
     if (_badge) {
         _badgeScale = _badge->LocalScale();
