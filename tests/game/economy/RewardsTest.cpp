@@ -255,8 +255,8 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
     Get<UniversalRewardsService>().ShowRewardsPopupModal(model);
     Game().WaitFor("ClaimButton");
     Game().Wait(1.5);
-    // Coins, rubies and tickets lead; the others keep the order they were given in.
-    EXPECT_TRUE(Game().IsVisible("\"15 50 Rubies 10 Skipits 5 Food\""));
+    // The offer names the rewards in the order they were given, whatever the order of the cards.
+    EXPECT_TRUE(Game().IsVisible("\"50 Rubies 10 Skipits 5 Food 15\""));
     const Ref<Node> grid = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("Grid4");
     ASSERT_TRUE(grid && grid->IsActive()) << "the grid made for four";
     std::string amounts;
