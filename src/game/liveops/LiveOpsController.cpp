@@ -6,6 +6,7 @@
 #include "game/config/RemoteConfigKeys.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Vostrelin {
 
@@ -273,8 +274,11 @@ TimeSpan LiveOpsController::ParseDuration(std::string_view text) {
         }
         if (!std::isdigit(static_cast<unsigned char>(upper[i]))) throw ScheduleFormatError("Invalid duration token.");
         int64_t number = 0;
-        for (; i < upper.size() && std::isdigit(static_cast<unsigned char>(upper[i])); ++i)
+        for (; i < upper.size() && std::isdigit(static_cast<unsigned char>(upper[i])); ++i) {
             number = number * 10 + (upper[i] - '0');
+            // A count no span could hold.
+            if (number > std::numeric_limits<int32_t>::max()) throw ScheduleFormatError("Invalid duration.");
+        }
         if (i == upper.size()) throw ScheduleFormatError("Invalid duration.");
         const char unit = upper[i++];
         switch (unit) {
@@ -283,17 +287,29 @@ TimeSpan LiveOpsController::ParseDuration(std::string_view text) {
             days = number;
             break;
         case 'H':
-        case 'M':
-        case 'S': {
-            if (!inTime) throw ScheduleFormatError(std::string(1, unit) + " must be after T");
-            (unit == 'H' ? hours : unit == 'M' ? minutes : seconds) = number;
+            if (!inTime) throw ScheduleFormatError("H must be after T");
+            hours = number;
             break;
-        }
+        case 'M':
+            if (!inTime) throw ScheduleFormatError("M must be after T");
+            minutes = number;
+            break;
+        case 'S':
+            if (!inTime) throw ScheduleFormatError("S must be after T");
+            seconds = number;
+            break;
         default: throw ScheduleFormatError(std::string("Unsupported duration unit: ") + unit);
         }
     }
-    return TimeSpan(days * TimeSpan::TicksPerDay + hours * TimeSpan::TicksPerHour + minutes * TimeSpan::TicksPerMinute +
-                    seconds * TimeSpan::TicksPerSecond);
+    int64_t ticks = 0;
+    for (const auto [count, unitTicks] :
+         {std::pair{days, TimeSpan::TicksPerDay}, std::pair{hours, TimeSpan::TicksPerHour},
+          std::pair{minutes, TimeSpan::TicksPerMinute}, std::pair{seconds, TimeSpan::TicksPerSecond}}) {
+        int64_t part = 0;
+        if (__builtin_mul_overflow(count, unitTicks, &part) || __builtin_add_overflow(ticks, part, &ticks))
+            throw ScheduleFormatError("Invalid duration.");
+    }
+    return TimeSpan(ticks);
 }
 
 std::set<DayOfWeek> LiveOpsController::ExtractByDayList(const std::vector<ExRule>& exrules) {

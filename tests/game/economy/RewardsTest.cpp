@@ -154,6 +154,36 @@ TEST(RewardsUtility, CombinesByCurrencyAndClonesInPlace) {
     EXPECT_EQ(extra.GetAll().size(), 1u);
 }
 
+// The video's offer: currency rewards multiplied up to a multiple of five, then raised by the accumulator; what
+// neither changes is the same reward, and amplified rewards stand in for the whole offer.
+TEST(UniversalRewardsPopupModel, TheVideoOfferMultipliesToFivesAddsTheAccumulatorAndKeepsTheRest) {
+    const auto prop = std::make_shared<PropReward>();
+    const RewardPtr coins = MakeReward(Coins, 7);
+    const RewardPtr rubies = MakeReward(Rubies, 10);
+    const auto amount = [](const RewardPtr& reward) { return reward->As<CurrencyReward>()->Amount; };
+
+    UniversalRewardsPopupModel doubled{.Rewards = {coins, prop}, .MultiplierRewards = 2};
+    RewardList offer = doubled.VideoOffer();
+    ASSERT_EQ(offer.size(), 2u);
+    EXPECT_EQ(amount(offer[0]), 15);
+    EXPECT_EQ(offer[1], prop);
+    doubled.MultiplierRewards = 1.5f;
+    doubled.Rewards = {MakeReward(Coins, 100)};
+    EXPECT_EQ(amount(doubled.VideoOffer()[0]), 150);
+
+    CurrencyAccumulator extra;
+    extra.AddReward(Rubies, 30);
+    UniversalRewardsPopupModel accumulated{.Rewards = {rubies, coins}, .AdditionalRewardsAccumulator = extra};
+    offer = accumulated.VideoOffer();
+    EXPECT_EQ(amount(offer[0]), 40);
+    EXPECT_EQ(offer[1], coins) << "a currency the accumulator lacks keeps its reward";
+    accumulated.MultiplierRewards = 2;
+    EXPECT_EQ(amount(accumulated.VideoOffer()[0]), 50) << "multiplied first";
+
+    accumulated.AmplifiedRewards = {prop};
+    EXPECT_EQ(accumulated.VideoOffer(), RewardList{prop});
+}
+
 TEST_F(RewardsTest, ThePopupGrantsOnceWhenClaimedOrClosedOrBoth) {
     const RewardList rewards{MakeReward(Coins, 1500), MakeReward(Tickets, 2), MakeReward(Nitro, 3),
                              MakeReward(Rubies, 20)};
@@ -225,8 +255,8 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
     Get<UniversalRewardsService>().ShowRewardsPopupModal(model);
     Game().WaitFor("ClaimButton");
     Game().Wait(1.5);
-    // Coins, rubies and tickets lead; the others keep the order they were given in.
-    EXPECT_TRUE(Game().IsVisible("\"15 50 Rubies 10 Skipits 5 Food\""));
+    // The offer names the rewards in the order they were given, whatever the order of the cards.
+    EXPECT_TRUE(Game().IsVisible("\"50 Rubies 10 Skipits 5 Food 15\""));
     const Ref<Node> grid = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("Grid4");
     ASSERT_TRUE(grid && grid->IsActive()) << "the grid made for four";
     std::string amounts;
@@ -273,12 +303,15 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedBy
     int charges = nitro;
     for (int round = 1; const auto [video, claims] : {std::pair(false, 2), {false, 0}, {true, 2}}) {
         const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal(
-            {.Rewards = {MakeReward(Coins, 100), MakeReward(Rubies, 10), MakeReward(Nitro, 2.5)},
+            {.Rewards = {MakeReward(Rubies, 10), MakeReward(Coins, 100), MakeReward(Nitro, 2.5)},
              .ShowRV = video,
              .MultiplierRewards = 2});
         Game().WaitFor("ClaimButton");
         Game().Wait(1.5);
         if (video) {
+            EXPECT_EQ(Game().Find("VideoButton/Label").at(0)->Require<Text>().GetText(),
+                      "Get 20 Rubies <sprite=2>200 5 Nitro")
+                << "the offer in the order of the rewards";
             Game().Tap("VideoButton");
             Game().WaitFor("\"Reward earned!\"");
             Game().Tap("CloseAd");

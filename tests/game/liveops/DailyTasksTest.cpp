@@ -48,7 +48,8 @@ TEST(DailyTasksConfigTest, ATaskTypeReadsByNameOrNumberAndAnythingElseIsUnknown)
                                                                    {R"("Unknown")", DailyTaskType::Unknown},
                                                                    {"null", DailyTaskType::Unknown},
                                                                    {"2.5", DailyTaskType::Unknown},
-                                                                   {R"({"a": 1})", DailyTaskType::Unknown}};
+                                                                   {R"({"a": 1})", DailyTaskType::Unknown},
+                                                                   {"4294967299", DailyTaskType::Unknown}};
     for (const auto& [json, expected] : cases)
         EXPECT_EQ(ReadDailyTaskType(ParseJson(json)), expected) << json;
 
@@ -63,6 +64,9 @@ TEST(DailyTasksConfigTest, ATaskTypeReadsByNameOrNumberAndAnythingElseIsUnknown)
         ReadDailyTaskType(ParseJson(json));
         EXPECT_EQ(log.Count("[SafeDailyTaskTypeConverter] Unknown task"), expected) << json;
     }
+    ReadDailyTaskType(ParseJson("4294967299"));
+    EXPECT_EQ(log.Count("[SafeDailyTaskTypeConverter] Failed to read DailyTaskType: "), 1)
+        << "a number no type could have is not taken for a smaller one";
 
     const DailyTasksRemoteConfig config = Read(R"({"tasks": [{"type": "FlyDistance"}, {"type": "Flying"}]})");
     ASSERT_EQ(config.Tasks.size(), 2u);
@@ -363,6 +367,26 @@ TEST_F(DailyTasksTest, ClaimsPayOnceTheBoxFollowsAndEverythingSurvivesARestart) 
     Game().WaitFor("DailyTasksFragment/Ready");
     Game().Tap("DailyTasksFragment");
     Game().WaitFor(R"("ALL DONE!")");
+}
+
+// The day box always shows; its button, with the glow behind the box, stands only while the box can be claimed.
+TEST_F(DailyTasksTest, TheDayBoxTakesATapOnlyWhileItCanBeClaimed) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    Game().Tap("DailyTasksFragment");
+    Game().WaitFor(R"("DAILY TASKS")");
+    Node& box = *Game().Find("Day/Box").at(0);
+    const Ref<Node> claim = box.Find("Claim");
+    ASSERT_TRUE(claim);
+    EXPECT_FALSE(claim->IsActiveSelf());
+    EXPECT_TRUE(box.Find("Icon")->IsActive());
+
+    Tasks().SetAllRatio(1);
+    for (int i = 0; i < Tasks().TotalCount(); ++i)
+        EXPECT_TRUE(Await(Tasks().ClaimTask(i)));
+    ASSERT_TRUE(Tasks().CanClaimDayReward());
+    EXPECT_TRUE(claim->IsActiveSelf());
+    EXPECT_TRUE(claim->Require<Button>().IsInteractable());
 }
 
 TEST_F(DailyTasksTest, AQuickSecondTapClaimsTheRowThatStoodUnderItNotTheOneThatSlidIn) {

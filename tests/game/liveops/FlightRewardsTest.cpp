@@ -55,6 +55,8 @@ protected:
 
 TEST_F(FlightRewardsTest, FlightsFillTheBarWhichWaitsFullUntilItsClaim) {
     ASSERT_TRUE(Bar().IsUnlocked());
+    EXPECT_EQ(Get<FlightRewardsRemoteConfigHolder>().Config().AvgFlightsPerLevel, 2) << "the bar's document";
+    EXPECT_EQ(Bar().Config().AvgFlightsPerLevel, 2);
     EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::FlightRewards));
     EXPECT_TRUE(Bar().IsInFirstSteps()) << "a new player";
     PlaySteps("fly");
@@ -176,8 +178,8 @@ TEST_F(FlightRewardsTest, ThePopupShowsOnlyTheCounterOfWhatFliesOverTheLobbysOwn
     ASSERT_EQ(Bar().CurrentRewards(false).front()->As<CurrencyReward>()->Currency, Currency::Rubies);
     Game().WaitFor("\"Tap to miss\"", 20);
 
-    Node& coins = *Game().Find("Counters/Coins").at(0);
-    Node& rubies = *Game().Find("Counters/Rubies").at(0);
+    Node& coins = *Game().Find("Counters/CurrencyBar/Coins").at(0);
+    Node& rubies = *Game().Find("Counters/CurrencyBar/Rubies").at(0);
     Node& lobbyRubies = *Game().Find("Top/CurrencyBar/RubyCounter").at(0);
     EXPECT_TRUE(coins.IsActive()) << "it keeps its place in the bar";
     EXPECT_EQ(coins.LocalScale(), Vector3(0)) << "nothing is drawn over the lobby's coins";
@@ -185,14 +187,20 @@ TEST_F(FlightRewardsTest, ThePopupShowsOnlyTheCounterOfWhatFliesOverTheLobbysOwn
         << "the rubies' counter stands on the lobby's";
 }
 
-// The video's amount counts up from the free one and grows into the size that fits it; the free cell, shrunk into its
-// claimed place, is checked off at the check mark's laid-out size; the confetti fades away.
+// The video's amount counts up from the free one and grows into the size that fits it; each cell stands on a carrier
+// of its own in the centre slot: the video's bounces in to its final scale, the free one, shrunk into its claimed
+// place, is checked off at the check mark's laid-out size; the confetti fades away.
 TEST_F(FlightRewardsTest, TheRevealCountsTheVideoAmountUpAsItGrowsAndChecksTheFreeCellAtItsLaidOutSize) {
     Bar().ForceComplete();
     const double free = Bar().CurrentRewards(false).front()->GetAmount();
     const double video = Bar().CurrentRewards(true).front()->GetAmount();
-    Game().WaitUntil([&] { return !Game().Find("RvSlot/Cell/Card/Amount").empty(); }, "the video cell", 20);
-    Text& amount = Game().Find("RvSlot/Cell/Card/Amount").at(0)->Require<Text>();
+    Game().WaitUntil([&] { return Game().Find("Center/RewardCarrier").size() == 2; }, "the video cell", 20);
+    const std::vector<Node*> carriers = Game().Find("Center/RewardCarrier");
+    Node& freeCarrier = *carriers.at(0);
+    Node& videoCarrier = *carriers.at(1);
+    EXPECT_EQ(videoCarrier.LocalScale(), Vector3(0)) << "hidden until it bounces in";
+    EXPECT_EQ(UiRect::Of(videoCarrier).Size(), UiRect::Of(*videoCarrier.Parent()).Size());
+    Text& amount = videoCarrier.Find("Cell/Card/Amount")->Require<Text>();
     EXPECT_EQ(amount.GetText(), PriceFormatterUtility::ToKiloFormat(free));
     EXPECT_FALSE(amount.IsAutoSized());
     const float startSize = amount.FontSize();
@@ -202,11 +210,20 @@ TEST_F(FlightRewardsTest, TheRevealCountsTheVideoAmountUpAsItGrowsAndChecksTheFr
     EXPECT_EQ(amount.GetText(), PriceFormatterUtility::ToKiloFormat(video));
     EXPECT_TRUE(amount.IsAutoSized());
     EXPECT_NEAR(amount.FontSize() * 0.7f, startSize, 0.01f) << "it starts at 0.7 of the final size";
+    EXPECT_FLOAT_EQ(videoCarrier.LocalScale().x, 1.084f);
+    Node& videoButton = *Game().Find("Video/RvButton").at(0);
+    Game().WaitUntil(
+        [&] {
+            const std::vector<Ref<Node>> faces = videoButton.Children();
+            return std::ranges::all_of(faces, [](const Ref<Node>& face) { return face->LocalScale().x > 1.03f; });
+        },
+        "the faces of the video button to pulse", 2);
+    EXPECT_EQ(videoButton.LocalScale(), Vector3(1)) << "its faces pulse, not the button";
 
-    Node& check = *Game().Find("FreeSlot/Check").at(0);
-    const Node& slot = *check.Parent();
+    Node& check = *freeCarrier.Find("Check");
+    EXPECT_EQ(check.Parent(), &freeCarrier);
     EXPECT_TRUE(check.IsActive());
-    EXPECT_FLOAT_EQ(slot.LocalScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(freeCarrier.LocalScale().x, 0.5f);
     EXPECT_EQ(UiRect::Of(check).AnchoredPosition(), Vector2(110, 120));
     EXPECT_EQ(UiRect::Of(check).SizeDelta(), Vector2(120)) << "shown at its laid-out 60 on the half-size cell";
     EXPECT_FALSE(confetti->IsActiveSelf()) << "faded and put away";

@@ -32,7 +32,10 @@ TEST(LiveOpsParsers, DurationsReadDaysHoursMinutesAndSecondsAndNameWhatIsWrong) 
                                                            {"P1", "Invalid duration."},
                                                            {"PX", "Invalid duration token."},
                                                            {"PT1D", "D not allowed after T"},
-                                                           {"P2H", "H must be after T"}};
+                                                           {"P2H", "H must be after T"},
+                                                           {"P3S", "S must be after T"},
+                                                           {"PT99999999999S", "Invalid duration."},
+                                                           {"P2000000000D", "Invalid duration."}};
     for (const auto& [text, message] : invalid)
         EXPECT_EQ(ErrorOf([&] { LiveOpsController::ParseDuration(text); }), message) << text;
 }

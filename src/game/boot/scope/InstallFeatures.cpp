@@ -71,6 +71,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<SwagItemRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<UniversalRewardsService>();
     Singleton<ChaptersRemoteConfigHolder>();
+    Singleton<FlightRewardsRemoteConfigHolder>();
     Service<FlightRewardsService>();
     Singleton<DailyTasksRemoteConfigHolder>();
     Config<DailyTaskVisualsConfig>("config/daily_task_visuals");

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/AdService.h"
+#include "game/ads/banner/BannerFit.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/display/CurrencyDisplay.h"
 #include "game/economy/display/CurrencyDisplayService.h"
@@ -161,12 +162,11 @@ void FlightRewardRevealPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
     f("_itemPrefab", _itemPrefab);
     f.Optional("_currencyDisplays", _currencyDisplays);
-    f.Optional("_currencies", _currencies);
+    f.Optional("_currenciesAnimation", _currenciesAnimation);
     f.Optional("_mainLine", _mainLine);
     f.Optional("_additionalLine", _additionalLine);
     f.Optional("_confetti", _confetti);
-    f("_freeSlot", _freeSlot);
-    f("_rvSlot", _rvSlot);
+    f("_centerSlot", _centerSlot);
     f.Optional("_claimedSlot", _claimedSlot);
     f.Optional("_checkMark", _checkMark);
     f.Optional("_rvButton", _rvButton);
@@ -203,7 +203,10 @@ void FlightRewardRevealPopupView::Describe(Fields& f) {
 
 void FlightRewardRevealPopupView::OnCreate() {
     PopupView::OnCreate();
+    if (_currenciesAnimation) _currenciesAnimation->Initialize(GetNode());
     SetGroup(_rvButtonGroup.Get(), false);
+    // The popup's own group takes no presses; the video button must.
+    if (_rvButtonGroup) _rvButtonGroup->ignoreParentGroups = true;
     SetGroup(_skipGroup.Get(), false);
     if (_badge) {
         _badgeScale = _badge->LocalScale();
@@ -215,7 +218,6 @@ void FlightRewardRevealPopupView::OnCreate() {
         _checkSize = rect.SizeDelta();
         _checkMark->SetActive(false);
     }
-    if (_currencies) _currencies->SetActive(false);
 }
 
 void FlightRewardRevealPopupView::OnDestroy() {
@@ -242,48 +244,63 @@ void FlightRewardRevealPopupView::SetGroup(CanvasGroup* group, bool on) {
     group->SetBlocksRaycasts(on);
 }
 
-Ref<RewardsPopupItemView> FlightRewardRevealPopupView::SpawnItem(bool rv, const Sprite& icon, const std::string& amount,
+Ref<RewardsPopupItemView> FlightRewardRevealPopupView::SpawnItem(const Sprite& icon, const std::string& amount,
                                                                  float iconScale, bool hidden, Vector2 offset) {
-    Node& slot = *Slot(rv);
-    slot.SetLocalScale(Vector3(hidden ? 0.0f : 1.0f));
-    const Ref<RewardsPopupItemView> cell = Services()->Instantiate<RewardsPopupItemView>(_itemPrefab, &slot);
-    cell->GetNode().SetLocalPosition(Vector3(offset, 0));
+    Node& slot = *_centerSlot;
+    const Ref<Node> carrier = Node::Create("RewardCarrier", slot);
+    carrier->SetLayer(slot.Layer());
+    UiRect& rect = carrier->Add<UiRect>();
+    rect.SetPivot(Vector2(0.5f));
+    rect.SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    rect.SetAnchoredPosition(offset);
+    rect.SetSizeDelta(UiRect::Of(slot).Size());
+    carrier->SetLocalScale(Vector3(hidden ? 0.0f : 1.0f));
+
+    const Ref<RewardsPopupItemView> cell = Services()->Instantiate<RewardsPopupItemView>(_itemPrefab, carrier);
+    cell->GetNode().SetLocalPosition(Vector3(0));
     cell->KeepAmountOnOneLine();
     cell->Setup(icon, amount, iconScale);
-    _cells[rv] = cell;
+    _carriers[cell.Get()] = carrier;
     return cell;
 }
 
-void FlightRewardRevealPopupView::PrepareCountUp(bool rv, double from, double to) {
-    const Ref<RewardsPopupItemView> cell = _cells[rv];
-    if (!cell) return;
-    _countUpEndSize = cell->FitAmountSize(PriceFormatterUtility::ToKiloFormat(to));
-    cell->SetAmount(PriceFormatterUtility::ToKiloFormat(from), _countUpEndSize * _countUpStartSize);
+Node* FlightRewardRevealPopupView::Carrier(const Ref<RewardsPopupItemView>& item) const {
+    if (!item) return nullptr;
+    const auto found = _carriers.find(item.Get());
+    return found != _carriers.end() ? found->second.Get() : nullptr;
+}
+
+void FlightRewardRevealPopupView::PrepareCountUp(const Ref<RewardsPopupItemView>& item, double from, double to) {
+    if (!item) return;
+    _countUpEndSize = item->FitAmountSize(PriceFormatterUtility::ToKiloFormat(to));
+    item->SetAmount(PriceFormatterUtility::ToKiloFormat(from), _countUpEndSize * _countUpStartSize);
 }
 
 // The amount grows as it counts, from the start size to the one that fits the final amount.
-Task<> FlightRewardRevealPopupView::CountUpAsync(bool rv, double from, double to, CancellationToken ct) {
-    const Ref<RewardsPopupItemView> cell = _cells[rv];
-    if (!cell) co_return;
+Task<> FlightRewardRevealPopupView::CountUpAsync(const Ref<RewardsPopupItemView>& item, double from, double to,
+                                                 const std::function<std::string(double)>& format,
+                                                 CancellationToken ct) {
+    if (!item) co_return;
+    const Ref<RewardsPopupItemView> cell = item;
     const float end = _countUpEndSize;
     const float start = end * _countUpStartSize;
     co_await Tweens::Value(0.0f, 1.0f, _countUpDuration,
-                           [cell, from, to, start, end](float p) {
+                           [cell, format, from, to, start, end](float p) {
                                if (!cell) return;
-                               cell->SetAmount(PriceFormatterUtility::ToKiloFormat(from + (to - from) * p),
-                                               start + Clamp01(p) * (end - start));
+                               cell->SetAmount(format(from + (to - from) * p), start + Clamp01(p) * (end - start));
                            })
         .SetEase(Ease::OutCubic)
         .SetLink(cell->GetNode())
         .Await(ct);
-    cell->FitAmount(PriceFormatterUtility::ToKiloFormat(to), end);
+    cell->FitAmount(format(to), end);
 }
 
-Task<> FlightRewardRevealPopupView::BounceInAsync(CancellationToken ct) {
-    if (!_cells[1]) co_return;
-    Node& slot = *_rvSlot;
+Task<> FlightRewardRevealPopupView::BounceInAsync(const Ref<RewardsPopupItemView>& item, CancellationToken ct) {
+    Node* const carrier = Carrier(item);
+    if (!carrier) co_return;
+    Node& slot = *carrier;
     slot.SetLocalScale(Vector3(0));
-    _cells[1]->PlayShowAsync().Forget();
+    item->PlayShowAsync().Forget();
     co_await Tweens::Sequence()
         .Append(Tweens::Scale(slot, _rvScale * _rvBounceScale, _rvBounceUp).SetEase(Ease::OutQuad))
         .Append(Tweens::Scale(slot, _rvScale, _rvBounceSettle).SetEase(Ease::InOutSine))
@@ -311,23 +328,25 @@ void FlightRewardRevealPopupView::HideBadge() {
         .SetLink(badge);
 }
 
-Task<> FlightRewardRevealPopupView::MoveToClaimedAsync(CancellationToken ct) {
-    if (!_cells[0] || !_claimedSlot) co_return;
-    Node& slot = *_freeSlot;
+Task<> FlightRewardRevealPopupView::MoveToClaimedAsync(const Ref<RewardsPopupItemView>& item, CancellationToken ct) {
+    Node* const carrier = Carrier(item);
+    if (!carrier || !_claimedSlot) co_return;
+    Node& slot = *carrier;
     co_await WhenAll(
         {Tweens::Move(slot, _claimedSlot->Position(), _moveDuration).SetEase(Ease::InOutCubic).SetLink(slot).Await(ct),
          Tweens::Scale(slot, _claimedScale, _moveDuration).SetEase(Ease::InOutCubic).SetLink(slot).Await(ct)});
 }
 
-Task<> FlightRewardRevealPopupView::SettleClaimedAsync(CancellationToken ct) {
-    co_await MoveToClaimedAsync(ct);
-    co_await CheckAsync(ct);
+Task<> FlightRewardRevealPopupView::SettleClaimedAsync(Ref<RewardsPopupItemView> item, CancellationToken ct) {
+    co_await MoveToClaimedAsync(item, ct);
+    co_await CheckAsync(item, ct);
 }
 
-Task<> FlightRewardRevealPopupView::CheckAsync(CancellationToken ct) {
-    if (!_checkMark || !_cells[0]) co_return;
+Task<> FlightRewardRevealPopupView::CheckAsync(const Ref<RewardsPopupItemView>& item, CancellationToken ct) {
+    Node* const carrier = Carrier(item);
+    if (!_checkMark || !carrier) co_return;
     Node& check = *_checkMark;
-    check.SetParent(_freeSlot, Keep::LocalPose);
+    check.SetParent(carrier, Keep::LocalPose);
     // Laid out at the claimed slot's scale: on the shrunken cell it keeps its size and place.
     const float scale = _claimedScale > 0 ? _claimedScale : 1;
     UiRect& rect = check.GetOrAdd<UiRect>();
@@ -394,12 +413,8 @@ void FlightRewardRevealPopupView::SetLines(const std::string& main, const std::s
     SetLine(_additionalLine.Get(), additional);
 }
 
-void FlightRewardRevealPopupView::CurrenciesIn() {
-    if (!_currencies) return;
-    Node& counters = *_currencies;
-    counters.SetActive(true);
-    counters.SetLocalScale(Vector3(0.6f));
-    Tweens::Scale(counters, 1.0f, _rvButtonShow).SetEase(Ease::OutBack).SetLink(counters);
+Task<> FlightRewardRevealPopupView::CurrenciesInAsync(CancellationToken ct) {
+    if (_currenciesAnimation) co_await _currenciesAnimation->Forward(ct);
 }
 
 Task<> FlightRewardRevealPopupView::ShowRvButtonAsync(CancellationToken ct) {
@@ -416,12 +431,14 @@ Task<> FlightRewardRevealPopupView::ShowRvButtonAsync(CancellationToken ct) {
 void FlightRewardRevealPopupView::StartPulse() {
     if (!_rvButton || _rvButtonPulse <= 1 || _rvButtonPulseDuration <= 0) return;
     StopPulse();
+    // Each face of the button pulses, all on one time line.
     Node& button = _rvButton->GetNode();
-    button.SetLocalScale(Vector3(1));
-    _rvPulse = Tweens::Scale(button, _rvButtonPulse, _rvButtonPulseDuration)
-                   .SetEase(Ease::InOutSine)
-                   .SetLoops(-1, LoopType::Yoyo)
-                   .SetLink(button);
+    TweenSequence pulse = Tweens::Sequence();
+    for (const Ref<Node>& face : button.Children()) {
+        face->SetLocalScale(Vector3(1));
+        pulse.Insert(0, Tweens::Scale(*face, _rvButtonPulse, _rvButtonPulseDuration).SetEase(Ease::InOutSine));
+    }
+    _rvPulse = pulse.SetLoops(-1, LoopType::Yoyo).SetLink(button);
 }
 
 void FlightRewardRevealPopupView::StopPulse() {
@@ -435,7 +452,11 @@ void FlightRewardRevealPopupView::HideRvButton() {
 
 Task<> FlightRewardRevealPopupView::ShowSkipAsync(std::string text, CancellationToken ct) {
     if (!_skipGroup) co_return;
-    if (_skipLabel) _skipLabel->SetText(text);
+    if (_skipLabel) {
+        _skipLabel->SetText(text);
+        _skipLabel->GetNode().SetLocalScale(Vector3(1));
+        if (BannerFit* fit = _skipLabel->GetNode().Get<BannerFit>()) fit->Refit();
+    }
     SetGroup(_skipGroup.Get(), true);
     _skipGroup->SetAlpha(0);
     co_await Tweens::Fade(*_skipGroup, 1, _skipFade).SetEase(Ease::OutSine).SetLink(_skipGroup->GetNode()).Await(ct);
@@ -489,7 +510,7 @@ bool FlightRewardRevealPopupController::FliesNow(const RewardList& rewards) {
 void FlightRewardRevealPopupController::SpawnCell(bool rv, const IReward& reward, bool hidden) {
     const Sprite icon = RewardIcons::Get(reward, IconTier::Single, *_icons);
     if (IsSingleBox(reward)) {
-        _cells[rv] = View().SpawnItem(rv, icon, "", SingleBoxScale, hidden, SingleBoxOffset);
+        _cells[rv] = View().SpawnItem(icon, "", SingleBoxScale, hidden, SingleBoxOffset);
         return;
     }
     const CurrencyReward* currency = reward.As<CurrencyReward>();
@@ -497,7 +518,7 @@ void FlightRewardRevealPopupController::SpawnCell(bool rv, const IReward& reward
                         : currency->Currency == Currency::Coins  ? _coinsIconScale
                         : currency->Currency == Currency::Rubies ? _rubyIconScale
                                                                  : 1;
-    _cells[rv] = View().SpawnItem(rv, icon, Amount(reward), scale, hidden, {});
+    _cells[rv] = View().SpawnItem(icon, Amount(reward), scale, hidden, {});
 }
 
 Task<> FlightRewardRevealPopupController::OnShow(CancellationToken) {
@@ -525,7 +546,7 @@ Task<> FlightRewardRevealPopupController::OnShow(CancellationToken) {
         _rvMultiplier = RvMultiplier(_service->CurrentStepRewards(false), _service->CurrentStepRewards(true));
         SpawnCell(true, *_rv.front(), true);
         if (_rvMultiplier && !_free.empty())
-            view.PrepareCountUp(true, _free.front()->GetAmount(), _rv.front()->GetAmount());
+            view.PrepareCountUp(_cells[1], _free.front()->GetAmount(), _rv.front()->GetAmount());
         if (view.VideoButton()) {
             view.VideoButton()->Setup(RVPlacement::FlightRewards, [this](bool rewarded) { OnRvFinished(rewarded); });
             view.VideoButton()->SetClickOverride([this] { return ShowRvAsync(); });
@@ -552,7 +573,7 @@ Task<> FlightRewardRevealPopupController::RunAsync(CancellationToken ct) {
     }
     if (IsClosing()) co_return;
     if (!hasRv) {
-        view.CheckAsync(ct).Forget();
+        view.CheckAsync(_cells[0], ct).Forget();
         co_await Delay(ContinueDelay, ct);
         co_await ShowSkipAsync(ContinueText, ct);
         co_return;
@@ -560,11 +581,13 @@ Task<> FlightRewardRevealPopupController::RunAsync(CancellationToken ct) {
 
     view.CrossfadeMainLineAsync(BonusTitle, ct).Forget();
     view.PlayConfetti();
-    view.SettleClaimedAsync(ct).Forget();
-    co_await view.BounceInAsync(ct);
+    view.SettleClaimedAsync(_cells[0], ct).Forget();
+    co_await view.BounceInAsync(_cells[1], ct);
     if (_rvMultiplier && !_free.empty()) {
         co_await view.ShowBadgeAsync(FormatMultiplier(*_rvMultiplier), ct);
-        co_await view.CountUpAsync(true, _free.front()->GetAmount(), _rv.front()->GetAmount(), ct);
+        co_await view.CountUpAsync(
+            _cells[1], _free.front()->GetAmount(), _rv.front()->GetAmount(),
+            [](double value) { return PriceFormatterUtility::ToKiloFormat(value); }, ct);
     }
     co_await Delay(view.RvButtonAfterReward(), ct);
     if (IsClosing() || _rvTaken) co_return;
@@ -586,7 +609,7 @@ Task<> FlightRewardRevealPopupController::GrantFreeAsync() {
     if (!FliesNow(_free) || !_service->CanClaim(false)) co_return;
     SetBusy(1);
     const ScopeExit done([this] { SetBusy(-1); });
-    if (!std::exchange(_currenciesShown, true)) View().CurrenciesIn();
+    if (!std::exchange(_currenciesShown, true)) View().CurrenciesInAsync(View().DestroyToken()).Forget();
     co_await _service->Claim(false, {}, CellPosition(false));
 }
 
@@ -643,7 +666,7 @@ Task<> FlightRewardRevealPopupController::PlayRvGrantAsync(CancellationToken ct)
         if (cell) co_await cell->PlayAcquireAsync().WithCancellation(ct);
         co_return;
     }
-    if (!std::exchange(_currenciesShown, true)) View().CurrenciesIn();
+    if (!std::exchange(_currenciesShown, true)) View().CurrenciesInAsync(View().DestroyToken()).Forget();
     Task<> pending;
     if (cell) {
         // The coins leave the cell as it hops.

@@ -9,6 +9,9 @@
 #include "game/liveops/flight/CurrencyRewardIcon.h"
 #include "game/ui/popups/PopupController.h"
 
+#include <functional>
+#include <map>
+
 namespace Engine {
 class CanvasGroup;
 }
@@ -81,24 +84,27 @@ public:
     Ref<RvButton> VideoButton() const { return _rvButton; }
     Ref<Button> SkipButton() const { return _skipButton; }
 
-    /// A reward's cell in its slot; a hidden one waits at scale 0 for `BounceInAsync`.
-    Ref<RewardsPopupItemView> SpawnItem(bool rv, const Sprite& icon, const std::string& amount, float iconScale,
-                                        bool hidden, Vector2 offset);
+    /// A reward's cell on a carrier of its own in the centre slot, moved by `offset`; a hidden one waits at scale 0
+    /// for `BounceInAsync`.
+    Ref<RewardsPopupItemView> SpawnItem(const Sprite& icon, const std::string& amount, float iconScale, bool hidden,
+                                        Vector2 offset);
     /// Sizes the final amount and shows the first one small, before the count-up.
-    void PrepareCountUp(bool rv, double from, double to);
-    Task<> CountUpAsync(bool rv, double from, double to, CancellationToken ct);
-    Task<> BounceInAsync(CancellationToken ct);
+    void PrepareCountUp(const Ref<RewardsPopupItemView>& item, double from, double to);
+    Task<> CountUpAsync(const Ref<RewardsPopupItemView>& item, double from, double to,
+                        const std::function<std::string(double)>& format, CancellationToken ct);
+    Task<> BounceInAsync(const Ref<RewardsPopupItemView>& item, CancellationToken ct);
     Task<> ShowBadgeAsync(const std::string& text, CancellationToken ct);
     void HideBadge();
-    Task<> MoveToClaimedAsync(CancellationToken ct);
-    Task<> CheckAsync(CancellationToken ct);
-    /// The free cell to the claimed slot, and then its check mark.
-    Task<> SettleClaimedAsync(CancellationToken ct);
+    Task<> MoveToClaimedAsync(const Ref<RewardsPopupItemView>& item, CancellationToken ct);
+    Task<> CheckAsync(const Ref<RewardsPopupItemView>& item, CancellationToken ct);
+    /// The cell to the claimed slot, and then its check mark.
+    Task<> SettleClaimedAsync(Ref<RewardsPopupItemView> item, CancellationToken ct);
     void PlayConfetti();
     Task<> CrossfadeMainLineAsync(std::string text, CancellationToken ct);
     static void SetLine(Text* label, const std::string& text);
     void SetLines(const std::string& main, const std::string& additional);
-    void CurrenciesIn();
+    /// Brings the popup's own counters in; done at once when the template gives no animation for them.
+    Task<> CurrenciesInAsync(CancellationToken ct);
     Task<> ShowRvButtonAsync(CancellationToken ct);
     void HideRvButton();
     Task<> ShowSkipAsync(std::string text, CancellationToken ct);
@@ -115,16 +121,16 @@ private:
     Task<> FadeConfettiAsync();
     void StartPulse();
     void StopPulse();
-    Ref<Node> Slot(bool rv) const { return rv ? _rvSlot : _freeSlot; }
+    /// The carrier a cell of this popup sits on; none for another cell or once either is gone.
+    Node* Carrier(const Ref<RewardsPopupItemView>& item) const;
 
     Template _itemPrefab;
     std::vector<Ref<CurrencyDisplay>> _currencyDisplays;
-    Ref<Node> _currencies;
+    std::shared_ptr<IAnimation> _currenciesAnimation;
     Ref<Text> _mainLine;
     Ref<Text> _additionalLine;
     std::vector<Ref<Node>> _confetti;
-    Ref<Node> _freeSlot;
-    Ref<Node> _rvSlot;
+    Ref<Node> _centerSlot;
     Ref<Node> _claimedSlot;
     Ref<Node> _checkMark;
     Ref<RvButton> _rvButton;
@@ -158,7 +164,7 @@ private:
     float _lineFadeIn = 0.2f;
     float _hideFade = 0.25f;
 
-    std::array<Ref<RewardsPopupItemView>, 2> _cells;
+    std::map<const RewardsPopupItemView*, Ref<Node>> _carriers;
     Tween _rvPulse;
     Vector3 _badgeScale{1};
     Vector2 _checkPosition;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/config/RemoteConfigHolderBase.h"
+#include "game/config/RemoteConfigKeys.h"
 #include "game/economy/rewards/IReward.h"
 
 namespace Vostrelin {
@@ -86,6 +88,13 @@ struct FlightRewardsRemoteConfig {
     float FlightsForFill(const FlightRewardStep* step) const;
     /// Drops the rewards that did not read, and the steps left empty; the number of rewards dropped.
     int DropUnknownRewards();
+};
+
+/// The "flight_rewards" document, read once for every fetch of the remote config.
+class FlightRewardsRemoteConfigHolder : public RemoteConfigHolderBase<FlightRewardsRemoteConfig> {
+public:
+    std::string_view RemoteKey() const override { return RemoteConfigKeys::FlightRewards; }
+    const FlightRewardsRemoteConfig& Config() const { return GetRemoteConfig(); }
 };
 
 } // namespace Vostrelin

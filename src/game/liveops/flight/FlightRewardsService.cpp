@@ -5,7 +5,6 @@
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/GameEvents.h"
-#include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/RewardGrant.h"
@@ -48,12 +47,12 @@ const RewardList& NoRewards() {
 
 } // namespace
 
-FlightRewardsService::FlightRewardsService(IRemoteConfigProvider& remoteConfig, Lazy<LevelController> levels,
+FlightRewardsService::FlightRewardsService(FlightRewardsRemoteConfigHolder& holder, Lazy<LevelController> levels,
                                            AnalyticsService& analytics, FragmentService& fragments,
                                            FeatureUnlockService& features, Lazy<RvCardsRewardCalculator> calculator,
                                            RewardGrant& grant, MultiplayerMode& multiplayer)
     : AbstractService(RecordKey), _levels(levels), _analytics(analytics), _fragments(fragments), _features(features),
-      _calculator(calculator), _grant(grant), _multiplayer(multiplayer), _remoteConfig(remoteConfig),
+      _calculator(calculator), _grant(grant), _multiplayer(multiplayer), _holder(holder),
       _saveExistedAtStart(Preferences::HasKey(RecordKey)) {
     _features.OnFeatureUnlocked.Subscribe(this, &FlightRewardsService::HandleFeatureChanged);
     _features.OnFeatureRelocked.Subscribe(this, &FlightRewardsService::HandleFeatureChanged);
@@ -67,8 +66,7 @@ FlightRewardsService::~FlightRewardsService() {
 
 Task<> FlightRewardsService::Initialize(CancellationToken) {
     // A document that does not read leaves the feature off, not the game.
-    _config = _remoteConfig.TryGetRemoteConfig<FlightRewardsRemoteConfig>(RemoteConfigKeys::FlightRewards)
-                  .value_or(FlightRewardsRemoteConfig{});
+    _config = _holder.Config();
     if (const int dropped = _config.DropUnknownRewards(); dropped > 0)
         _analytics.TrySendEvent(AnalyticsConstants::Events::FlightRewards::UnknownSku, {{"count", dropped}});
 

@@ -9,7 +9,6 @@ namespace Vostrelin {
 class AnalyticsService;
 class FeatureUnlockService;
 class FragmentService;
-class IRemoteConfigProvider;
 class LevelController;
 class MultiplayerMode;
 class RvCardsRewardCalculator;
@@ -19,8 +18,8 @@ enum class Feature;
 /// its step's free rewards and, for a video, its video rewards, once each, and starts again on the next step.
 class FlightRewardsService final : public AbstractService<FlightRewardsData> {
 public:
-    FlightRewardsService(IRemoteConfigProvider& remoteConfig, Lazy<LevelController> levels, AnalyticsService& analytics,
-                         FragmentService& fragments, FeatureUnlockService& features,
+    FlightRewardsService(FlightRewardsRemoteConfigHolder& holder, Lazy<LevelController> levels,
+                         AnalyticsService& analytics, FragmentService& fragments, FeatureUnlockService& features,
                          Lazy<RvCardsRewardCalculator> calculator, RewardGrant& grant, MultiplayerMode& multiplayer);
     ~FlightRewardsService() override;
 
@@ -103,7 +102,7 @@ private:
     Lazy<RvCardsRewardCalculator> _calculator;
     RewardGrant& _grant;
     MultiplayerMode& _multiplayer;
-    IRemoteConfigProvider& _remoteConfig;
+    FlightRewardsRemoteConfigHolder& _holder;
 
     bool _saveExistedAtStart = false;
     bool _subscribed = false;

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace Vostrelin {
 
@@ -39,6 +40,11 @@ DailyTaskType FromText(const std::string& text) {
 DailyTaskType ReadDailyTaskType(const Json& value) {
     try {
         if (value.is_number_integer()) {
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                  : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                        value.get<int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) throw std::overflow_error("Value was either too large or too small for an Int32.");
             const auto number = static_cast<int>(value.get<int64_t>());
             if (IsDefined(number)) return static_cast<DailyTaskType>(number);
             Log::Warning("{} Unknown task int '{}'. Treating as Unknown.", LogTag, number);
@@ -97,7 +103,6 @@ DailyTasksRemoteConfig::PickTasks(RandomGenerator& random,
         std::string name;
         std::vector<const DailyTaskConfig*> entries;
         bool grantable = true;
-        int64_t key = 0;
     };
     std::vector<Group> groups;
     for (const DailyTaskConfig& task : Tasks) {
@@ -109,9 +114,7 @@ DailyTasksRemoteConfig::PickTasks(RandomGenerator& random,
         if (group->grantable && !canGrant(task)) group->grantable = false;
     }
     std::erase_if(groups, [](const Group& group) { return !group.grantable; });
-    for (Group& group : groups)
-        group.key = static_cast<int64_t>(random.NextBits() >> 33); // a non-negative 31-bit key
-    std::ranges::stable_sort(groups, {}, &Group::key);
+    groups = random.ByRandomKey(groups);
     groups.resize(std::min(groups.size(), static_cast<size_t>(std::max(0, GroupsPerDay))));
     std::vector<const DailyTaskConfig*> picked;
     for (const Group& group : groups)

@@ -29,7 +29,7 @@ namespace {
 void SetPicture(const Ref<Image>& image, const Sprite& sprite) {
     if (!image) return;
     image->SetSprite(sprite);
-    image->SetEnabled(static_cast<bool>(sprite));
+    image->SetAlpha(sprite ? 1 : 0);
 }
 
 void Show(const Ref<Node>& node, bool shown) {
@@ -197,6 +197,7 @@ bool DailyTasksPopupView::CloseBoxInfo() {
 
 void DailyTasksPopupView::SetBoxClaimable(bool claimable) {
     if (!_boxButton) return;
+    _boxButton->GetNode().SetActive(claimable);
     _boxButton->SetInteractable(claimable);
 }
 

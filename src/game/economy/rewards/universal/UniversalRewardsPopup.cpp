@@ -4,6 +4,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/CurrencySource.h"
 #include "game/economy/display/CurrencyAnimationService.h"
 #include "game/economy/rewards/NitroCharges.h"
 #include "game/economy/rewards/RewardService.h"
@@ -202,7 +203,8 @@ Task<> UniversalRewardsPopup::GrantAsync(RewardPtr reward, CancellationToken ct)
 void UniversalRewardsPopup::Credit(const CurrencyReward& reward) {
     if (reward.Amount <= 0) return;
     if (reward.Currency == Currency::Nitro) return _nitroService->AddCharges(RoundToInt(reward.Amount));
-    _currencyService->Add(reward.Currency, reward.Amount, false, _model->Source);
+    _currencyService->Add(reward.Currency, reward.Amount, false,
+                          _model->Source.empty() ? std::string(CurrencySource::Reward) : _model->Source);
 }
 
 void UniversalRewardsPopup::Report(const std::exception& error) {

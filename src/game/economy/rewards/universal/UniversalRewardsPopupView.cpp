@@ -199,15 +199,10 @@ std::string UniversalRewardsPopupView::FormatCurrency(Currency currency, double 
 
 void UniversalRewardsPopupView::SetupRVReward(const RewardList& rewards) {
     if (!_rvLoc) return;
-    // In the order of the cards above it, so that the offer reads as an upgrade of each.
-    std::vector<const CurrencyReward*> offer;
-    for (const RewardPtr& reward : rewards)
-        if (const auto* money = reward ? reward->As<CurrencyReward>() : nullptr) offer.push_back(money);
-    std::ranges::stable_sort(offer, {},
-                             [](const CurrencyReward* money) { return CurrencyPriority::Of(money->Currency); });
     std::string text = "Get";
-    for (const CurrencyReward* money : offer)
-        text += " " + FormatCurrency(money->Currency, money->Amount);
+    for (const RewardPtr& reward : rewards)
+        if (const auto* money = reward ? reward->As<CurrencyReward>() : nullptr)
+            text += " " + FormatCurrency(money->Currency, money->Amount);
     _rvLoc->SetText(text);
 }
 

@@ -14,12 +14,14 @@ RewardList UniversalRewardsPopupModel::VideoOffer() const {
     for (RewardPtr& reward : offer) {
         const auto* money = reward ? reward->As<CurrencyReward>() : nullptr;
         if (!money) continue;
-        double amount = money->Amount;
-        if (MultiplierRewards > 1) amount = std::ceil(MultiplierRewards * amount / OfferStep) * OfferStep;
+        // A reward that neither the multiplier nor the accumulator changes stays the same reward.
+        if (MultiplierRewards > 1)
+            reward =
+                MakeReward(money->Currency,
+                           std::ceil(static_cast<double>(MultiplierRewards) * money->Amount / OfferStep) * OfferStep);
         if (AdditionalRewardsAccumulator)
             if (const double extra = AdditionalRewardsAccumulator->GetTotal(money->Currency); extra > 0)
-                amount += extra;
-        reward = MakeReward(money->Currency, amount);
+                reward = MakeReward(money->Currency, extra + reward->As<CurrencyReward>()->Amount);
     }
     return offer;
 }
