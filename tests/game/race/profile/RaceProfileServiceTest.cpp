@@ -77,6 +77,41 @@ TEST(RaceAnalytics, TextsAreOneLineAndCutBetweenCharacters) {
     EXPECT_NO_THROW((void)Json(text).dump());
 }
 
+// The device's state goes to the backend once, until the backend answers for it; the counts sent are whole and never
+// negative, whatever the settled profile holds.
+TEST(RaceProfileSwitch, ImportsTheDeviceStateUntilTheBackendAnswersAndSendsWholeCounts) {
+    struct Case {
+        std::optional<std::string> localState, lastBackend;
+        bool import, carry;
+    };
+    for (const Case& c :
+         {Case{std::nullopt, std::nullopt, false, false}, Case{"", "local", false, false},
+          Case{"{}", std::nullopt, true, false}, Case{"{}", "local", true, false}, Case{"{}", "PlayFab", true, false},
+          Case{"{}", "playfab", false, true}, Case{std::nullopt, "playfab", false, true}}) {
+        SCOPED_TRACE(c.localState.value_or("none") + " after " + c.lastBackend.value_or("none"));
+        RaceProfileData data;
+        data.LocalState = c.localState;
+        data.LastBackend = c.lastBackend;
+        EXPECT_EQ(RaceProfileSwitch::NeedsImport(data), c.import);
+        EXPECT_EQ(RaceProfileSwitch::NeedsCarryFromServer(data), c.carry);
+    }
+
+    const Json profile = {{"tickets", 2.9}, {"trophies", 15}, {"nextTicketInMs", -4}, {"dollars", "7"}};
+    EXPECT_EQ(RaceProfileSwitch::Count(profile, "dollars"), 0);
+    EXPECT_EQ(RaceProfileSwitch::Count(profile, "missing"), 0);
+    EXPECT_EQ(RaceProfileSwitch::Count(Json(), "tickets"), 0);
+    EXPECT_EQ(RaceProfileSwitch::ImportArgs(profile, {{"op", "start"}, {"cap", 3}, {"regenSeconds", 900}}, 1).dump(),
+              Json({{"op", "import"},
+                    {"tickets", 2},
+                    {"trophies", 15},
+                    {"nextTicketInMs", 0},
+                    {"importLimit", 1},
+                    {"cap", 3},
+                    {"regenSeconds", 900}})
+                  .dump());
+    EXPECT_EQ(RaceProfileSwitch::ImportArgs(profile, {}, -2)["importLimit"], 0);
+}
+
 /// A whole game whose race profile the embedded server keeps, or the device's own rules.
 class RaceProfileServiceTest : public testing::Test {
 protected:
