@@ -195,6 +195,18 @@ TEST(ServerTimeTest, CountsFromItsOwnEpochCuttingTowardZero) {
     EXPECT_EQ(ServerTime::MillisecondsToSeconds(-1999), -1);
 }
 
+// A new room lists its six lobby properties first; its data follows them and takes over a lobby key it repeats.
+TEST(RoomListingTest, ANewRoomsDataFollowsItsLobbyPropertiesAndReplacesARepeatedKey) {
+    const Bytes seed{1, 2}, mode{9};
+    const RoomOptions options{.Name = "pigs", .Capacity = 4, .Mode = "q", .Data = {{"m", mode}, {"seed", seed}}};
+    const RealtimeProperties properties = PhotonRoomClient::NewRoomProperties(options);
+    ASSERT_EQ(properties.size(), RoomListingData::LobbyKeys.size() + 1);
+    EXPECT_EQ(*properties.back().first.Get<std::string>(), "seed");
+    EXPECT_EQ(*properties.back().second.Get<Bytes>(), seed);
+    EXPECT_EQ(*FindProperty(properties, RoomListingData::ModeKey)->Get<Bytes>(), mode);
+    EXPECT_EQ(RoomListingData::Text(properties, RoomListingData::NameKey), "pigs");
+}
+
 TEST(RoomListingTest, ForeignPropertiesReadAsEmptyOrZero) {
     const RealtimeProperties data{{"ph", std::string("1")}, {"c", int64_t{7}}, {"n", int32_t{5}}};
     const RoomListing listing = RoomListingData::Read("id", 3, 4, false, data);

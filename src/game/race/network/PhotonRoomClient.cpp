@@ -137,14 +137,19 @@ RealtimeRoomArgs PhotonRoomClient::EnterArgs(const RoomOptions& options) const {
                           .visible = options.Listed,
                           .open = true,
                           .maxPlayers = options.Capacity,
-                          .properties = RoomListingData::ForNewRoom(options),
+                          .properties = NewRoomProperties(options),
                           .lobbyKeys = {RoomListingData::LobbyKeys.begin(), RoomListingData::LobbyKeys.end()},
                           .password =
                               std::string(RoomListingData::VerifierHash(options.PasswordVerifier.value_or("")))};
     if (args.roomId.empty()) args.roomId = Strings::Replace(Crypto::NewGuid(), "-", "");
-    for (const auto& [key, value] : options.Data)
-        SetProperty(args.properties, key, value);
     return args;
+}
+
+RealtimeProperties PhotonRoomClient::NewRoomProperties(const RoomOptions& options) {
+    RealtimeProperties properties = RoomListingData::ForNewRoom(options);
+    for (const auto& [key, value] : options.Data)
+        SetProperty(properties, key, value);
+    return properties;
 }
 
 std::shared_ptr<PhotonOperation> PhotonRoomClient::BeginCreateRoom(const RoomOptions& options, std::string nickname) {

@@ -103,6 +103,8 @@ public:
     std::shared_ptr<PhotonOperation> BeginListRooms();
     std::shared_ptr<PhotonOperation> BeginCloseRoom();
     std::vector<RoomListing> ReadRooms() const;
+    /// A new room's properties: its lobby properties, then its data, which replaces a lobby property of the same key.
+    static Engine::RealtimeProperties NewRoomProperties(const RoomOptions& options);
 
     // The room
     std::optional<Engine::Bytes> ReadRoomData(std::string_view key) const;
