@@ -151,6 +151,21 @@ TEST_F(PhotonRoomClientTest, AQuickMatchJoinsAWaitingRoomOfItsModeOrOpensOne) {
     EXPECT_EQ(second.client->RoomId(), first.client->RoomId());
 }
 
+// The report of a connection tells the protocol it was started over, even when the wish changed on the way.
+TEST_F(PhotonRoomClientTest, TheConnectionReportTellsTheProtocolTheConnectionStartedOver) {
+    Racer& racer = Add("racer");
+    std::optional<ConnectionReport> report;
+    racer.client->Connected.Subscribe(&racer, [&report](const ConnectionReport& r) { report = r; });
+    const auto listing = racer.client->BeginListRooms();
+    racer.client->UseWebSockets = true;
+    Run(listing, 2);
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report->RequestedWebSockets);
+    EXPECT_FALSE(report->UsedWebSockets);
+    EXPECT_FALSE(report->FellBack());
+    EXPECT_TRUE(racer.client->Status().starts_with("Connected (")) << racer.client->Status();
+}
+
 /// Both clocks run in real time from far-apart starts, and the relay's real delays decide the measured offset.
 TEST_F(PhotonRoomClientTest, TwoClientsOnRealClocksAgreeWithinTwentyMilliseconds) {
     const auto realMs = [] {

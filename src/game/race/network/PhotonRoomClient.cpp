@@ -397,7 +397,9 @@ bool PhotonRoomClient::EnsureOnMaster() {
         _expectDisconnect = false;
         _connectStartedMs = LocalMs();
         _connectReportPending = true;
-        const RealtimeRoute route{.stream = UseWebSockets, .fallBack = !UseWebSockets, .tls = _relay.tls};
+        _connectOverWebSockets = UseWebSockets;
+        const RealtimeRoute route{
+            .stream = _connectOverWebSockets, .fallBack = !_connectOverWebSockets, .tls = _relay.tls};
         if (!_client->Connect(_relay.host, _relay.port, _signIn, route)) _warn("Photon refused to start connecting");
     }
     return state == State::OnMaster || state == State::JoiningLobby || state == State::InLobby;
@@ -488,7 +490,7 @@ void PhotonRoomClient::OnConnectedToMaster(const std::string& region) {
     _status = fmt::format("Connected ({}, {})", region, overStream ? "wss" : "udp");
     ClearRoomList();
     if (!std::exchange(_connectReportPending, false)) return;
-    const ConnectionReport report{.RequestedWebSockets = UseWebSockets,
+    const ConnectionReport report{.RequestedWebSockets = _connectOverWebSockets,
                                   .UsedWebSockets = overStream,
                                   .Seconds = static_cast<float>(LocalMs() - _connectStartedMs) / 1000,
                                   .Region = region};

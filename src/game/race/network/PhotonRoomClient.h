@@ -218,6 +218,8 @@ private:
     std::string _credentialsUserId;
     bool _hasCredentials = false;
     bool _connectReportPending = false;
+    /// The protocol that the last connection was started over, which `UseWebSockets` may have changed since.
+    bool _connectOverWebSockets = false;
     int64_t _connectStartedMs = 0;
     int64_t _disconnectingSinceMs = 0;
     std::vector<std::string> _membersAtClose;
