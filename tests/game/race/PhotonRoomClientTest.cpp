@@ -166,6 +166,17 @@ TEST_F(PhotonRoomClientTest, TheConnectionReportTellsTheProtocolTheConnectionSta
     EXPECT_TRUE(racer.client->Status().starts_with("Connected (")) << racer.client->Status();
 }
 
+// A client closed while its request is still connecting tells the request that the connection was closed.
+TEST_F(PhotonRoomClientTest, ARequestOfAClosedClientHearsThatTheConnectionWasClosed) {
+    Racer& racer = Add("racer");
+    const auto create = racer.client->BeginCreateRoom({.RoomId = "1234"}, "Racer");
+    racer.client->Tick();
+    ASSERT_FALSE(create->IsDone());
+    EXPECT_EQ(racer.client->Status(), "Connecting");
+    racer.client.reset();
+    EXPECT_EQ(create->Error(), "The connection was closed");
+}
+
 /// Both clocks run in real time from far-apart starts, and the relay's real delays decide the measured offset.
 TEST_F(PhotonRoomClientTest, TwoClientsOnRealClocksAgreeWithinTwentyMilliseconds) {
     const auto realMs = [] {

@@ -47,11 +47,12 @@ PhotonRoomClient::PhotonRoomClient(std::string appId, std::string appVersion, st
 
 PhotonRoomClient::~PhotonRoomClient() {
     _expectDisconnect = true;
-    _client->Disconnect();
+    // Failed first: the disconnection below may report back at once, and what waits must hear of the close.
     const std::string closed = "The connection was closed";
     if (_operation) _operation->Fail(closed);
     if (_listing) _listing->Fail(closed);
     if (_closing) _closing->Fail(closed);
+    _client->Disconnect();
 }
 
 // Members
