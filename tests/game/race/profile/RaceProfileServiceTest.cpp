@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/net/Network.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
@@ -115,9 +116,12 @@ TEST(RaceProfileSwitch, ImportsTheDeviceStateUntilTheBackendAnswersAndSendsWhole
 /// A whole game whose race profile the embedded server keeps, or the device's own rules.
 class RaceProfileServiceTest : public testing::Test {
 protected:
-    void Start(const char* backend) {
+    /// `dataDir`: a folder kept across games, so that the next one starts from this one's save.
+    void Start(const char* backend, std::filesystem::path dataDir = {}) {
+        game.reset();
         game = std::make_unique<Tools::Driver>(
-            Tools::DriverOptions{.remoteConfig = {{"multiplayer", {{"profile_backend", backend}}}},
+            Tools::DriverOptions{.dataDir = std::move(dataDir),
+                                 .remoteConfig = {{"multiplayer", {{"profile_backend", backend}}}},
                                  .tutorials = false,
                                  .servicesOnly = true});
         game->WaitForBoot();
@@ -144,6 +148,37 @@ protected:
 
     std::unique_ptr<Tools::Driver> game;
 };
+
+// The profile follows the player between the device's rules and the server: the server's tickets and timer go on on
+// the device, and the device's go over to the server once, before the first request there.
+TEST_F(RaceProfileServiceTest, TicketsTrophiesAndTheTimerFollowTheProfileBetweenTheServerAndTheDevice) {
+    Engine::Files::TemporaryFolder save;
+    Start("playfab", save.Path());
+    ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
+    ASSERT_EQ(Profile().TicketsNow(), 2);
+
+    Start("local", save.Path());
+    const RaceFunctionResult local = Await(Profile().RefreshAsync({}));
+    ASSERT_TRUE(local.Ok) << local.Error;
+    EXPECT_EQ(local.Profile->Tickets, 2) << "carried from the server's last answer";
+    EXPECT_LE(local.Profile->NextTicketInMs, 900'000) << "the server's timer goes on";
+    EXPECT_GT(local.Profile->NextTicketInMs, 880'000);
+    EXPECT_EQ(Profile().Data().LastBackend, RaceProfileBackend::Local);
+    ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:2"}}, {})).Spent);
+
+    int imports = 0;
+    Start("playfab", save.Path());
+    Profile().OnImported.Subscribe(this, [&imports](const RaceFunctionResult&) { ++imports; });
+    const RaceFunctionResult server = Await(Profile().RefreshAsync({}));
+    ASSERT_TRUE(server.Ok) << server.Error;
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(Profile().Data().LastBackend, RaceProfileBackend::PlayFab);
+    EXPECT_EQ(server.Profile->Tickets, 1) << "the device's state went over";
+    Await(Profile().RefreshAsync({}));
+    EXPECT_EQ(imports, 1) << "handed over once";
+    Profile().OnImported.Unsubscribe(this);
+    game.reset();
+}
 
 TEST_F(RaceProfileServiceTest, ARefusedPurchaseRefundsItsRubiesOnceWhileAFlushRunsBesideIt) {
     Start("playfab");
