@@ -177,6 +177,20 @@ TEST_F(PhotonRoomClientTest, ARequestOfAClosedClientHearsThatTheConnectionWasClo
     EXPECT_EQ(create->Error(), "The connection was closed");
 }
 
+// A room asked for while the client is still joining the lobby for a listing waits for the lobby, and then opens.
+TEST_F(PhotonRoomClientTest, ARoomAskedForWhileJoiningTheLobbyWaitsForIt) {
+    Racer& racer = Add("racer");
+    Run(racer.client->BeginCreateRoom({.RoomId = "1234"}, "Racer"));
+    Run(racer.client->BeginLeaveRoom());
+    ASSERT_TRUE(racer.client->IsOnMaster());
+    racer.client->BeginListRooms();
+    EXPECT_FALSE(racer.client->IsOnMaster()) << "joining the lobby";
+    const auto create = racer.client->BeginCreateRoom({.RoomId = "5678"}, "Racer");
+    Run(create);
+    EXPECT_FALSE(create->Error()) << *create->Error();
+    EXPECT_EQ(racer.client->RoomId(), "5678");
+}
+
 /// Both clocks run in real time from far-apart starts, and the relay's real delays decide the measured offset.
 TEST_F(PhotonRoomClientTest, TwoClientsOnRealClocksAgreeWithinTwentyMilliseconds) {
     const auto realMs = [] {

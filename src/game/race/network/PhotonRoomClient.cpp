@@ -33,6 +33,11 @@ std::string StateName(RealtimeClient::State state) {
 
 constexpr char ExpectedCause[] = "DisconnectByClientLogic";
 
+/// Where a room can be asked for: joining the lobby is still on the way there.
+bool IsOnMasterState(RealtimeClient::State state) {
+    return state == RealtimeClient::State::OnMaster || state == RealtimeClient::State::InLobby;
+}
+
 } // namespace
 
 PhotonRoomClient::PhotonRoomClient(std::string appId, std::string appVersion, std::string region, std::string nickname,
@@ -102,8 +107,7 @@ bool PhotonRoomClient::NeedsCredentials() const {
 }
 
 bool PhotonRoomClient::LibraryOnMaster() const {
-    const State state = LibraryState();
-    return state == State::OnMaster || state == State::JoiningLobby || state == State::InLobby;
+    return IsOnMasterState(LibraryState());
 }
 
 bool PhotonRoomClient::IsOnMaster() const {
@@ -403,7 +407,7 @@ bool PhotonRoomClient::EnsureOnMaster() {
             .stream = _connectOverWebSockets, .fallBack = !_connectOverWebSockets, .tls = _relay.tls};
         if (!_client->Connect(_relay.host, _relay.port, _signIn, route)) _warn("Photon refused to start connecting");
     }
-    return state == State::OnMaster || state == State::JoiningLobby || state == State::InLobby;
+    return IsOnMasterState(state);
 }
 
 void PhotonRoomClient::TickListing(int64_t now) {
