@@ -176,8 +176,7 @@ const AvatarNicknameConfig* MultiplayerService::Looks() {
 const RaceIdentityGenerator& MultiplayerService::Identities() {
     if (!_identities) {
         const AvatarNicknameConfig* looks = Looks();
-        if (!looks)
-            Log::Error("[Multiplayer] {} is missing: guest nicknames, no avatars", MultiplayerSettings::LooksResource);
+        if (!looks) Log::Error("[Multiplayer] Resources/AvatarsNickNameConfig is missing: guest nicknames, no avatars");
         _identities.emplace(looks ? looks->_nicknames : std::vector<std::string>{},
                             looks ? static_cast<int>(looks->_avatars.size()) : 1);
     }

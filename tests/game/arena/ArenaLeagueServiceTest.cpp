@@ -177,6 +177,25 @@ TEST_F(ArenaLeagueServiceTest, ASeasonRanksThePlayerAmongBotsAndItsEndPaysOnTopO
     EXPECT_EQ(Leagues().Data().UnAcquiredRewards.size(), 2u) << "the top league pays nothing here";
 }
 
+// A season start that fails is told in the log and goes no further than the start: the schedule and whoever woke it
+// carry on, and the next finish and start run as before.
+TEST_F(ArenaLeagueServiceTest, AFailedSeasonStartIsLoggedAndTheNextSeasonStillComes) {
+    Boot();
+    int starts = 0;
+    Leagues().SeasonStarted.Subscribe(this, [&starts] {
+        if (++starts == 1) throw std::runtime_error("the start broke");
+    });
+    ASSERT_NO_THROW(Leagues().DevForceUnlock());
+    EXPECT_TRUE(GameLog().Has("the start broke"));
+    EXPECT_EQ(Leagues().Data().IterationsStarted, 1);
+    ASSERT_TRUE(Leagues().EventActivity().IsEventActive());
+
+    Leagues().DevFinishSeasonNow();
+    Game().WaitUntil([&] { return Leagues().Data().IterationsStarted == 2; }, "the next season", 10);
+    EXPECT_EQ(starts, 2);
+    Leagues().SeasonStarted.Unsubscribe(this);
+}
+
 TEST_F(ArenaLeagueServiceTest, NoNameSitsTwiceAtATable) {
     // Twenty-nine bots drawn from the game's forty names, a third of them guests: a draw with repeats seats
     // two of one name at nearly every table.

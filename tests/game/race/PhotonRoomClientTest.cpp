@@ -151,6 +151,46 @@ TEST_F(PhotonRoomClientTest, AQuickMatchJoinsAWaitingRoomOfItsModeOrOpensOne) {
     EXPECT_EQ(second.client->RoomId(), first.client->RoomId());
 }
 
+// The report of a connection tells the protocol it was started over, even when the wish changed on the way.
+TEST_F(PhotonRoomClientTest, TheConnectionReportTellsTheProtocolTheConnectionStartedOver) {
+    Racer& racer = Add("racer");
+    std::optional<ConnectionReport> report;
+    racer.client->Connected.Subscribe(&racer, [&report](const ConnectionReport& r) { report = r; });
+    const auto listing = racer.client->BeginListRooms();
+    racer.client->UseWebSockets = true;
+    Run(listing, 2);
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report->RequestedWebSockets);
+    EXPECT_FALSE(report->UsedWebSockets);
+    EXPECT_FALSE(report->FellBack());
+    EXPECT_TRUE(racer.client->Status().starts_with("Connected (")) << racer.client->Status();
+}
+
+// A client closed while its request is still connecting tells the request that the connection was closed.
+TEST_F(PhotonRoomClientTest, ARequestOfAClosedClientHearsThatTheConnectionWasClosed) {
+    Racer& racer = Add("racer");
+    const auto create = racer.client->BeginCreateRoom({.RoomId = "1234"}, "Racer");
+    racer.client->Tick();
+    ASSERT_FALSE(create->IsDone());
+    EXPECT_EQ(racer.client->Status(), "Connecting");
+    racer.client.reset();
+    EXPECT_EQ(create->Error(), "The connection was closed");
+}
+
+// A room asked for while the client is still joining the lobby for a listing waits for the lobby, and then opens.
+TEST_F(PhotonRoomClientTest, ARoomAskedForWhileJoiningTheLobbyWaitsForIt) {
+    Racer& racer = Add("racer");
+    Run(racer.client->BeginCreateRoom({.RoomId = "1234"}, "Racer"));
+    Run(racer.client->BeginLeaveRoom());
+    ASSERT_TRUE(racer.client->IsOnMaster());
+    racer.client->BeginListRooms();
+    EXPECT_FALSE(racer.client->IsOnMaster()) << "joining the lobby";
+    const auto create = racer.client->BeginCreateRoom({.RoomId = "5678"}, "Racer");
+    Run(create);
+    EXPECT_FALSE(create->Error()) << *create->Error();
+    EXPECT_EQ(racer.client->RoomId(), "5678");
+}
+
 /// Both clocks run in real time from far-apart starts, and the relay's real delays decide the measured offset.
 TEST_F(PhotonRoomClientTest, TwoClientsOnRealClocksAgreeWithinTwentyMilliseconds) {
     const auto realMs = [] {
@@ -193,6 +233,18 @@ TEST(ServerTimeTest, CountsFromItsOwnEpochCuttingTowardZero) {
     EXPECT_EQ(ServerTime::ToMilliseconds(ServerTime::Epoch.AddSeconds(-1)), -1000);
     EXPECT_EQ(ServerTime::MillisecondsToSeconds(1999), 1);
     EXPECT_EQ(ServerTime::MillisecondsToSeconds(-1999), -1);
+}
+
+// A new room lists its six lobby properties first; its data follows them and takes over a lobby key it repeats.
+TEST(RoomListingTest, ANewRoomsDataFollowsItsLobbyPropertiesAndReplacesARepeatedKey) {
+    const Bytes seed{1, 2}, mode{9};
+    const RoomOptions options{.Name = "pigs", .Capacity = 4, .Mode = "q", .Data = {{"m", mode}, {"seed", seed}}};
+    const RealtimeProperties properties = PhotonRoomClient::NewRoomProperties(options);
+    ASSERT_EQ(properties.size(), RoomListingData::LobbyKeys.size() + 1);
+    EXPECT_EQ(*properties.back().first.Get<std::string>(), "seed");
+    EXPECT_EQ(*properties.back().second.Get<Bytes>(), seed);
+    EXPECT_EQ(*FindProperty(properties, RoomListingData::ModeKey)->Get<Bytes>(), mode);
+    EXPECT_EQ(RoomListingData::Text(properties, RoomListingData::NameKey), "pigs");
 }
 
 TEST(RoomListingTest, ForeignPropertiesReadAsEmptyOrZero) {

@@ -1,6 +1,7 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/core/Strings.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/config/IRemoteConfigProvider.h"
@@ -59,7 +60,7 @@ ArenaLeagueService::ArenaLeagueService(IRemoteConfigProvider& remoteConfig, Aren
     : AbstractService(PrefsKeyName), _remoteConfig(remoteConfig), _settings(settings), _features(features),
       _levels(levels), _skins(skins), _analytics(analytics), _generator(&curves), _activity(time), _rewards(settings) {
     _activity.SwitchActivity.Subscribe(this, &ArenaLeagueService::OnSwitchActivity);
-    _activity.InitialIterationStarted.Subscribe(this, [this] { InitialSeasonStarted.Raise(); });
+    _activity.InitialIterationStarted.Subscribe(this, &ArenaLeagueService::OnInitialIterationStarted);
 }
 
 template <class T>
@@ -192,23 +193,22 @@ const ArenaLeague* ArenaLeagueService::GetNextLeague() const {
 
 void ArenaLeagueService::OnSwitchActivity(bool active) {
     if (active) {
-        StartIteration();
+        StartIterationAsync().Forget();
         return;
     }
     FinishLeague(Data().CurrentLeagueId);
-    Send(ArenaLeaguesAnalytics::IterationCompleted, {{"iterationId", int64_t{Data().IterationsStarted}},
-                                                     {"rank", LeagueName(Data().UserPrevLeagueId)},
-                                                     {"position", int64_t{Data().UserPrevLeagueRating}},
-                                                     {"score", static_cast<double>(_lastSeasonScore)}});
+    SendIterationCompleted();
 }
 
-void ArenaLeagueService::StartIteration() {
+void ArenaLeagueService::OnInitialIterationStarted() {
+    InitialSeasonStarted.Raise();
+}
+
+Task<> ArenaLeagueService::StartIterationAsync() {
+    if (_finishCompletionSource) co_await _finishCompletionSource->GetTask();
     const ArenaLeague* previous = GetCurrentLeague();
     const ArenaLeague* next = GetNextLeague();
-    if (previous && next && previous != next)
-        Send(ArenaLeaguesAnalytics::RankUpdated, {{"prevRank", previous->Id ? previous->Id->name : std::string()},
-                                                  {"newRank", next->Id ? next->Id->name : std::string()},
-                                                  {"prevRankFinalPosition", int64_t{Data().UserPrevLeagueRating}}});
+    if (previous && next && previous != next) SendRankUpdated(*previous, *next);
     UpdateArenaLeagueState();
     _users.clear();
     _botSimulations.clear();
@@ -225,9 +225,7 @@ void ArenaLeagueService::StartIteration() {
     _rankStatus = RankStatus::None;
     Log::Info("{} Season started in {}, ends in {}", LogTag, data.CurrentLeagueId,
               ArenaTimeFormatter::Format(_activity.TimeLeft()));
-    Send(ArenaLeaguesAnalytics::IterationStarted, {{"iterationId", int64_t{data.IterationsStarted}},
-                                                   {"rank", LeagueName(data.CurrentLeagueId)},
-                                                   {"position", int64_t{UserPlace()}}});
+    SendIterationStarted();
     SeasonStarted.Raise();
 }
 
@@ -257,6 +255,9 @@ void ArenaLeagueService::ParseLeagueResult(ArenaLeagueResult result, const Arena
 }
 
 void ArenaLeagueService::FinishLeague(const std::string& leagueId) {
+    const CompletionSource<> finished;
+    _finishCompletionSource = finished;
+    const ScopeExit done([finished] { finished.TrySetResult(); });
     UpdateLeaderboard(false, true);
     ArenaLeaguesData& data = Data();
     const int place = data.UserLeagueRating + 1;
@@ -276,7 +277,7 @@ void ArenaLeagueService::FinishLeague(const std::string& leagueId) {
     SeasonFinished.Raise();
 }
 
-std::vector<LeagueUser> ArenaLeagueService::BuildRows(const ArenaLeague& league, int hours) {
+const std::vector<ArenaBotData>& ArenaLeagueService::GetUpdatedSimulations(const ArenaLeague& league, int passedHours) {
     ArenaLeaguesData& data = Data();
     data.LastUserLevelSimulationGenerated = UserLevel();
     const float scale = static_cast<float>(league.TargetCoins) * data.TargetMultiplier;
@@ -286,7 +287,7 @@ std::vector<LeagueUser> ArenaLeagueService::BuildRows(const ArenaLeague& league,
     _botSimulations = _generator.CreateBuilder()
                           .WithBotSimulationConfig(distribution)
                           .WithMaxCoins(CoinCount(std::floor(static_cast<double>(scale))))
-                          .WithPassedTimeHours(hours)
+                          .WithPassedTimeHours(passedHours)
                           .WithTotalTimeHours(TotalTimeHours())
                           .WithSeed(data.CurrentLeagueSeed)
                           .WithBotsCount(league.ParticipantsCount)
@@ -294,6 +295,11 @@ std::vector<LeagueUser> ArenaLeagueService::BuildRows(const ArenaLeague& league,
                           .WithBotStrategyTargetConfig(&_targets)
                           .WithSettings(&_settings)
                           .Build(_generator);
+    return _botSimulations;
+}
+
+std::vector<LeagueUser> ArenaLeagueService::BuildRows(const ArenaLeague& league, int hours) {
+    GetUpdatedSimulations(league, hours);
     std::vector<LeagueUser> rows(std::max<size_t>(1, _botSimulations.size()));
     for (size_t i = 0; i < _botSimulations.size(); ++i) {
         const ArenaBotData& bot = _botSimulations[i];
@@ -354,10 +360,7 @@ void ArenaLeagueService::UpdateUserPosition() {
     if (Data().UserLeagueRating == old) return;
     if (_rankStatus == RankStatus::None)
         _rankStatus = Data().UserLeagueRating > old ? RankStatus::RankDown : RankStatus::RankUp;
-    Send(ArenaLeaguesAnalytics::UserPositionUpdate, {{"iterationId", int64_t{Data().IterationsStarted}},
-                                                     {"prevPosition", int64_t{previousPlace}},
-                                                     {"newPosition", int64_t{UserPlace()}},
-                                                     {"coinsScore", static_cast<double>(Data().UserBalance)}});
+    SendUserPositionUpdate(previousPlace, UserPlace());
 }
 
 const std::vector<LeagueUser>& ArenaLeagueService::GetUpdatedLeaderboard() {
@@ -385,6 +388,32 @@ std::string ArenaLeagueService::LeagueName(std::string_view leagueId) const {
 
 void ArenaLeagueService::Send(const char* name, AnalyticsParams parameters) {
     _analytics.TrySendEvent(name, std::move(parameters));
+}
+
+void ArenaLeagueService::SendIterationStarted() {
+    Send(ArenaLeaguesAnalytics::IterationStarted, {{"iterationId", int64_t{Data().IterationsStarted}},
+                                                   {"rank", LeagueName(Data().CurrentLeagueId)},
+                                                   {"position", int64_t{UserPlace()}}});
+}
+
+void ArenaLeagueService::SendIterationCompleted() {
+    Send(ArenaLeaguesAnalytics::IterationCompleted, {{"iterationId", int64_t{Data().IterationsStarted}},
+                                                     {"rank", LeagueName(Data().UserPrevLeagueId)},
+                                                     {"position", int64_t{Data().UserPrevLeagueRating}},
+                                                     {"score", static_cast<double>(_lastSeasonScore)}});
+}
+
+void ArenaLeagueService::SendRankUpdated(const ArenaLeague& previous, const ArenaLeague& next) {
+    Send(ArenaLeaguesAnalytics::RankUpdated, {{"prevRank", previous.Id ? previous.Id->name : std::string()},
+                                              {"newRank", next.Id ? next.Id->name : std::string()},
+                                              {"prevRankFinalPosition", int64_t{Data().UserPrevLeagueRating}}});
+}
+
+void ArenaLeagueService::SendUserPositionUpdate(int previousPlace, int newPlace) {
+    Send(ArenaLeaguesAnalytics::UserPositionUpdate, {{"iterationId", int64_t{Data().IterationsStarted}},
+                                                     {"prevPosition", int64_t{previousPlace}},
+                                                     {"newPosition", int64_t{newPlace}},
+                                                     {"coinsScore", static_cast<double>(Data().UserBalance)}});
 }
 
 void ArenaLeagueService::SendMainPopupOpen() {

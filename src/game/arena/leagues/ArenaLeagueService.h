@@ -73,6 +73,8 @@ public:
     void ParseLeagueResult(ArenaLeagueResult result, const ArenaLeague& league);
     void FinishLeague(const std::string& leagueId);
     void UpdateArenaLeagueState();
+    /// The bots of the current season at `passedHours`, kept as the last generation.
+    const std::vector<ArenaBotData>& GetUpdatedSimulations(const ArenaLeague& league, int passedHours);
     void UpdateLeaderboard(bool forced, bool isEnd);
     void UpdateUserPosition();
     /// The table, best first, the player among it.
@@ -81,6 +83,10 @@ public:
     std::string LeagueName(std::string_view leagueId) const;
     uint64_t LastSeasonScore() const { return _lastSeasonScore; }
 
+    void SendIterationStarted();
+    void SendIterationCompleted();
+    void SendRankUpdated(const ArenaLeague& previous, const ArenaLeague& next);
+    void SendUserPositionUpdate(int previousPlace, int newPlace);
     void SendMainPopupOpen();
     void SendRewardPopupShown(int place, const RewardList& rewards);
 
@@ -102,7 +108,9 @@ private:
     template <class T>
     std::optional<T> TryGetConfig(std::string_view key) const;
     void OnSwitchActivity(bool active);
-    void StartIteration();
+    void OnInitialIterationStarted();
+    /// Waits for a finish that runs, so that a season starts only on its result; a failure is logged.
+    Task<> StartIterationAsync();
     std::vector<LeagueUser> BuildRows(const ArenaLeague& league, int hours);
     void SortUsers();
     int PlayerIndex() const;
@@ -120,6 +128,8 @@ private:
 
     ArenaSettingsConfig _arenaSettings;
     BotStrategyTargetConfig _targets = BotStrategyTargetConfig::Fallback();
+    /// Completed when the last season finish has ended, also when it failed.
+    std::optional<CompletionSource<>> _finishCompletionSource;
     std::vector<ArenaBotData> _botSimulations;
     std::vector<LeagueUser> _users;
     bool _leaderboardNeedsFullUpdate = true;

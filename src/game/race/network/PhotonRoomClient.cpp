@@ -33,6 +33,11 @@ std::string StateName(RealtimeClient::State state) {
 
 constexpr char ExpectedCause[] = "DisconnectByClientLogic";
 
+/// Where a room can be asked for: joining the lobby is still on the way there.
+bool IsOnMasterState(RealtimeClient::State state) {
+    return state == RealtimeClient::State::OnMaster || state == RealtimeClient::State::InLobby;
+}
+
 } // namespace
 
 PhotonRoomClient::PhotonRoomClient(std::string appId, std::string appVersion, std::string region, std::string nickname,
@@ -47,11 +52,12 @@ PhotonRoomClient::PhotonRoomClient(std::string appId, std::string appVersion, st
 
 PhotonRoomClient::~PhotonRoomClient() {
     _expectDisconnect = true;
-    _client->Disconnect();
+    // Failed first: the disconnection below may report back at once, and what waits must hear of the close.
     const std::string closed = "The connection was closed";
     if (_operation) _operation->Fail(closed);
     if (_listing) _listing->Fail(closed);
     if (_closing) _closing->Fail(closed);
+    _client->Disconnect();
 }
 
 // Members
@@ -101,8 +107,7 @@ bool PhotonRoomClient::NeedsCredentials() const {
 }
 
 bool PhotonRoomClient::LibraryOnMaster() const {
-    const State state = LibraryState();
-    return state == State::OnMaster || state == State::JoiningLobby || state == State::InLobby;
+    return IsOnMasterState(LibraryState());
 }
 
 bool PhotonRoomClient::IsOnMaster() const {
@@ -137,14 +142,19 @@ RealtimeRoomArgs PhotonRoomClient::EnterArgs(const RoomOptions& options) const {
                           .visible = options.Listed,
                           .open = true,
                           .maxPlayers = options.Capacity,
-                          .properties = RoomListingData::ForNewRoom(options),
+                          .properties = NewRoomProperties(options),
                           .lobbyKeys = {RoomListingData::LobbyKeys.begin(), RoomListingData::LobbyKeys.end()},
                           .password =
                               std::string(RoomListingData::VerifierHash(options.PasswordVerifier.value_or("")))};
     if (args.roomId.empty()) args.roomId = Strings::Replace(Crypto::NewGuid(), "-", "");
-    for (const auto& [key, value] : options.Data)
-        SetProperty(args.properties, key, value);
     return args;
+}
+
+RealtimeProperties PhotonRoomClient::NewRoomProperties(const RoomOptions& options) {
+    RealtimeProperties properties = RoomListingData::ForNewRoom(options);
+    for (const auto& [key, value] : options.Data)
+        SetProperty(properties, key, value);
+    return properties;
 }
 
 std::shared_ptr<PhotonOperation> PhotonRoomClient::BeginCreateRoom(const RoomOptions& options, std::string nickname) {
@@ -392,10 +402,12 @@ bool PhotonRoomClient::EnsureOnMaster() {
         _expectDisconnect = false;
         _connectStartedMs = LocalMs();
         _connectReportPending = true;
-        const RealtimeRoute route{.stream = UseWebSockets, .fallBack = !UseWebSockets, .tls = _relay.tls};
+        _connectOverWebSockets = UseWebSockets;
+        const RealtimeRoute route{
+            .stream = _connectOverWebSockets, .fallBack = !_connectOverWebSockets, .tls = _relay.tls};
         if (!_client->Connect(_relay.host, _relay.port, _signIn, route)) _warn("Photon refused to start connecting");
     }
-    return state == State::OnMaster || state == State::JoiningLobby || state == State::InLobby;
+    return IsOnMasterState(state);
 }
 
 void PhotonRoomClient::TickListing(int64_t now) {
@@ -483,7 +495,7 @@ void PhotonRoomClient::OnConnectedToMaster(const std::string& region) {
     _status = fmt::format("Connected ({}, {})", region, overStream ? "wss" : "udp");
     ClearRoomList();
     if (!std::exchange(_connectReportPending, false)) return;
-    const ConnectionReport report{.RequestedWebSockets = UseWebSockets,
+    const ConnectionReport report{.RequestedWebSockets = _connectOverWebSockets,
                                   .UsedWebSockets = overStream,
                                   .Seconds = static_cast<float>(LocalMs() - _connectStartedMs) / 1000,
                                   .Region = region};

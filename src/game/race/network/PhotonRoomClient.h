@@ -103,6 +103,8 @@ public:
     std::shared_ptr<PhotonOperation> BeginListRooms();
     std::shared_ptr<PhotonOperation> BeginCloseRoom();
     std::vector<RoomListing> ReadRooms() const;
+    /// A new room's properties: its lobby properties, then its data, which replaces a lobby property of the same key.
+    static Engine::RealtimeProperties NewRoomProperties(const RoomOptions& options);
 
     // The room
     std::optional<Engine::Bytes> ReadRoomData(std::string_view key) const;
@@ -216,6 +218,8 @@ private:
     std::string _credentialsUserId;
     bool _hasCredentials = false;
     bool _connectReportPending = false;
+    /// The protocol that the last connection was started over, which `UseWebSockets` may have changed since.
+    bool _connectOverWebSockets = false;
     int64_t _connectStartedMs = 0;
     int64_t _disconnectingSinceMs = 0;
     std::vector<std::string> _membersAtClose;

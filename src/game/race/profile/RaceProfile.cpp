@@ -140,6 +140,33 @@ bool RaceProfileBackend::IsPlayFab(const std::optional<std::string>& backend) {
     return backend && Strings::EqualsIgnoreCase(Strings::Trim(*backend), PlayFab);
 }
 
+bool RaceProfileSwitch::NeedsImport(const RaceProfileData& data) {
+    return data.LocalState && !data.LocalState->empty() && data.LastBackend != RaceProfileBackend::PlayFab;
+}
+
+bool RaceProfileSwitch::NeedsCarryFromServer(const RaceProfileData& data) {
+    return data.LastBackend == RaceProfileBackend::PlayFab;
+}
+
+int64_t RaceProfileSwitch::Count(const Json& profile, const char* key) {
+    if (!profile.is_object()) return 0;
+    const auto found = profile.find(key);
+    if (found == profile.end() || !found->is_number()) return 0;
+    if (found->is_number_float()) return std::max<int64_t>(0, static_cast<int64_t>(found->get<double>()));
+    return std::max<int64_t>(0, found->get<int64_t>());
+}
+
+Json RaceProfileSwitch::ImportArgs(const Json& profile, const Json& request, int importLimit) {
+    Json args = {{"op", "import"},
+                 {"tickets", Count(profile, "tickets")},
+                 {"trophies", Count(profile, "trophies")},
+                 {"nextTicketInMs", Count(profile, "nextTicketInMs")},
+                 {"importLimit", std::max(0, importLimit)}};
+    for (const char* key : {"cap", "regenSeconds"})
+        if (const auto found = request.find(key); found != request.end()) args[key] = *found;
+    return args;
+}
+
 void PendingRaceClaim::Describe(Fields& f) {
     f("RaceKey", RaceKey);
     f("Place", Place);

@@ -157,4 +157,16 @@ struct RaceProfileData {
     void Describe(Fields& f);
 };
 
+/// When the race profile moves between the device's rules and the backend, and what moves with it.
+namespace RaceProfileSwitch {
+/// The device kept a state and the backend has not answered for it yet: it is handed over first.
+bool NeedsImport(const RaceProfileData& data);
+/// The backend held the profile last: the device's old state is dropped and restarted from it.
+bool NeedsCarryFromServer(const RaceProfileData& data);
+/// A whole number of at least 0 from an integer or float token, truncated; anything else is 0.
+int64_t Count(const Json& profile, const char* key);
+/// The "import" request of a settled device profile, with the ticket rules of `request`.
+Json ImportArgs(const Json& profile, const Json& request, int importLimit);
+} // namespace RaceProfileSwitch
+
 } // namespace Vostrelin

@@ -21,13 +21,6 @@ std::string OpOf(const Json& args) {
     return op != args.end() && op->is_string() ? op->get<std::string>() : std::string{};
 }
 
-/// A whole number of at least 0 from a number token; anything else is 0.
-int64_t Count(const Json& profile, const char* key) {
-    const auto found = profile.find(key);
-    if (found == profile.end() || !found->is_number()) return 0;
-    return std::max<int64_t>(0, static_cast<int64_t>(found->get<double>()));
-}
-
 std::string NewPurchaseId() {
     return Strings::Replace(Crypto::NewGuid(), "-", "");
 }
@@ -169,17 +162,10 @@ Task<RaceFunctionResult> RaceProfileService::CallServerAsync(Json args, Cancella
 Task<std::optional<RaceFunctionResult>> RaceProfileService::ImportLocalProfileAsync(Json request,
                                                                                     CancellationToken ct) {
     const RaceProfileData& data = Data();
-    if (!data.LocalState || data.LocalState->empty() || data.LastBackend == RaceProfileBackend::PlayFab)
-        co_return std::nullopt;
+    if (!RaceProfileSwitch::NeedsImport(data)) co_return std::nullopt;
     const Json settle = {{"op", "profile"}, {"cap", request["cap"]}, {"regenSeconds", request["regenSeconds"]}};
     const Json profile = RaceRules::Handle(*data.LocalState, settle, LocalNowMs(), LocalLimits).Response["profile"];
-    const Json import = {{"op", "import"},
-                         {"tickets", Count(profile, "tickets")},
-                         {"trophies", Count(profile, "trophies")},
-                         {"nextTicketInMs", Count(profile, "nextTicketInMs")},
-                         {"importLimit", std::max(0, Config().ProfileImportLimit)},
-                         {"cap", request["cap"]},
-                         {"regenSeconds", request["regenSeconds"]}};
+    const Json import = RaceProfileSwitch::ImportArgs(profile, request, Config().ProfileImportLimit);
     RaceFunctionResult result = co_await CallServerAsync(import, ct);
     if (result.IsTransient) {
         Log::Warning("{} import: {}, sent again with the next call", LogTag, result.Error);
@@ -197,7 +183,7 @@ Task<std::optional<RaceFunctionResult>> RaceProfileService::ImportLocalProfileAs
 RaceFunctionResult RaceProfileService::CallLocal(const Json& args) {
     const int64_t nowMs = LocalNowMs();
     RaceProfileData& data = Data();
-    if (data.LastBackend == RaceProfileBackend::PlayFab) data.LocalState.reset();
+    if (RaceProfileSwitch::NeedsCarryFromServer(data)) data.LocalState.reset();
     const std::optional<std::string> stored = data.LocalState ? data.LocalState : CarryServerProfile(nowMs);
     RaceRules::Outcome outcome = RaceRules::Handle(stored.value_or(""), args, nowMs, LocalLimits);
     // An unchanged repeat at the same clock has nothing new to keep.
@@ -219,7 +205,7 @@ std::optional<std::string> RaceProfileService::CarryServerProfile(int64_t nowMs)
     const double seconds = profile->SecondsToNextTicket(Now());
     std::optional<int64_t> anchor;
     if (tickets < profile->Cap && seconds > 0)
-        anchor = nowMs - static_cast<int64_t>((profile->RegenSeconds - seconds) * 1000);
+        anchor = static_cast<int64_t>(static_cast<double>(nowMs) - (profile->RegenSeconds - seconds) * 1000);
     return RaceRules::StateJson(tickets, anchor, profile->Trophies);
 }
 

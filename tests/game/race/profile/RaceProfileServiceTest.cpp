@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/net/Network.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
@@ -77,12 +78,50 @@ TEST(RaceAnalytics, TextsAreOneLineAndCutBetweenCharacters) {
     EXPECT_NO_THROW((void)Json(text).dump());
 }
 
+// The device's state goes to the backend once, until the backend answers for it; the counts sent are whole and never
+// negative, whatever the settled profile holds.
+TEST(RaceProfileSwitch, ImportsTheDeviceStateUntilTheBackendAnswersAndSendsWholeCounts) {
+    struct Case {
+        std::optional<std::string> localState, lastBackend;
+        bool import, carry;
+    };
+    for (const Case& c :
+         {Case{std::nullopt, std::nullopt, false, false}, Case{"", "local", false, false},
+          Case{"{}", std::nullopt, true, false}, Case{"{}", "local", true, false}, Case{"{}", "PlayFab", true, false},
+          Case{"{}", "playfab", false, true}, Case{std::nullopt, "playfab", false, true}}) {
+        SCOPED_TRACE(c.localState.value_or("none") + " after " + c.lastBackend.value_or("none"));
+        RaceProfileData data;
+        data.LocalState = c.localState;
+        data.LastBackend = c.lastBackend;
+        EXPECT_EQ(RaceProfileSwitch::NeedsImport(data), c.import);
+        EXPECT_EQ(RaceProfileSwitch::NeedsCarryFromServer(data), c.carry);
+    }
+
+    const Json profile = {{"tickets", 2.9}, {"trophies", 15}, {"nextTicketInMs", -4}, {"dollars", "7"}};
+    EXPECT_EQ(RaceProfileSwitch::Count(profile, "dollars"), 0);
+    EXPECT_EQ(RaceProfileSwitch::Count(profile, "missing"), 0);
+    EXPECT_EQ(RaceProfileSwitch::Count(Json(), "tickets"), 0);
+    EXPECT_EQ(RaceProfileSwitch::ImportArgs(profile, {{"op", "start"}, {"cap", 3}, {"regenSeconds", 900}}, 1).dump(),
+              Json({{"op", "import"},
+                    {"tickets", 2},
+                    {"trophies", 15},
+                    {"nextTicketInMs", 0},
+                    {"importLimit", 1},
+                    {"cap", 3},
+                    {"regenSeconds", 900}})
+                  .dump());
+    EXPECT_EQ(RaceProfileSwitch::ImportArgs(profile, {}, -2)["importLimit"], 0);
+}
+
 /// A whole game whose race profile the embedded server keeps, or the device's own rules.
 class RaceProfileServiceTest : public testing::Test {
 protected:
-    void Start(const char* backend) {
+    /// `dataDir`: a folder kept across games, so that the next one starts from this one's save.
+    void Start(const char* backend, std::filesystem::path dataDir = {}) {
+        game.reset();
         game = std::make_unique<Tools::Driver>(
-            Tools::DriverOptions{.remoteConfig = {{"multiplayer", {{"profile_backend", backend}}}},
+            Tools::DriverOptions{.dataDir = std::move(dataDir),
+                                 .remoteConfig = {{"multiplayer", {{"profile_backend", backend}}}},
                                  .tutorials = false,
                                  .servicesOnly = true});
         game->WaitForBoot();
@@ -109,6 +148,37 @@ protected:
 
     std::unique_ptr<Tools::Driver> game;
 };
+
+// The profile follows the player between the device's rules and the server: the server's tickets and timer go on on
+// the device, and the device's go over to the server once, before the first request there.
+TEST_F(RaceProfileServiceTest, TicketsTrophiesAndTheTimerFollowTheProfileBetweenTheServerAndTheDevice) {
+    Engine::Files::TemporaryFolder save;
+    Start("playfab", save.Path());
+    ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
+    ASSERT_EQ(Profile().TicketsNow(), 2);
+
+    Start("local", save.Path());
+    const RaceFunctionResult local = Await(Profile().RefreshAsync({}));
+    ASSERT_TRUE(local.Ok) << local.Error;
+    EXPECT_EQ(local.Profile->Tickets, 2) << "carried from the server's last answer";
+    EXPECT_LE(local.Profile->NextTicketInMs, 900'000) << "the server's timer goes on";
+    EXPECT_GT(local.Profile->NextTicketInMs, 880'000);
+    EXPECT_EQ(Profile().Data().LastBackend, RaceProfileBackend::Local);
+    ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:2"}}, {})).Spent);
+
+    int imports = 0;
+    Start("playfab", save.Path());
+    Profile().OnImported.Subscribe(this, [&imports](const RaceFunctionResult&) { ++imports; });
+    const RaceFunctionResult server = Await(Profile().RefreshAsync({}));
+    ASSERT_TRUE(server.Ok) << server.Error;
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(Profile().Data().LastBackend, RaceProfileBackend::PlayFab);
+    EXPECT_EQ(server.Profile->Tickets, 1) << "the device's state went over";
+    Await(Profile().RefreshAsync({}));
+    EXPECT_EQ(imports, 1) << "handed over once";
+    Profile().OnImported.Unsubscribe(this);
+    game.reset();
+}
 
 TEST_F(RaceProfileServiceTest, ARefusedPurchaseRefundsItsRubiesOnceWhileAFlushRunsBesideIt) {
     Start("playfab");
