@@ -1,6 +1,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/database/LevelsDatabase.h"
@@ -183,6 +184,63 @@ TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefau
     Game().Wait(1);
     Game().Tap("\"RIGHT\"");
     EXPECT_EQ(Await(answered), 1);
+}
+
+// The host waits alone: their seat first with the badge, the rest empty up to the room's size, the code to share, and
+// START dimmed until someone joins. Back asks before leaving; STAY keeps the room, LEAVE goes back to the race menu.
+TEST_F(RaceMenusTest, AFriendsRoomHostSeesTheirSeatTheCodeAndADimStartAndIsAskedBeforeLeaving) {
+    EnterRaceMenu();
+    MultiplayerRoomService& room = Get<MultiplayerRoomService>();
+    MultiplayerPopups& popups = Get<MultiplayerPopups>();
+    const std::string code = Await(room.CreateFriendsRoomAsync({}));
+    popups.ShowRoom();
+    Game().WaitFor("\"WAITING FOR FRIENDS\"", 10);
+    Game().Wait(1);
+    // Parts that are hidden are looked up under the popup's body, which the driver finds only while they show.
+    Node& body = *Game().Find("Body/Seats").at(0)->Parent();
+    const auto node = [&](std::string_view path) {
+        const Ref<Node> found = body.Find(path);
+        if (!found) throw std::runtime_error("no " + std::string(path));
+        return found;
+    };
+    const auto text = [&](std::string_view path) { return node(path)->Get<Text>()->GetText(); };
+    ASSERT_TRUE(room.Room);
+    const int capacity = room.Room->Capacity;
+    ASSERT_GE(capacity, 2);
+    ASSERT_LE(capacity, 4) << "the template has four seats";
+    EXPECT_EQ(text("Status"), "your host code : <color=#21FF00>" + code + "</color>");
+    EXPECT_EQ(text("PlayersFound"), fmt::format("<color=#21FF00>1/{}</color> players in room", capacity));
+    EXPECT_EQ(text("Seats/Seat0/Nickname"), "<noparse>Oink</noparse>");
+    EXPECT_TRUE(node("Seats/Seat0/You")->IsActiveSelf());
+    EXPECT_FALSE(node("Seats/Seat0/Empty")->IsActiveSelf());
+    for (int i = 1; i < 4; ++i) {
+        const std::string seat = fmt::format("Seats/Seat{}", i);
+        EXPECT_EQ(node(seat)->IsActiveSelf(), i < capacity) << seat;
+        if (i >= capacity) continue;
+        EXPECT_EQ(text(seat + "/Nickname"), "empty") << seat;
+        EXPECT_TRUE(node(seat + "/Empty")->IsActiveSelf()) << seat;
+        EXPECT_FALSE(node(seat + "/You")->IsActiveSelf()) << seat;
+    }
+    EXPECT_FALSE(node("Opponents")->IsActiveSelf());
+    ASSERT_TRUE(node("Start")->IsActiveSelf());
+    EXPECT_FALSE(node("Start/StartButton")->Get<Button>()->Interactable()) << "START for a host alone";
+
+    Game().Tap("CloseButton");
+    Game().WaitFor("\"STAY\"", 10);
+    EXPECT_TRUE(Game().IsVisible("\"You will be removed from the room.\nLeave?\""));
+    Game().Wait(1);
+    Game().Tap("\"STAY\"");
+    Game().Wait(1.5);
+    EXPECT_TRUE(popups.IsRoomOpen());
+    EXPECT_TRUE(room.Room);
+
+    Game().Tap("CloseButton");
+    Game().WaitFor("\"LEAVE\"", 10);
+    Game().Wait(1);
+    Game().Tap("\"LEAVE\"");
+    Game().WaitUntil([&] { return !popups.IsRoomOpen(); }, "the room popup to close", 10);
+    EXPECT_FALSE(room.Room);
+    Game().WaitFor("\"QUICK RACE\"", 10);
 }
 
 // A race lost with the connection is told once the connection is back: nothing covers the blocking popup, and the
