@@ -95,6 +95,42 @@ TEST_F(RaceLeaderboardViewTest, AWaitingRewardPulsesWhatTheClaimButtonHoldsUntil
         EXPECT_EQ(button.Find(held)->LocalScale().x, 1) << held;
 }
 
+// The board lays its rows out 145 high with 10 between them, binds only the rows near the viewport and keeps a focus
+// inside the content: a short list starts at the top, and the last row of a long one sits at the viewport's bottom.
+TEST_F(RaceLeaderboardViewTest, TheBoardBindsTheRowsNearItsViewportAndKeepsAFocusInsideTheList) {
+    Boot();
+    const auto board = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 2000}, "children": [
+        {"name": "Board", "use": "ui/popups/RaceLeaderboardPopup"}]})"));
+    const Ref<Node> root = Game().Services().Instantiate(board);
+    RaceLeaderboardPopupView& view = *root->GetInChildren<RaceLeaderboardPopupView>();
+    const UiRect& content = UiRect::Of(*root->FindDescendant("Content"));
+    const float viewport = UiRect::Of(*root->FindDescendant("Scroll")).Height();
+    ASSERT_GT(viewport, 5 * 155.0f) << "the board shows at least five rows";
+    const auto entry = [](int i) { return RaceLeaderboardEntry{.Rank = i + 1, .Place = i + 1, .Nickname = "R"}; };
+    const auto active = [&] {
+        return std::ranges::count_if(content.GetNode().ChildList(),
+                                     [](const auto& row) { return row->IsActiveSelf(); });
+    };
+
+    view.ShowList(3, 2, -1, entry, [](int) { return Sprite(); });
+    Game().Wait(0.1);
+    EXPECT_EQ(content.Height(), 3 * 155 - 10);
+    EXPECT_EQ(content.AnchoredPosition().y, 0) << "a list shorter than the viewport does not scroll";
+    EXPECT_EQ(active(), 3);
+
+    view.ShowList(100, 99, -1, entry, [](int) { return Sprite(); });
+    Game().Wait(0.1);
+    EXPECT_EQ(content.Height(), 100 * 155 - 10);
+    EXPECT_NEAR(content.AnchoredPosition().y, content.Height() - viewport, 0.01);
+    EXPECT_EQ(view.ShownRange().second, 99);
+    EXPECT_LE(active(), static_cast<long>(std::ceil(viewport / 155)) + 1 + 2 * 2);
+
+    view.ShowList(100, 0, -1, entry, [](int) { return Sprite(); });
+    Game().Wait(0.1);
+    EXPECT_EQ(content.AnchoredPosition().y, 0);
+    EXPECT_EQ(view.ShownRange().first, 0);
+}
+
 /// The game in its race menu, through the promo that an open feature shows once in an idle lobby.
 class RaceMenusTest : public GameTest {
 protected:
