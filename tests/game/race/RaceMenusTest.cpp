@@ -74,14 +74,20 @@ TEST(RaceMenuTextsTest, WaitsAndClocksRoundUpAndNeverGoBelowZero) {
     EXPECT_EQ(MultiplayerRoomRowView::Status(room, 0), "FULL");
 }
 
-class RaceLeaderboardViewTest : public GameTest {};
+/// The board's popup alone, over a booted game.
+class RaceLeaderboardViewTest : public GameTest {
+protected:
+    Ref<Node> OpenBoard() {
+        Boot();
+        const auto board = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 2000}, "children": [
+            {"name": "Board", "use": "ui/popups/RaceLeaderboardPopup"}]})"));
+        return Game().Services().Instantiate(board);
+    }
+};
 
 // The header's claim button calls for a waiting reward: what it holds pulses, the button keeps its size.
 TEST_F(RaceLeaderboardViewTest, AWaitingRewardPulsesWhatTheClaimButtonHoldsUntilItIsGone) {
-    Boot();
-    const auto board = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 2000}, "children": [
-        {"name": "Board", "use": "ui/popups/RaceLeaderboardPopup"}]})"));
-    const Ref<Node> root = Game().Services().Instantiate(board);
+    const Ref<Node> root = OpenBoard();
     RaceLeaderboardPopupView& view = *root->GetInChildren<RaceLeaderboardPopupView>();
     view.SetSeasonEnd(-1, true, false, 2);
     Game().Wait(0.3);
@@ -98,10 +104,7 @@ TEST_F(RaceLeaderboardViewTest, AWaitingRewardPulsesWhatTheClaimButtonHoldsUntil
 // The board lays its rows out 145 high with 10 between them, binds only the rows near the viewport and keeps a focus
 // inside the content: a short list starts at the top, and the last row of a long one sits at the viewport's bottom.
 TEST_F(RaceLeaderboardViewTest, TheBoardBindsTheRowsNearItsViewportAndKeepsAFocusInsideTheList) {
-    Boot();
-    const auto board = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 2000}, "children": [
-        {"name": "Board", "use": "ui/popups/RaceLeaderboardPopup"}]})"));
-    const Ref<Node> root = Game().Services().Instantiate(board);
+    const Ref<Node> root = OpenBoard();
     RaceLeaderboardPopupView& view = *root->GetInChildren<RaceLeaderboardPopupView>();
     const UiRect& content = UiRect::Of(*root->FindDescendant("Content"));
     const float viewport = UiRect::Of(*root->FindDescendant("Scroll")).Height();
