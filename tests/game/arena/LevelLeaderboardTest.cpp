@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/arena/LevelLeaderboardPopupController.h"
 #include "game/arena/LevelLeaderboardService.h"
@@ -280,6 +281,40 @@ TEST_F(LevelBoardRowTest, TheListTakesItsEasesFromTheTemplateAndPlacesItsRowsInP
         {}, Ref(UiRect::Of(*content)), [] { return Ref<Node>(); },
         [](Node& row) -> UiRect& { return UiRect::Of(row); });
     EXPECT_FALSE(content->Require<VerticalLayoutGroup>().IsEnabled());
+}
+
+// A scroll during the rows' slide-in hands sliding rows to new places: those come to rest there at once.
+TEST_F(LevelBoardRowTest, ARowBoundAgainWhileItSlidesInRestsInItsNewPlace) {
+    const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
+    const Ref<Node> list = Spawn(R"({"UiRect": {"size": [400, 400]}, "ScrollView": {"content": "Content"},
+        "children": [{"name": "Content", "UiRect": {"size": [400, 0]}}]})",
+                                 canvas);
+    const Ref<Node> contentNode = list->Find("Content");
+    UiRect& content = UiRect::Of(*contentNode);
+    RowRecycler rows;
+    rows.RowHeight = 100;
+    rows.Spacing = 0;
+    rows.BufferRows = 0;
+    rows.Setup(
+        Ref(list->Require<ScrollView>()), Ref(content),
+        [&] {
+            return Spawn(R"({"UiRect": {}, "children": [{"name": "Body", "UiRect": {"size": [400, 100]}}]})",
+                         contentNode);
+        },
+        [](Node& row) -> UiRect& { return UiRect::Of(*row.Find("Body")); });
+    std::map<int, Node*> bound;
+    rows.Show(40, 0, [&](Node& row, int index) { bound[index] = &row; });
+    rows.PlayEnter();
+    runtime.RunFor(0.1);
+    ASSERT_GT(UiRect::Of(*bound.at(0)->Find("Body")).AnchoredPosition().x, 1) << "the rows slide in";
+
+    content.SetAnchoredPosition({0, 2000});
+    runtime.RunFrame();
+    ASSERT_TRUE(bound.contains(20)) << "the scroll binds the rows near its place";
+    for (const int index : {20, 21, 22})
+        EXPECT_EQ(UiRect::Of(*bound.at(index)->Find("Body")).AnchoredPosition().x, 0) << index;
+    runtime.RunFor(0.2);
+    EXPECT_EQ(UiRect::Of(*bound.at(20)->Find("Body")).AnchoredPosition().x, 0) << "no slide goes on";
 }
 
 TEST_F(LevelBoardRowTest, ThePlayersRowShowsItsOwnPictureWhileLoadingAndAfterAndAPooledRowGetsItsOwnBack) {

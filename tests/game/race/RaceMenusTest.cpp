@@ -1,6 +1,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/database/LevelsDatabase.h"
@@ -73,14 +74,20 @@ TEST(RaceMenuTextsTest, WaitsAndClocksRoundUpAndNeverGoBelowZero) {
     EXPECT_EQ(MultiplayerRoomRowView::Status(room, 0), "FULL");
 }
 
-class RaceLeaderboardViewTest : public GameTest {};
+/// The board's popup alone, over a booted game.
+class RaceLeaderboardViewTest : public GameTest {
+protected:
+    Ref<Node> OpenBoard() {
+        Boot();
+        const auto board = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 2000}, "children": [
+            {"name": "Board", "use": "ui/popups/RaceLeaderboardPopup"}]})"));
+        return Game().Services().Instantiate(board);
+    }
+};
 
 // The header's claim button calls for a waiting reward: what it holds pulses, the button keeps its size.
 TEST_F(RaceLeaderboardViewTest, AWaitingRewardPulsesWhatTheClaimButtonHoldsUntilItIsGone) {
-    Boot();
-    const auto board = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 2000}, "children": [
-        {"name": "Board", "use": "ui/popups/RaceLeaderboardPopup"}]})"));
-    const Ref<Node> root = Game().Services().Instantiate(board);
+    const Ref<Node> root = OpenBoard();
     RaceLeaderboardPopupView& view = *root->GetInChildren<RaceLeaderboardPopupView>();
     view.SetSeasonEnd(-1, true, false, 2);
     Game().Wait(0.3);
@@ -92,6 +99,39 @@ TEST_F(RaceLeaderboardViewTest, AWaitingRewardPulsesWhatTheClaimButtonHoldsUntil
     Game().Wait(0.3);
     for (const char* held : {"Gift", "Label"})
         EXPECT_EQ(button.Find(held)->LocalScale().x, 1) << held;
+}
+
+// The board lays its rows out 145 high with 10 between them, binds only the rows near the viewport and keeps a focus
+// inside the content: a short list starts at the top, and the last row of a long one sits at the viewport's bottom.
+TEST_F(RaceLeaderboardViewTest, TheBoardBindsTheRowsNearItsViewportAndKeepsAFocusInsideTheList) {
+    const Ref<Node> root = OpenBoard();
+    RaceLeaderboardPopupView& view = *root->GetInChildren<RaceLeaderboardPopupView>();
+    const UiRect& content = UiRect::Of(*root->FindDescendant("Content"));
+    const float viewport = UiRect::Of(*root->FindDescendant("Scroll")).Height();
+    ASSERT_GT(viewport, 5 * 155.0f) << "the board shows at least five rows";
+    const auto entry = [](int i) { return RaceLeaderboardEntry{.Rank = i + 1, .Place = i + 1, .Nickname = "R"}; };
+    const auto active = [&] {
+        return std::ranges::count_if(content.GetNode().ChildList(),
+                                     [](const auto& row) { return row->IsActiveSelf(); });
+    };
+
+    view.ShowList(3, 2, -1, entry, [](int) { return Sprite(); });
+    Game().Wait(0.1);
+    EXPECT_EQ(content.Height(), 3 * 155 - 10);
+    EXPECT_EQ(content.AnchoredPosition().y, 0) << "a list shorter than the viewport does not scroll";
+    EXPECT_EQ(active(), 3);
+
+    view.ShowList(100, 99, -1, entry, [](int) { return Sprite(); });
+    Game().Wait(0.1);
+    EXPECT_EQ(content.Height(), 100 * 155 - 10);
+    EXPECT_NEAR(content.AnchoredPosition().y, content.Height() - viewport, 0.01);
+    EXPECT_EQ(view.ShownRange().second, 99);
+    EXPECT_LE(active(), static_cast<long>(std::ceil(viewport / 155)) + 1 + 2 * 2);
+
+    view.ShowList(100, 0, -1, entry, [](int) { return Sprite(); });
+    Game().Wait(0.1);
+    EXPECT_EQ(content.AnchoredPosition().y, 0);
+    EXPECT_EQ(view.ShownRange().first, 0);
 }
 
 /// The game in its race menu, through the promo that an open feature shows once in an idle lobby.
@@ -183,6 +223,63 @@ TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefau
     Game().Wait(1);
     Game().Tap("\"RIGHT\"");
     EXPECT_EQ(Await(answered), 1);
+}
+
+// The host waits alone: their seat first with the badge, the rest empty up to the room's size, the code to share, and
+// START dimmed until someone joins. Back asks before leaving; STAY keeps the room, LEAVE goes back to the race menu.
+TEST_F(RaceMenusTest, AFriendsRoomHostSeesTheirSeatTheCodeAndADimStartAndIsAskedBeforeLeaving) {
+    EnterRaceMenu();
+    MultiplayerRoomService& room = Get<MultiplayerRoomService>();
+    MultiplayerPopups& popups = Get<MultiplayerPopups>();
+    const std::string code = Await(room.CreateFriendsRoomAsync({}));
+    popups.ShowRoom();
+    Game().WaitFor("\"WAITING FOR FRIENDS\"", 10);
+    Game().Wait(1);
+    // Parts that are hidden are looked up under the popup's body, which the driver finds only while they show.
+    Node& body = *Game().Find("Body/Seats").at(0)->Parent();
+    const auto node = [&](std::string_view path) {
+        const Ref<Node> found = body.Find(path);
+        if (!found) throw std::runtime_error("no " + std::string(path));
+        return found;
+    };
+    const auto text = [&](std::string_view path) { return node(path)->Get<Text>()->GetText(); };
+    ASSERT_TRUE(room.Room);
+    const int capacity = room.Room->Capacity;
+    ASSERT_GE(capacity, 2);
+    ASSERT_LE(capacity, 4) << "the template has four seats";
+    EXPECT_EQ(text("Status"), "your host code : <color=#21FF00>" + code + "</color>");
+    EXPECT_EQ(text("PlayersFound"), fmt::format("<color=#21FF00>1/{}</color> players in room", capacity));
+    EXPECT_EQ(text("Seats/Seat0/Nickname"), "<noparse>Oink</noparse>");
+    EXPECT_TRUE(node("Seats/Seat0/You")->IsActiveSelf());
+    EXPECT_FALSE(node("Seats/Seat0/Empty")->IsActiveSelf());
+    for (int i = 1; i < 4; ++i) {
+        const std::string seat = fmt::format("Seats/Seat{}", i);
+        EXPECT_EQ(node(seat)->IsActiveSelf(), i < capacity) << seat;
+        if (i >= capacity) continue;
+        EXPECT_EQ(text(seat + "/Nickname"), "empty") << seat;
+        EXPECT_TRUE(node(seat + "/Empty")->IsActiveSelf()) << seat;
+        EXPECT_FALSE(node(seat + "/You")->IsActiveSelf()) << seat;
+    }
+    EXPECT_FALSE(node("Opponents")->IsActiveSelf());
+    ASSERT_TRUE(node("Start")->IsActiveSelf());
+    EXPECT_FALSE(node("Start/StartButton")->Get<Button>()->Interactable()) << "START for a host alone";
+
+    Game().Tap("CloseButton");
+    Game().WaitFor("\"STAY\"", 10);
+    EXPECT_TRUE(Game().IsVisible("\"You will be removed from the room.\nLeave?\""));
+    Game().Wait(1);
+    Game().Tap("\"STAY\"");
+    Game().Wait(1.5);
+    EXPECT_TRUE(popups.IsRoomOpen());
+    EXPECT_TRUE(room.Room);
+
+    Game().Tap("CloseButton");
+    Game().WaitFor("\"LEAVE\"", 10);
+    Game().Wait(1);
+    Game().Tap("\"LEAVE\"");
+    Game().WaitUntil([&] { return !popups.IsRoomOpen(); }, "the room popup to close", 10);
+    EXPECT_FALSE(room.Room);
+    Game().WaitFor("\"QUICK RACE\"", 10);
 }
 
 // A race lost with the connection is told once the connection is back: nothing covers the blocking popup, and the

@@ -48,6 +48,46 @@ TEST_F(RaceShopTest, RaceDollarsBuyRubiesAndASkinAndThePriceLeavesWithTheReward)
     EXPECT_TRUE(Get<SkinsService>().IsUnlocked("robo"));
 }
 
+// Of five offers the four slots show the first four that the player may still buy: a skin already owned gives its
+// slot to the next. A bought skin leaves its slot at once; a bought item of the swag inventory keeps its own.
+TEST_F(RaceShopTest, TheSlotsSkipAnOwnedSkinAndABoughtSkinAloneLeavesItsSlot) {
+    options.remoteConfig["race_shop"] = ParseJson(R"({"Offers": [
+        {"Price": 10, "Reward": {"SkuId": "Skin", "SkinId": "robo"}},
+        {"Price": 10, "Reward": {"SkuId": "SwagItem", "ItemId": "cowboy_hat"}},
+        {"Price": 1, "Reward": {"SkuId": "Currency", "Currency": "Rubies", "Amount": 1}},
+        {"Price": 2, "Reward": {"SkuId": "Currency", "Currency": "Rubies", "Amount": 10}},
+        {"Price": 3, "Reward": {"SkuId": "Currency", "Currency": "Rubies", "Amount": 30}}]})");
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::MpDollar, 100);
+    const auto open = [this] {
+        Get<MultiplayerPopups>().ShowShop();
+        Game().WaitFor("\"RACE SHOP\"");
+        Game().Wait(1);
+    };
+    const auto slot = [this](const char* name) { return Game().Find("Body/Offers").at(0)->Find(name); };
+    const auto amount = [&](const char* name) {
+        return slot(name)->FindDescendant("Amount")->Require<Text>().GetText();
+    };
+
+    open();
+    EXPECT_EQ(amount("Second"), "") << "an offer of one shows no amount";
+    EXPECT_EQ(amount("Fourth"), "10");
+    // Both bought in one go, as two quick taps would.
+    RaceShopPopupView& view = *slot("First")->GetInParent<RaceShopPopupView>();
+    view.BuyClicked.Raise(0);
+    view.BuyClicked.Raise(1);
+    EXPECT_FALSE(slot("First")->IsActiveSelf()) << "the bought skin";
+    EXPECT_TRUE(slot("Second")->IsActiveSelf()) << "the bought hat";
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::MpDollar), 80);
+
+    Game().Restart();
+    Game().WaitForState("LobbyState", 60);
+    ASSERT_TRUE(Get<SkinsService>().IsUnlocked("robo"));
+    open();
+    EXPECT_EQ(amount("First"), "") << "the hat, offered again";
+    EXPECT_EQ(amount("Fourth"), "30") << "the fifth offer takes the owned skin's slot";
+}
+
 // The balance and the prices stand in groups of three, as every other board writes its amounts.
 TEST_F(RaceShopTest, TheBalanceAndThePricesStandInGroupsOfThree) {
     options.remoteConfig["race_shop"] = ParseJson(R"({"Offers": [

@@ -17,6 +17,8 @@ public:
     /// Its own flag and those of the canvas groups above it.
     bool IsInteractable() const;
     SelectionState CurrentState() const;
+    /// The share of its height that a press takes away; 0 leaves it still under the finger.
+    void SetSquash(float squash) { _squash = squash; }
     /// Shows the current state again, as after a change in a canvas group above.
     void RefreshState(bool instant = false);
 

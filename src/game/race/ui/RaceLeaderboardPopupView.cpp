@@ -44,6 +44,7 @@ void RaceLeaderboardRowView::ShowMedal(int rank) {
         if (medal) _medal->SetSprite(_medalSprites[static_cast<size_t>(rank - 1)]);
     }
     _rankText->GetNode().SetActive(!medal);
+    _rankText->SetEnabled(!medal);
 }
 
 void RaceLeaderboardRowView::SetMe(bool me) {
@@ -75,6 +76,12 @@ void RaceLeaderboardRowView::BindLoading(int rank) {
     _nicknameText->SetText(LoadingText);
     _matchesText->SetText("");
     _trophiesText->SetText("");
+}
+
+RaceLeaderboardPopupView::RaceLeaderboardPopupView() {
+    // The board's own row sizes, where its template gives none.
+    _rows.RowHeight = 145;
+    _rows.Spacing = 10;
 }
 
 void RaceLeaderboardPopupView::Describe(Fields& f) {
@@ -113,7 +120,13 @@ void RaceLeaderboardPopupView::OnCreate() {
         },
         [](Node& row) -> UiRect& { return row.Get<RaceLeaderboardRowView>()->Body(); });
     _rows.RangeShown.Subscribe(this, [this](int first, int last) { RangeShown.Raise(first, last); });
-    _playerRow->GetNode().GetOrAdd<Button>().clicked.Subscribe(this, [this] { MeClicked.Raise(); });
+    Button* me = _playerRow->GetNode().Get<Button>();
+    if (!me) {
+        // Added for the tap alone: the pinned row keeps still under the finger.
+        me = &_playerRow->GetNode().Add<Button>();
+        me->SetSquash(0);
+    }
+    me->clicked.Subscribe(this, [this] { MeClicked.Raise(); });
     _seasonRewardButton->clicked.Subscribe(this, [this] { RewardClicked.Raise(); });
 }
 

@@ -62,6 +62,7 @@ public:
     static constexpr char FailedText[] = "Could not load the leaderboard.\nTry again later.";
     static constexpr char EmptyText[] = "No results this season yet.";
 
+    RaceLeaderboardPopupView();
     void Describe(Fields& f) override;
 
     void ShowList(int count, int focusIndex, int meIndex, EntryAt entryAt, PortraitOf portrait);

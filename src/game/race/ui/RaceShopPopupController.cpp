@@ -299,18 +299,19 @@ Task<> RaceShopPopupController::BuyAsync(int slot, RaceShopOffer offer) {
             Refuse(slot, offer, RaceAnalytics::ShopNotEnough);
             co_return;
         }
+        _analytics->ShopPurchase(slot + 1, offer.Reward.get(), offer.Price, Dollars());
         if (banner) {
             // Credited at once; its counters hold the old balance until its flight lands in the banner.
             for (const CurrencyCredit& credit : _grant->Apply({reward}, CurrencySource::RaceShop).credits)
                 _bannerFlights.push_back({credit.currency, credit.amount, credit.before, from});
         } else {
-            if (reward->As<SkinReward>() || reward->As<SwagItemReward>()) View().HideOffer(slot);
+            // A skin is bought once; the shop offers it no more.
+            if (offer.Reward->As<SkinReward>()) View().HideOffer(slot);
             // A handler applies its reward before its first wait, so inside the batch.
             granted = _rewards->AcquireReward(reward, {}, CurrencySource::RaceShop);
         }
         batch.Commit();
     }
-    _analytics->ShopPurchase(slot + 1, offer.Reward.get(), offer.Price, Dollars());
     if (banner && !_bannerRunning) RunBannerAsync().Forget();
     co_await granted;
 }

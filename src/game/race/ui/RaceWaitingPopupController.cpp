@@ -167,8 +167,8 @@ Task<> RaceWaitingPopupController::OnShow(CancellationToken) {
     _look = Look::None;
     _countdown.reset();
     View().SetCloseEnabled(false);
-    View().StartClicked.Subscribe(this, [this] { _room->Go(); });
-    View().BackClicked.Subscribe(this, [this] { LeaveAsync().Forget(); });
+    View().StartClicked.Subscribe(this, &RaceWaitingPopupController::HandleStart);
+    View().BackClicked.Subscribe(this, &RaceWaitingPopupController::HandleLeave);
     _room->OnRoomChanged.Subscribe(this, &RaceWaitingPopupController::Refresh);
     _room->OnHostChanged.Subscribe(this, &RaceWaitingPopupController::Refresh);
     _room->OnLeftRoom.Subscribe(this, &RaceWaitingPopupController::HandleLeftRoom);
@@ -285,6 +285,15 @@ void RaceWaitingPopupController::RefreshBattle() {
         View().SetStatus(text, true);
     else
         View().SetBattleTimeLeft(text);
+}
+
+void RaceWaitingPopupController::HandleStart() {
+    // The room starts only for the host of a waiting friends room with company.
+    _room->Go();
+}
+
+void RaceWaitingPopupController::HandleLeave() {
+    LeaveAsync().Forget();
 }
 
 Task<> RaceWaitingPopupController::LeaveAsync() {

@@ -102,6 +102,8 @@ private:
     void ShowSeats(int capacity);
     void RefreshCountdown();
     void RefreshBattle();
+    void HandleStart();
+    void HandleLeave();
     void HandleLeftRoom(const std::optional<std::string>& reason);
     Task<> LeaveAsync();
     RaceWaitingPopupView& View() const { return GetView<RaceWaitingPopupView>(); }

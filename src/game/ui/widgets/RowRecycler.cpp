@@ -140,6 +140,10 @@ void RowRecycler::UpdateRows() {
         const Ref<Node> row = _free.back();
         _free.pop_back();
         _rowsByIndex[index] = row;
+        // A row taken over in the middle of a slide comes to rest in its new place.
+        UiRect& body = _body(*row);
+        Tweens::Kill(body);
+        body.SetAnchoredPosition({0, body.AnchoredPosition().y});
         UiRect::Of(*row).SetAnchoredPosition({0, -Stride() * static_cast<float>(index)});
         row->SetActive(true);
         _bind(*row, index);
@@ -182,6 +186,7 @@ void RowRecycler::PlayEnter() {
     const int top = static_cast<int>(std::floor(ScrollY() / Stride()));
     for (const auto& [index, row] : _rowsByIndex) {
         UiRect& body = _body(*row);
+        Tweens::Kill(body);
         body.SetAnchoredPosition({w, body.AnchoredPosition().y});
         _rowTweens.push_back(Tweens::AnchoredMoveX(body, 0, EnterSeconds)
                                  .SetDelay(EnterStepSeconds * static_cast<float>(std::max(0, index - top)))
