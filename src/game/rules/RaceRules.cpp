@@ -5,28 +5,24 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <regex>
 
 namespace Vostrelin::RaceRules {
 namespace {
 
-bool IsAlphanumeric(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-/// 8 to 64 letters or digits.
-bool IsId(std::string_view text) {
-    return text.size() >= 8 && text.size() <= 64 && std::ranges::all_of(text, IsAlphanumeric);
+bool Matches(const std::regex& pattern, const std::string& text) {
+    return std::regex_search(text, pattern);
 }
 
 /// An id, a colon and the round's 1 to 6 digits.
-bool IsRaceKey(std::string_view key) {
-    const size_t colon = key.find(':');
-    if (colon == std::string_view::npos) return false;
-    const std::string_view round = key.substr(colon + 1);
-    return IsId(key.substr(0, colon)) && !round.empty() && round.size() <= 6 && std::ranges::all_of(round, IsDigit);
+bool IsRaceKey(const std::string& key) {
+    static const std::regex pattern(RaceKeyPattern);
+    return Matches(pattern, key);
+}
+
+bool IsPurchaseId(const std::string& id) {
+    static const std::regex pattern(PurchaseIdPattern);
+    return Matches(pattern, id);
 }
 
 std::optional<int64_t> TruncatedValue(const Json& value) {
@@ -41,7 +37,7 @@ std::optional<int64_t> TruncatedValue(const Json& value) {
 }
 
 int NonNegative(const Json& object, const char* key) {
-    return static_cast<int>(std::clamp<int64_t>(Truncated(object, key).value_or(0), 0, INT_MAX));
+    return static_cast<int>(std::clamp<int64_t>(IsInt(object, key).value_or(0), 0, INT_MAX));
 }
 
 std::string StringAt(const Json& object, const char* key) {
@@ -102,10 +98,10 @@ Json GrantJson(const Grant& grant) {
 
 OpResult OpClaim(State& state, const Json& args, int64_t now, const Limits& limits) {
     const std::string key = StringAt(args, "raceKey");
-    const auto racers = Integer(args, "racers");
-    const auto place = Integer(args, "place");
-    const auto trophies = Integer(args, "trophies");
-    const auto dollars = Integer(args, "dollars");
+    const auto racers = IsInt(args, "racers");
+    const auto place = IsInt(args, "place");
+    const auto trophies = IsInt(args, "trophies");
+    const auto dollars = IsInt(args, "dollars");
     if (!IsRaceKey(key) || !racers || *racers < 1 || *racers > MaxRacers || !place || *place < 1 || *place > *racers ||
         !trophies || !dollars)
         return Failure(BadRequest);
@@ -141,8 +137,9 @@ OpResult OpBuyTicket(State& state, const Json& args, int64_t now, const Rules& r
     const std::string source = StringAt(args, "source");
     const std::string id = StringAt(args, "purchaseId");
     std::optional<int64_t> amount = 1;
-    if (args.contains("amount")) amount = Integer(args, "amount");
-    if ((source != "rv" && source != "rubies") || !IsId(id) || !amount || *amount < 1) return Failure(BadRequest);
+    if (args.contains("amount")) amount = IsInt(args, "amount");
+    if ((source != "rv" && source != "rubies") || !IsPurchaseId(id) || !amount || *amount < 1)
+        return Failure(BadRequest);
     if (std::ranges::any_of(state.Buys, [&](const auto& buy) { return buy.first == id; }))
         return Success({{"bought", false}});
     const std::string day = UtcDay(now);
@@ -172,13 +169,13 @@ OpResult OpDevSet(State& state, const Json& args, int64_t now, const Rules& rule
     for (const auto& [key, field] : {std::pair{"tickets", &next.Tickets}, std::pair{"trophies", &next.Trophies},
                                      std::pair{"dollars", &next.Dollars}}) {
         if (!args.contains(key)) continue;
-        const auto value = Integer(args, key);
+        const auto value = IsInt(args, key);
         if (!value || *value < 0) return Failure(BadRequest);
         *field = static_cast<int>(std::min<int64_t>(*value, INT_MAX));
         changed = true;
     }
     if (args.contains("ticketsDelta")) {
-        const auto delta = Integer(args, "ticketsDelta");
+        const auto delta = IsInt(args, "ticketsDelta");
         if (!delta) return Failure(BadRequest);
         next.Tickets = static_cast<int>(
             std::clamp<int64_t>(int64_t{next.Tickets} + std::clamp<int64_t>(*delta, -INT_MAX, INT_MAX), 0, INT_MAX));
@@ -202,7 +199,7 @@ std::optional<int64_t> Truncated(const Json& object, const char* key) {
     return found == object.end() ? std::nullopt : TruncatedValue(*found);
 }
 
-std::optional<int64_t> Integer(const Json& args, const char* key) {
+std::optional<int64_t> IsInt(const Json& args, const char* key) {
     if (!args.is_object()) return std::nullopt;
     const auto found = args.find(key);
     if (found == args.end()) return std::nullopt;
@@ -259,8 +256,8 @@ std::string UtcDay(int64_t unixMs) {
 Rules RulesFrom(const Json& args, const Limits& limits) {
     Rules rules;
     rules.Cap =
-        static_cast<int>(std::clamp<int64_t>(Integer(args, "cap").value_or(DefaultCap), 1, std::max(1, limits.MaxCap)));
-    const int64_t seconds = std::clamp<int64_t>(Integer(args, "regenSeconds").value_or(DefaultRegenSeconds),
+        static_cast<int>(std::clamp<int64_t>(IsInt(args, "cap").value_or(DefaultCap), 1, std::max(1, limits.MaxCap)));
+    const int64_t seconds = std::clamp<int64_t>(IsInt(args, "regenSeconds").value_or(DefaultRegenSeconds),
                                                 std::max(1, limits.MinRegenSeconds), MaxRegenSeconds);
     rules.RegenMs = seconds * 1000;
     return rules;
@@ -269,7 +266,7 @@ Rules RulesFrom(const Json& args, const Limits& limits) {
 State ParseState(const std::string& json, const Rules& rules) {
     if (json.empty()) return NewState(rules);
     const Json stored = Json::parse(json, nullptr, false);
-    if (!stored.is_object() || !Integer(stored, "tickets")) return NewState(rules);
+    if (!stored.is_object() || !IsInt(stored, "tickets")) return NewState(rules);
     State state;
     state.Tickets = NonNegative(stored, "tickets");
     state.Anchor = Truncated(stored, "anchor");

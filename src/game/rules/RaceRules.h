@@ -24,6 +24,9 @@ inline constexpr int MaxRacers = 8;
 inline constexpr size_t MaxRacesKept = 30;
 inline constexpr size_t MaxBuysKept = 30;
 inline constexpr const char* BadRequest = "bad_request";
+/// Case-sensitive; a race key is the room's id and its round.
+inline constexpr const char* RaceKeyPattern = "^[A-Za-z0-9]{8,64}:[0-9]{1,6}$";
+inline constexpr const char* PurchaseIdPattern = "^[A-Za-z0-9]{8,64}$";
 /// The server's answer when the rubies of the wallet that it last saw do not pay for a ticket.
 inline constexpr const char* NotEnoughRubies = "not_enough_rubies";
 
@@ -106,7 +109,7 @@ Json ProfileOf(const State& state, const Rules& rules, int64_t now, const Limits
 /// A number of the object, truncated toward zero; none for a missing member or another kind ("3" among them).
 std::optional<int64_t> Truncated(const Json& object, const char* key);
 /// An integer, or a float with no fraction.
-std::optional<int64_t> Integer(const Json& args, const char* key);
+std::optional<int64_t> IsInt(const Json& args, const char* key);
 /// The games' table when their settings give none: 2, 3 and 4 racers, a trophy and a dollar a place above the last.
 std::vector<PrizeRow> DefaultPrizes();
 /// A "race_prizes" list of the games' settings ({"racers", "places": [{"trophies", "dollars"}]} a row); rows and

@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -280,6 +281,24 @@ TEST_F(RaceMenusTest, AFriendsRoomHostSeesTheirSeatTheCodeAndADimStartAndIsAsked
     Game().WaitUntil([&] { return !popups.IsRoomOpen(); }, "the room popup to close", 10);
     EXPECT_FALSE(room.Room);
     Game().WaitFor("\"QUICK RACE\"", 10);
+}
+
+// A race popup plays its own animator: it springs open into "Open", and a close plays "Closed" before it goes.
+TEST_F(RaceMenusTest, AQuestionOpensAndClosesOnItsOwnAnimatorWithTheDefaultAnswers) {
+    EnterRaceMenu();
+    const Task<bool> answer = Get<MultiplayerPopups>().ConfirmAsync("Leave?", "", "", {});
+    Game().WaitFor("\"CANCEL\"", 10);
+    const Ref<Node> popup = Game().Find("MultiplayerConfirmPopup").at(0);
+    const Ref<Animator> animator = popup->Get<Animator>();
+    ASSERT_TRUE(animator);
+    Game().WaitUntil([&] { return animator->IsInState("Open") && animator->CurrentState().normalizedTime >= 1; },
+                     "the popup open", MultiplayerPopupView::AnimationTimeoutSeconds);
+    EXPECT_NEAR(Game().Find("MultiplayerConfirmPopup/Frame").at(0)->LocalScale().x, 1, 0.01f);
+    EXPECT_TRUE(Game().IsVisible("\"OK\"")) << "a confirm without its texts says OK";
+    EXPECT_TRUE(Game().IsVisible("\"ONLINE\"")) << "and keeps the template's title";
+    Game().Tap("\"CANCEL\"");
+    Game().WaitUntil([&] { return !animator || animator->IsInState("Closed"); }, "the popup closing", 2);
+    EXPECT_FALSE(Await(answer));
 }
 
 // A race lost with the connection is told once the connection is back: nothing covers the blocking popup, and the

@@ -205,6 +205,12 @@ TEST(RaceRules, OnlyTheThirtyNewestRacesAreKeptAndADamagedStateRestartsFull) {
         store.json = damaged;
         EXPECT_EQ(store.Call({{"op", "profile"}}, T)["profile"]["tickets"], 3) << damaged;
     }
+    // Stored counts are whole numbers: one with a fraction reads as none, a whole float as its value.
+    store.json = R"({"tickets":2.0,"trophies":7.5,"dollars":4.0,"anchor":null})";
+    const Json read = store.Call({{"op", "profile"}}, T)["profile"];
+    EXPECT_EQ(read["tickets"], 2);
+    EXPECT_EQ(read["trophies"], 0);
+    EXPECT_EQ(read["dollars"], 4);
 }
 
 } // namespace

@@ -60,7 +60,6 @@ private:
     std::vector<std::pair<Ref<BoxCollider>, Ref<WindBoost>>> _winds;
     std::vector<Vector3> _windVelocities;
     std::vector<Collider*> _overlaps;
-    std::vector<Engine::RaycastHit> _hits;
     float _stepTime = 0;
     bool _isFlying = false;
     Ref<Collider> _hit;

@@ -122,8 +122,8 @@ Task<> MultiplayerBrowserPopupController::OnShow(CancellationToken) {
     view.NicknameChanged.Subscribe(this, &MultiplayerBrowserPopupController::HandleNicknameChanged);
     view.SearchRequested.Subscribe(this, &MultiplayerBrowserPopupController::HandleSearch);
     view.RefreshClicked.Subscribe(this, &MultiplayerBrowserPopupController::HandleRefresh);
-    view.CreateClicked.Subscribe(this, [this] { CreateAsync().Forget(); });
-    view.JoinClicked.Subscribe(this, [this](const RoomListing& listing) { JoinAsync(listing).Forget(); });
+    view.CreateClicked.Subscribe(this, &MultiplayerBrowserPopupController::HandleCreate);
+    view.JoinClicked.Subscribe(this, &MultiplayerBrowserPopupController::HandleJoin);
     RefreshLoopAsync(_cts->Token()).Forget();
     return {};
 }
@@ -183,6 +183,14 @@ void MultiplayerBrowserPopupController::HandleRefresh() {
 void MultiplayerBrowserPopupController::HandleNicknameChanged(const std::string& nickname) {
     _service->SetNickname(nickname);
     View().SetNickname(_service->Nickname());
+}
+
+void MultiplayerBrowserPopupController::HandleCreate() {
+    CreateAsync().Forget();
+}
+
+void MultiplayerBrowserPopupController::HandleJoin(const RoomListing& listing) {
+    JoinAsync(listing).Forget();
 }
 
 Task<> MultiplayerBrowserPopupController::CreateAsync() {

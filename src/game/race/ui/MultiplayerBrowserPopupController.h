@@ -83,6 +83,8 @@ private:
     void HandleNicknameChanged(const std::string& nickname);
     void HandleSearch(const std::string& query);
     void HandleRefresh();
+    void HandleCreate();
+    void HandleJoin(const RoomListing& listing);
     Task<> CreateAsync();
     /// Throws what the room layer throws.
     Task<> CreateRoomAsync(CancellationToken ct);

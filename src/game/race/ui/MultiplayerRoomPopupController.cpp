@@ -97,7 +97,7 @@ Task<> MultiplayerRoomPopupController::OnShow(CancellationToken) {
     View().SetCloseEnabled(false);
     View().ReadyClicked.Subscribe(this, &MultiplayerRoomPopupController::HandleReady);
     View().GoClicked.Subscribe(this, &MultiplayerRoomPopupController::HandleGo);
-    View().LeaveClicked.Subscribe(this, [this] { LeaveAsync().Forget(); });
+    View().LeaveClicked.Subscribe(this, &MultiplayerRoomPopupController::HandleLeave);
     _room->OnRoomChanged.Subscribe(this, &MultiplayerRoomPopupController::Refresh);
     _room->OnLeftRoom.Subscribe(this, &MultiplayerRoomPopupController::HandleLeftRoom);
     Refresh();
@@ -176,6 +176,10 @@ void MultiplayerRoomPopupController::HandleReady() {
 
 void MultiplayerRoomPopupController::HandleGo() {
     _room->Go();
+}
+
+void MultiplayerRoomPopupController::HandleLeave() {
+    LeaveAsync().Forget();
 }
 
 Task<> MultiplayerRoomPopupController::LeaveAsync() {

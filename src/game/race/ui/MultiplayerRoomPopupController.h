@@ -81,6 +81,7 @@ private:
     void Refresh();
     void HandleReady();
     void HandleGo();
+    void HandleLeave();
     void HandleLeftRoom(const std::optional<std::string>& reason);
     Task<> LeaveAsync();
     MultiplayerRoomPopupView& View() const { return GetView<MultiplayerRoomPopupView>(); }

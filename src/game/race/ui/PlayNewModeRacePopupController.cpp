@@ -21,13 +21,17 @@ void PlayNewModeRacePopupView::OnCreate() {
 Task<> PlayNewModeRacePopupController::OnShow(CancellationToken) {
     _save->GameData().raceNewModePromoShown = true;
     _save->SaveGame();
-    View().PlayClicked.Subscribe(this, [this] { Complete(true); });
+    View().PlayClicked.Subscribe(this, &PlayNewModeRacePopupController::HandlePlay);
     return {};
 }
 
 Task<> PlayNewModeRacePopupController::OnHide(CancellationToken) {
     View().PlayClicked.Unsubscribe(this);
     return {};
+}
+
+void PlayNewModeRacePopupController::HandlePlay() {
+    Complete(true);
 }
 
 } // namespace Vostrelin

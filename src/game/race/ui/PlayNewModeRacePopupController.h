@@ -29,6 +29,7 @@ private:
     /// The promo counts as shown once it is on screen, whatever the player does next.
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnHide(CancellationToken ct) override;
+    void HandlePlay();
     PlayNewModeRacePopupView& View() const { return GetView<PlayNewModeRacePopupView>(); }
 
     Injected<SaveController> _save{*this};

@@ -28,14 +28,18 @@ Task<> AnimatedPopupView::ShowAsync(CancellationToken ct) {
     _animator->Evaluate(0);
     _animator->SetEnabled(true);
     _animator->SetTrigger(OpenTrigger);
-    co_await AnimatorExtensions::WaitForStateAsync(_animator, OpenState, ct);
+    co_await WaitForStateAsync(OpenState, ct);
 }
 
 Task<> AnimatedPopupView::HideAsync(CancellationToken ct) {
     if (!_animator) co_return;
     _animator->SetTrigger(CloseTrigger);
-    co_await AnimatorExtensions::WaitForStateAsync(_animator, ClosedState, ct);
+    co_await WaitForStateAsync(ClosedState, ct);
     if (_animator) _animator->SetEnabled(false);
+}
+
+Task<> AnimatedPopupView::WaitForStateAsync(std::string stateName, CancellationToken ct) {
+    co_await AnimatorExtensions::WaitForStateAsync(_animator, std::move(stateName), ct);
 }
 
 } // namespace Vostrelin

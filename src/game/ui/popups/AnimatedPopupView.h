@@ -18,6 +18,8 @@ public:
 
 protected:
     void OnCreate() override;
+    /// Until the animator has played the state through.
+    virtual Task<> WaitForStateAsync(std::string stateName, CancellationToken ct);
 
     Ref<Animator> _animator;
 };

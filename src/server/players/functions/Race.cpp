@@ -57,7 +57,7 @@ Json Answer(bool ok, std::string_view error, const Rules::State& state, const Ru
 /// The imports a player may make: the "profile_import_limit" of the games' "multiplayer" settings, 1 when unset.
 int64_t ImportLimitOf(const FunctionCall& call) {
     const Json config = ReadRemoteConfig(call, "multiplayer");
-    const auto limit = Rules::Integer(config, "profile_import_limit");
+    const auto limit = Rules::IsInt(config, "profile_import_limit");
     return limit && *limit >= 0 ? *limit : 1;
 }
 
@@ -69,10 +69,10 @@ Json Import(const FunctionCall& call, Stored stored, const Rules::Limits& limits
     const Json& args = call.parameter;
     const Rules::Rules rules = Rules::RulesFrom(args, limits);
     Rules::State state = Rules::ParseState(stored.state, rules);
-    const auto tickets = Rules::Integer(args, "tickets");
-    const auto trophies = Rules::Integer(args, "trophies");
-    const auto next = Rules::Integer(args, "nextTicketInMs");
-    const auto importLimit = Rules::Integer(args, "importLimit");
+    const auto tickets = Rules::IsInt(args, "tickets");
+    const auto trophies = Rules::IsInt(args, "trophies");
+    const auto next = Rules::IsInt(args, "nextTicketInMs");
+    const auto importLimit = Rules::IsInt(args, "importLimit");
     if (!tickets || *tickets < 0 || !trophies || *trophies < 0 || !next || *next < 0 || !importLimit ||
         *importLimit < 0) {
         Rules::Settle(state, rules, now);
@@ -100,7 +100,7 @@ Json DevWin(const FunctionCall& call, Stored stored, const Rules::Limits& limits
     Rules::State state = Rules::ParseState(stored.state, rules);
     Rules::Settle(state, rules, now);
     if (!call.developer) return Answer(false, DeveloperOperationsOff, state, rules, now, limits);
-    const auto trophies = Rules::Integer(call.parameter, "trophies");
+    const auto trophies = Rules::IsInt(call.parameter, "trophies");
     if (!trophies || *trophies < 0 || *trophies > MaxTrophiesPerDevWin)
         return Answer(false, Rules::BadRequest, state, rules, now, limits);
     state.Trophies = static_cast<int>(std::min<int64_t>(INT32_MAX, state.Trophies + *trophies));
@@ -131,8 +131,8 @@ int64_t RubiesFor(const FunctionCall& call, int64_t tickets) {
     const Json& prices = config.is_object() && config.contains("ticketsConfig") && config["ticketsConfig"].is_object()
                              ? config["ticketsConfig"]
                              : none;
-    const int64_t price = std::max<int64_t>(1, Rules::Integer(prices, "ticket_price_rubies").value_or(20));
-    const int64_t perBuy = std::max<int64_t>(1, Rules::Integer(prices, "ticket_rubies_amount").value_or(1));
+    const int64_t price = std::max<int64_t>(1, Rules::IsInt(prices, "ticket_price_rubies").value_or(20));
+    const int64_t perBuy = std::max<int64_t>(1, Rules::IsInt(prices, "ticket_rubies_amount").value_or(1));
     return price * ((std::max<int64_t>(1, tickets) + perBuy - 1) / perBuy);
 }
 

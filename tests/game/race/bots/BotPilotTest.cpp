@@ -166,6 +166,45 @@ TEST_F(BotFlightTest, ABotTurnsAsideIntoAWindThatItSees) {
     }
 }
 
+TEST_F(BotFlightTest, GroundIsSlidAlongJustAfterLaunchAndObstaclesAndTheFinishEndTheFlight) {
+    // Well above the slope: a floor tagged as ground, and an obstacle to start inside of.
+    const Ref<Node> floor = AddBox("Ground", {0, 200, 100}, {200, 2, 200});
+    const Ref<Node> obstacle = AddBox("Obstacle", {0, 240, 100}, {10, 10, 10});
+    Game().Wait(0.1);
+    const FlightModel model(config);
+    auto flyOnce = [&](Vector3 from, Vector3 velocity, float time, float finishZ = Infinity) {
+        RandomGenerator random(4);
+        BotFlight& flight = Node::Create("Bot")->Add<BotFlight>();
+        FlightState start = model.Launch(Origin + from, Normalized(velocity), 1, 1);
+        start.velocity = velocity;
+        start.time = time;
+        flight.Launch(model, std::make_shared<BotPilot>(BotPersonality::Random(random), model, 4, nullptr, nullptr),
+                      start, std::nullopt, Origin.z + finishZ, {});
+        flight.Tick(0.05f);
+        return &flight;
+    };
+    const Vector3 diving{0, -40, 40};
+    const BotFlight* early = flyOnce({0, 202.6f, 60}, diving, 0.3f);
+    EXPECT_TRUE(early->IsFlying()) << "ground just after the launch is slid along";
+    EXPECT_NEAR(early->HitNormal().y, 1, 1e-4f);
+    EXPECT_NEAR(early->State().velocity.y, 0, 0.01f);
+    EXPECT_GT(early->State().position.y, Origin.y + 202);
+
+    const BotFlight* late = flyOnce({0, 202.6f, 60}, diving, 0.4f);
+    EXPECT_FALSE(late->IsFlying());
+    EXPECT_EQ(late->Hit().Get(), floor->Get<Collider>()) << "ground from 0.4 s on ends the flight";
+
+    const BotFlight* embedded = flyOnce({0, 240, 100}, {0, 0, 40}, 1);
+    EXPECT_FALSE(embedded->IsFlying());
+    EXPECT_EQ(embedded->Hit().Get(), obstacle->Get<Collider>());
+    EXPECT_EQ(embedded->State().position, (Origin + Vector3{0, 240, 100})) << "the step is undone";
+    EXPECT_EQ(embedded->HitNormal(), Axis::Up);
+
+    const BotFlight* finished = flyOnce({0, 300, 60}, {0, 0, 40}, 1, 61);
+    EXPECT_FALSE(finished->IsFlying());
+    EXPECT_FALSE(finished->Hit()) << "the finish ends the flight with nothing hit";
+}
+
 TEST_F(BotFlightTest, APilotThatMayNotLookStillSteersAndOneOutOfItsAllowanceQueriesLittle) {
     const FlightModel model(config);
     RandomGenerator random(9);
