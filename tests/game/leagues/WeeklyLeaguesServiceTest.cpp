@@ -19,6 +19,8 @@
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/leagues/ui/WeeklyLeagueViews.h"
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
+#include "game/leagues/ui/WeeklyLeaguesIntroPopupController.h"
+#include "game/leagues/ui/WeeklyLeaguesIntroPopupView.h"
 #include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupController.h"
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
@@ -530,6 +532,40 @@ TEST_F(WeeklyLeaguesServiceTest, TheSearchAfterRecruitingFillsTheRingOnceAndEnds
     EXPECT_FALSE(search.IsClosed());
     Game().WaitUntil([&] { return search.IsClosed(); }, "the search's end", 10);
     EXPECT_TRUE(Await(search.Result()));
+}
+
+// The intro comes in part by part: the prize banner waits below its place until late in the show, and pressing start
+// fades the whole popup out before it closes with true.
+TEST_F(WeeklyLeaguesServiceTest, TheIntroComesInPartByPartAndFadesAwayOnStart) {
+    BootToLobby();
+    Leagues().Data().GroupSize = 20;
+    const auto intro = Get<PopupService>().ShowModal<WeeklyLeaguesIntroPopupController>();
+    WeeklyLeaguesIntroPopupView* view = nullptr;
+    Game().WaitUntil(
+        [&] {
+            const auto views = Scene::Current().FindAll<WeeklyLeaguesIntroPopupView>();
+            view = views.empty() ? nullptr : views.front();
+            return view && view->GetNode().Require<CanvasGroup>().Alpha() == 1;
+        },
+        "the intro to show", 10);
+    Node& root = view->GetNode();
+    const UiRect& banner = UiRect::Of(*root.FindDescendant("SkinBanner"));
+    Game().Wait(0.4);
+    EXPECT_NEAR(banner.AnchoredPosition().y, -880 - 120, 1) << "the banner waits below";
+    EXPECT_GT(root.FindDescendant("Frame")->LocalScale().x, 0.5f) << "the panel is popping in";
+    Game().Wait(2);
+    EXPECT_NEAR(banner.AnchoredPosition().y, -880, 1);
+    EXPECT_NEAR(root.FindDescendant("Frame")->LocalScale().x, 1, 1e-3);
+    EXPECT_NEAR(root.FindDescendant("Backdrop")->Require<CanvasGroup>().Alpha(), 1, 1e-3);
+    EXPECT_TRUE(Game().IsVisible("\"Compete with 20 players every week!\""));
+    Game().Tap("\"LET'S GO!\"");
+    Game().Wait(0.12);
+    ASSERT_FALSE(intro.IsClosed());
+    const float fading = root.Require<CanvasGroup>().Alpha();
+    EXPECT_GT(fading, 0);
+    EXPECT_LT(fading, 1);
+    Game().WaitUntil([&] { return intro.IsClosed(); }, "the intro to close", 5);
+    EXPECT_TRUE(Await(intro.Result()));
 }
 
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
