@@ -769,7 +769,7 @@ TEST_F(WeeklyLeagueToastTest, AFlightThatBringsTheZoneNearShowsItsToastInTheLobb
 }
 
 // League toasts take their turns with every other feature's: one asked for earlier plays first, one asked for later
-// waits for them.
+// waits for them. Asked for from the developer panel, they mark no week.
 TEST_F(WeeklyLeagueToastTest, ALeagueToastPlaysInItsTurnAmongOtherFeaturesToasts) {
     BootToLobby();
     Join();
@@ -788,6 +788,8 @@ TEST_F(WeeklyLeagueToastTest, ALeagueToastPlaysInItsTurnAmongOtherFeaturesToasts
     turns.Release(earlier);
     Game().WaitUntil([&] { return Toasts("ends_soon").size() == 1; }, "the toast in its turn");
     Game().WaitUntil([&] { return !toasts.IsPlaying(); }, "the toast to go");
+    EXPECT_NE(Leagues().Data().EndsSoonToastWeek, Leagues().Data().WeekNumber)
+        << "a developer's toast leaves the week's own to come";
 
     toasts.DevShow(1);
     const int64_t later = turns.Take();
