@@ -22,6 +22,7 @@
 #include "game/leagues/ui/WeeklyLeaguesIntroPopupController.h"
 #include "game/leagues/ui/WeeklyLeaguesIntroPopupView.h"
 #include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupController.h"
+#include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupView.h"
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
@@ -566,6 +567,30 @@ TEST_F(WeeklyLeaguesServiceTest, TheIntroComesInPartByPartAndFadesAwayOnStart) {
     EXPECT_LT(fading, 1);
     Game().WaitUntil([&] { return intro.IsClosed(); }, "the intro to close", 5);
     EXPECT_TRUE(Await(intro.Result()));
+}
+
+// The search screen comes in part by part, its bottom block last, and only then starts to fill its ring.
+TEST_F(WeeklyLeaguesServiceTest, TheSearchComesInPartByPartBeforeItsRingStartsToFill) {
+    BootToLobby();
+    const auto search = Get<PopupService>().ShowModal<WeeklyLeaguesMatchmakingPopupController>();
+    WeeklyLeaguesMatchmakingPopupView* view = nullptr;
+    Game().WaitUntil(
+        [&] {
+            const auto views = Scene::Current().FindAll<WeeklyLeaguesMatchmakingPopupView>();
+            view = views.empty() ? nullptr : views.front();
+            return view && view->GetNode().Require<CanvasGroup>().Alpha() == 1;
+        },
+        "the search to show", 10);
+    Node& root = view->GetNode();
+    const UiRect& bottom = UiRect::Of(*root.FindDescendant("Bottom"));
+    Game().Wait(0.3);
+    EXPECT_NEAR(bottom.AnchoredPosition().y, 170 - 200, 1) << "the bottom block waits below";
+    Game().Wait(0.9);
+    EXPECT_NEAR(bottom.AnchoredPosition().y, 170, 1);
+    for (WeeklyLeagueAvatarSlotView* slot : Scene::Current().FindAll<WeeklyLeagueAvatarSlotView>())
+        EXPECT_FALSE(slot->GetNode().FindDescendant("Photo")->IsActiveSelf()) << "the ring fills after the opening";
+    Game().WaitUntil([&] { return search.IsClosed(); }, "the search's end", 10);
+    EXPECT_TRUE(Await(search.Result()));
 }
 
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
