@@ -222,8 +222,8 @@ void LevelLeaderboardPopupController::HandleRangeShown(int first, int last) {
     _bottomRankSeen = std::max(_bottomRankSeen, last + 1);
     const bool down = first >= _lastFirst;
     _lastFirst = first;
-    const int from = first / BlockSize - (down ? 1 : 2);
-    const int to = last / BlockSize + (down ? 2 : 1);
+    const int from = first / BlockSize - (down ? 1 : AheadBlocks);
+    const int to = last / BlockSize + (down ? AheadBlocks : 1);
     for (int block = from; block <= to; ++block)
         Request(block);
     std::erase_if(_blocks, [&](const auto& entry) {
@@ -309,7 +309,14 @@ Task<> LevelLeaderboardPopupController::OnPreHide(CancellationToken) {
 }
 
 void LevelLeaderboardPopupController::OnDestroy() {
-    if (_loadCts && !_loadCts->IsCancelled()) _loadCts->Cancel();
+    if (LevelLeaderboardPopupView* view = View()) {
+        view->ContinueClicked.Unsubscribe(this);
+        view->RangeShown.Unsubscribe(this);
+        view->MeClicked.Unsubscribe(this);
+    }
+    // A popup taken down without closing still tells that it was opened.
+    StopLoading();
+    _loadCts.reset();
 }
 
 void LevelLeaderboardPopupController::StopLoading() {

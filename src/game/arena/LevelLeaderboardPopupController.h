@@ -29,6 +29,8 @@ class LevelLeaderboardPopupController final : public PopupController {
 public:
     static constexpr char LogTag[] = "[LevelLeaderboardPopup]";
     static constexpr int BlockSize = 50;
+    /// Blocks asked for ahead of the shown rows in the direction of scrolling; one behind.
+    static constexpr int AheadBlocks = 2;
     static constexpr int KeptBlocksAround = 2;
     static constexpr double RetrySeconds = 3;
     static constexpr char WaitingStatus[] = "Loading...";

@@ -32,17 +32,28 @@ std::string Multiplier(float multiplier) {
 
 Task<> WeeklyLeagueToastService::PostInitialize(CancellationToken ct) {
     _cts.Restart(ct);
-    _leagues.FlightCounted.Subscribe(this, [this](int64_t meters) { _gainedSinceCheck += meters; });
-    _leagues.LevelCompleteCounted.Subscribe(this, [this](int64_t plain, int64_t counted, float multiplier) {
-        if (!Content::Exists(TemplatePath))
-            Log::Warning("{} Level complete toast skipped: no toast template", WeeklyLeaguesService::LogTag);
-        else if (!_leagues.IsAvailable())
-            Log::Info("{} Level complete toast skipped: no standings from the server yet",
-                      WeeklyLeaguesService::LogTag);
-        else
-            _pendingLevelComplete = LevelComplete{plain, counted, multiplier};
-    });
+    _leagues.FlightCounted.Subscribe(this, &WeeklyLeagueToastService::HandleFlightCounted);
+    _leagues.LevelCompleteCounted.Subscribe(this, &WeeklyLeagueToastService::HandleLevelCompleteCounted);
     return {};
+}
+
+void WeeklyLeagueToastService::Dispose() {
+    _leagues.FlightCounted.Unsubscribe(this, &WeeklyLeagueToastService::HandleFlightCounted);
+    _leagues.LevelCompleteCounted.Unsubscribe(this, &WeeklyLeagueToastService::HandleLevelCompleteCounted);
+    _cts.Cancel();
+}
+
+void WeeklyLeagueToastService::HandleFlightCounted(int64_t meters) {
+    _gainedSinceCheck += meters;
+}
+
+void WeeklyLeagueToastService::HandleLevelCompleteCounted(int64_t plain, int64_t counted, float multiplier) {
+    if (!Content::Exists(TemplatePath))
+        Log::Warning("{} Level complete toast skipped: no toast template", WeeklyLeaguesService::LogTag);
+    else if (!_leagues.IsAvailable())
+        Log::Info("{} Level complete toast skipped: no standings from the server yet", WeeklyLeaguesService::LogTag);
+    else
+        _pendingLevelComplete = LevelComplete{plain, counted, multiplier};
 }
 
 void WeeklyLeagueToastService::OnLobbyReady() {
@@ -62,7 +73,7 @@ void WeeklyLeagueToastService::OnLobbyReady() {
 
     if (config.EndsSoonHours > 0 && data.EndsSoonToastWeek != week && left > TimeSpan::Zero() &&
         left.TotalHours() <= config.EndsSoonHours)
-        EnqueueEndsSoon(*player);
+        EnqueueEndsSoon(*player, true);
 
     if (config.Overtaken && data.ToastWeek == week &&
         (now - data.OvertakenToastUtc).TotalMinutes() >= config.OvertakenCooldownMinutes) {
@@ -71,7 +82,7 @@ void WeeklyLeagueToastService::OnLobbyReady() {
             if (!other.IsPlayer() && other.Place < player->Place && !Contains(data.ToastAhead, other.Id) &&
                 (!passer || other.Place > passer->Place))
                 passer = &other;
-        if (passer) EnqueueOvertaken(*player, *passer);
+        if (passer) EnqueueOvertaken(*player, *passer, true);
     }
 
     if (config.ToPromotion && gained >= 1 && data.ToPromotionToastWeek != week)
@@ -79,7 +90,7 @@ void WeeklyLeagueToastService::OnLobbyReady() {
             const double way = static_cast<double>(player->Meters + *gap);
             if (static_cast<double>(*gap) / way <= config.ToPromotionLeft &&
                 static_cast<double>(*gap + gained) / way > config.ToPromotionLeft)
-                EnqueueProgress(*player, *gap, gained);
+                EnqueueProgress(*player, *gap, gained, true);
         }
 
     data.ToastWeek = week;
@@ -89,7 +100,7 @@ void WeeklyLeagueToastService::OnLobbyReady() {
     _leagues.Save();
 }
 
-void WeeklyLeagueToastService::EnqueueEndsSoon(const WeeklyLeagueParticipant& player) {
+void WeeklyLeagueToastService::EnqueueEndsSoon(const WeeklyLeagueParticipant& player, bool mark) {
     const std::optional<int64_t> gap = _leagues.GetMetersToPromotion();
     const std::string subtitle = gap && *gap > 0 ? WeeklyLeagueTexts::ToPromotion(*gap)
                                  : gap           ? std::string("You're in the promotion zone!")
@@ -102,14 +113,15 @@ void WeeklyLeagueToastService::EnqueueEndsSoon(const WeeklyLeagueParticipant& pl
         [=](WeeklyLeagueToastView& view) {
             view.Bind(WeeklyLeagueIcons::Shared().Get(league), title, subtitle, place);
         },
-        [this, week = _leagues.Data().WeekNumber] {
+        mark ? std::function<void()>([this, week = _leagues.Data().WeekNumber] {
             _leagues.Data().EndsSoonToastWeek = week;
             _leagues.Save();
-        });
+        })
+             : nullptr);
 }
 
 void WeeklyLeagueToastService::EnqueueOvertaken(const WeeklyLeagueParticipant& player,
-                                                const WeeklyLeagueParticipant& passer) {
+                                                const WeeklyLeagueParticipant& passer, bool mark) {
     const Sprite avatar = _profile.Icon(passer.AvatarIndex);
     const std::string title = "<noparse>" + passer.Nickname + "</noparse> overtook you!";
     const std::string subtitle =
@@ -118,13 +130,15 @@ void WeeklyLeagueToastService::EnqueueOvertaken(const WeeklyLeagueParticipant& p
     const int place = player.Place;
     Enqueue(
         "overtaken", [=](WeeklyLeagueToastView& view) { view.Bind(avatar, title, subtitle, place); },
-        [this] {
+        mark ? std::function<void()>([this] {
             _leagues.Data().OvertakenToastUtc = _time.GetCurrentTimeUtc();
             _leagues.Save();
-        });
+        })
+             : nullptr);
 }
 
-void WeeklyLeagueToastService::EnqueueProgress(const WeeklyLeagueParticipant& player, int64_t gap, int64_t gained) {
+void WeeklyLeagueToastService::EnqueueProgress(const WeeklyLeagueParticipant& player, int64_t gap, int64_t gained,
+                                               bool mark) {
     const int64_t m = player.Meters;
     const auto way = static_cast<float>(m + gap);
     const float from = static_cast<float>(std::max<int64_t>(0, m - gained)) / way, to = static_cast<float>(m) / way;
@@ -136,10 +150,11 @@ void WeeklyLeagueToastService::EnqueueProgress(const WeeklyLeagueParticipant& pl
             view.Bind(WeeklyLeagueIcons::Shared().Get(league), WeeklyLeagueTexts::ToPromotion(gap), "", place);
             view.BindProgress(from, to, label);
         },
-        [this, week = _leagues.Data().WeekNumber] {
+        mark ? std::function<void()>([this, week = _leagues.Data().WeekNumber] {
             _leagues.Data().ToPromotionToastWeek = week;
             _leagues.Save();
-        });
+        })
+             : nullptr);
 }
 
 void WeeklyLeagueToastService::Enqueue(std::string type, std::function<void(WeeklyLeagueToastView&)> bind,
@@ -274,17 +289,17 @@ void WeeklyLeagueToastService::DevShow(int kind) {
     const auto player = std::ranges::find_if(standings, &WeeklyLeagueParticipant::IsPlayer);
     if (player == standings.end()) return;
     if (kind == 1) {
-        EnqueueEndsSoon(*player);
+        EnqueueEndsSoon(*player, false);
     } else if (kind == 0) {
         const std::optional<int64_t> gap = _leagues.GetMetersToPromotion();
-        EnqueueProgress(*player, gap && *gap > 0 ? *gap : 1000, std::max<int64_t>(1, player->Meters / 3));
+        EnqueueProgress(*player, gap && *gap > 0 ? *gap : 1000, std::max<int64_t>(1, player->Meters / 3), false);
     } else {
         const WeeklyLeagueParticipant* nearest = nullptr;
         for (const WeeklyLeagueParticipant& other : standings)
             if (!other.IsPlayer() &&
                 (!nearest || std::abs(other.Place - player->Place) < std::abs(nearest->Place - player->Place)))
                 nearest = &other;
-        if (nearest) EnqueueOvertaken(*player, *nearest);
+        if (nearest) EnqueueOvertaken(*player, *nearest, false);
     }
 }
 

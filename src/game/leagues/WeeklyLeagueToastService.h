@@ -19,7 +19,7 @@ struct WeeklyLeagueParticipant;
 /// Short league notices over the lobby (the league ends soon, someone overtook you, the promotion zone is near),
 /// decided once a lobby visit and played one at a time when the lobby is idle; and the toast of a completed city on
 /// the finish screen, which shows how its metres counted.
-class WeeklyLeagueToastService final : public IService, public IPopupBlocker {
+class WeeklyLeagueToastService final : public IService, public IPopupBlocker, public IDisposable {
 public:
     static constexpr float LobbyIdleSeconds = 0.8f;
     static constexpr char TemplatePath[] = "ui/leagues/toast";
@@ -29,6 +29,7 @@ public:
         : _leagues(leagues), _layers(layers), _profile(profile), _time(time), _turns(turns), _resolver(resolver) {}
 
     Task<> PostInitialize(CancellationToken ct) override;
+    void Dispose() override;
 
     /// A toast is on screen.
     bool IsPlaying() const { return _playing; }
@@ -39,7 +40,7 @@ public:
     /// Slides the toast over `place`; `started` is called as it comes in. It stays until dismissed.
     Task<> PlayLevelCompleteAsync(Ref<Node> place, std::function<void()> started, CancellationToken ct);
     void DismissLevelComplete();
-    /// 0 progress to the zone, 1 ends soon, anything else overtaken.
+    /// 0 progress to the zone, 1 ends soon, anything else overtaken. Marks no week, so the real ones still come.
     void DevShow(int kind);
 
 private:
@@ -57,9 +58,12 @@ private:
         int64_t ticket = 0;
     };
 
-    void EnqueueEndsSoon(const WeeklyLeagueParticipant& player);
-    void EnqueueOvertaken(const WeeklyLeagueParticipant& player, const WeeklyLeagueParticipant& passer);
-    void EnqueueProgress(const WeeklyLeagueParticipant& player, int64_t gap, int64_t gained);
+    void HandleFlightCounted(int64_t meters);
+    void HandleLevelCompleteCounted(int64_t plain, int64_t counted, float multiplier);
+    /// With `mark`, a shown toast saves that it came, so that it comes once a week (overtaken: once a cooldown).
+    void EnqueueEndsSoon(const WeeklyLeagueParticipant& player, bool mark);
+    void EnqueueOvertaken(const WeeklyLeagueParticipant& player, const WeeklyLeagueParticipant& passer, bool mark);
+    void EnqueueProgress(const WeeklyLeagueParticipant& player, int64_t gap, int64_t gained, bool mark);
     void Enqueue(std::string type, std::function<void(WeeklyLeagueToastView&)> bind, std::function<void()> shown = {});
     void Report(const std::string& type, int place);
     /// Forgets the waiting toasts and gives up their turns; their weekly marks stay unsaved.

@@ -1,10 +1,13 @@
+#include "engine/core/MessageBus.h"
 #include "engine/json/Fields.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/tournament/TournamentGhostService.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/arena/ui/ArenaFragments.h"
+#include "game/common/GameEvents.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -343,6 +346,32 @@ TEST_F(TournamentTest, WithoutAMapTheTournamentStaysShutAndShowsNoLoading) {
     EXPECT_FALSE(Tournament().IsActive());
     EXPECT_EQ(Tournament().Data().Season, -1) << "no season was rolled";
     EXPECT_FALSE(Get<PopupService>().IsBusy()) << "no loading popup";
+}
+
+// The copy that races the best flight wears one see-through look of the ghost's colour, blended over what lies behind
+// without hiding it, and casts no shadow.
+TEST_F(TournamentTest, TheGhostIsATranslucentCopyInTheGhostsColour) {
+    BootToLobby();
+    Switch(true);
+    Game().Wait(1);
+    Get<MessageBus>().Publish(PlayAttemptStarted{});
+    const Ref<Node> ghost = Get<TournamentGhostService>().Ghost();
+    ASSERT_TRUE(ghost);
+    EXPECT_EQ(ghost->Name(), "TournamentGhost");
+    int looks = 0;
+    for (const Renderer* renderer : ghost->GetAllInChildren<Renderer>(Search::IncludeInactive)) {
+        if (!renderer->IsEnabled()) continue;
+        ++looks;
+        const Material& material = renderer->material;
+        EXPECT_EQ(material.color, TournamentGhostService::GhostColor);
+        EXPECT_EQ(material.blend, BlendMode::Transparent);
+        EXPECT_FALSE(material.depthWrite);
+        EXPECT_EQ(material.opacity, 1) << "the colour's own alpha decides";
+        EXPECT_EQ(material.emission, Material{}.emission) << "no glow of its own";
+        EXPECT_FALSE(renderer->castShadows);
+    }
+    EXPECT_GT(looks, 0);
+    Get<MessageBus>().Publish(PlayAttemptEnded{});
 }
 
 TEST(TournamentGhost, AStoredFlightIsThinnedAndAlwaysEndsAtItsEnd) {

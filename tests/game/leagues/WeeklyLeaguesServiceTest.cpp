@@ -19,7 +19,10 @@
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/leagues/ui/WeeklyLeagueViews.h"
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
+#include "game/leagues/ui/WeeklyLeaguesIntroPopupController.h"
+#include "game/leagues/ui/WeeklyLeaguesIntroPopupView.h"
 #include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupController.h"
+#include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupView.h"
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
@@ -532,6 +535,64 @@ TEST_F(WeeklyLeaguesServiceTest, TheSearchAfterRecruitingFillsTheRingOnceAndEnds
     EXPECT_TRUE(Await(search.Result()));
 }
 
+// The intro comes in part by part: the prize banner waits below its place until late in the show, and pressing start
+// fades the whole popup out before it closes with true.
+TEST_F(WeeklyLeaguesServiceTest, TheIntroComesInPartByPartAndFadesAwayOnStart) {
+    BootToLobby();
+    Leagues().Data().GroupSize = 20;
+    const auto intro = Get<PopupService>().ShowModal<WeeklyLeaguesIntroPopupController>();
+    WeeklyLeaguesIntroPopupView* view = nullptr;
+    Game().WaitUntil(
+        [&] {
+            const auto views = Scene::Current().FindAll<WeeklyLeaguesIntroPopupView>();
+            view = views.empty() ? nullptr : views.front();
+            return view && view->GetNode().Require<CanvasGroup>().Alpha() == 1;
+        },
+        "the intro to show", 10);
+    Node& root = view->GetNode();
+    const UiRect& banner = UiRect::Of(*root.FindDescendant("SkinBanner"));
+    Game().Wait(0.4);
+    EXPECT_NEAR(banner.AnchoredPosition().y, -880 - 120, 1) << "the banner waits below";
+    EXPECT_GT(root.FindDescendant("Frame")->LocalScale().x, 0.5f) << "the panel is popping in";
+    Game().Wait(2);
+    EXPECT_NEAR(banner.AnchoredPosition().y, -880, 1);
+    EXPECT_NEAR(root.FindDescendant("Frame")->LocalScale().x, 1, 1e-3);
+    EXPECT_NEAR(root.FindDescendant("Backdrop")->Require<CanvasGroup>().Alpha(), 1, 1e-3);
+    EXPECT_TRUE(Game().IsVisible("\"Compete with 20 players every week!\""));
+    Game().Tap("\"LET'S GO!\"");
+    Game().Wait(0.12);
+    ASSERT_FALSE(intro.IsClosed());
+    const float fading = root.Require<CanvasGroup>().Alpha();
+    EXPECT_GT(fading, 0);
+    EXPECT_LT(fading, 1);
+    Game().WaitUntil([&] { return intro.IsClosed(); }, "the intro to close", 5);
+    EXPECT_TRUE(Await(intro.Result()));
+}
+
+// The search screen comes in part by part, its bottom block last, and only then starts to fill its ring.
+TEST_F(WeeklyLeaguesServiceTest, TheSearchComesInPartByPartBeforeItsRingStartsToFill) {
+    BootToLobby();
+    const auto search = Get<PopupService>().ShowModal<WeeklyLeaguesMatchmakingPopupController>();
+    WeeklyLeaguesMatchmakingPopupView* view = nullptr;
+    Game().WaitUntil(
+        [&] {
+            const auto views = Scene::Current().FindAll<WeeklyLeaguesMatchmakingPopupView>();
+            view = views.empty() ? nullptr : views.front();
+            return view && view->GetNode().Require<CanvasGroup>().Alpha() == 1;
+        },
+        "the search to show", 10);
+    Node& root = view->GetNode();
+    const UiRect& bottom = UiRect::Of(*root.FindDescendant("Bottom"));
+    Game().Wait(0.3);
+    EXPECT_NEAR(bottom.AnchoredPosition().y, 170 - 200, 1) << "the bottom block waits below";
+    Game().Wait(0.9);
+    EXPECT_NEAR(bottom.AnchoredPosition().y, 170, 1);
+    for (WeeklyLeagueAvatarSlotView* slot : Scene::Current().FindAll<WeeklyLeagueAvatarSlotView>())
+        EXPECT_FALSE(slot->GetNode().FindDescendant("Photo")->IsActiveSelf()) << "the ring fills after the opening";
+    Game().WaitUntil([&] { return search.IsClosed(); }, "the search's end", 10);
+    EXPECT_TRUE(Await(search.Result()));
+}
+
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
     Boot();
     Leagues().SendPopupOpened(WeeklyLeagueOpenReason::LobbyButton);
@@ -733,7 +794,7 @@ TEST_F(WeeklyLeagueToastTest, AFlightThatBringsTheZoneNearShowsItsToastInTheLobb
 }
 
 // League toasts take their turns with every other feature's: one asked for earlier plays first, one asked for later
-// waits for them.
+// waits for them. Asked for from the developer panel, they mark no week.
 TEST_F(WeeklyLeagueToastTest, ALeagueToastPlaysInItsTurnAmongOtherFeaturesToasts) {
     BootToLobby();
     Join();
@@ -752,6 +813,8 @@ TEST_F(WeeklyLeagueToastTest, ALeagueToastPlaysInItsTurnAmongOtherFeaturesToasts
     turns.Release(earlier);
     Game().WaitUntil([&] { return Toasts("ends_soon").size() == 1; }, "the toast in its turn");
     Game().WaitUntil([&] { return !toasts.IsPlaying(); }, "the toast to go");
+    EXPECT_NE(Leagues().Data().EndsSoonToastWeek, Leagues().Data().WeekNumber)
+        << "a developer's toast leaves the week's own to come";
 
     toasts.DevShow(1);
     const int64_t later = turns.Take();

@@ -507,6 +507,20 @@ TEST_F(PetTest, TheLobbyCountsTowardsTheNextSkinAndTheListShowsThoseThePetBrings
     EXPECT_EQ(listed, (std::vector<std::string>{"pig+*", "boar", "spotty"})); // the base, then in database order
 }
 
+// The pet button carries a badge while the wardrobe holds an item not yet seen, put on as the item comes.
+TEST_F(PetTest, ThePetButtonShowsABadgeForAWardrobeItemNotYetSeen) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Game().WaitFor("TamagochiFragment");
+    Get<SwagBoxService>().MarkSeen();
+    Game().Wait(0.2);
+    EXPECT_FALSE(Game().IsVisible("TamagochiFragment/NewBadge"));
+    ASSERT_TRUE(Get<SwagBoxService>().GrantItem("life_vest", "test").IsNew);
+    Game().Wait(0.2);
+    EXPECT_TRUE(Game().IsVisible("TamagochiFragment/NewBadge"));
+}
+
 // The developer panel's "Set Level" is seen at once: the lobby counts towards the next skin from the new level, and
 // the skins of the levels passed are unlocked without being put on.
 TEST_F(PetTest, ALevelSetByHandShowsInTheLobbyAndUnlocksItsSkinsAtOnce) {

@@ -25,31 +25,22 @@ namespace Vostrelin {
 namespace {
 
 constexpr char GhostName[] = "TournamentGhost";
-/// Lights the copy from within, and keeps it opaque enough, so that a translucent pig still reads against a bright
-/// course: the colour's own alpha, a third, all but hides it.
-constexpr float GhostOpacity = 0.6f;
-constexpr Color GhostGlow{0.35f, 0.65f, 0.9f, 1};
 
 void AppendSample(std::vector<float>& floats, const GhostSample& sample) {
     floats.insert(floats.end(), {sample.Time, sample.Position.x, sample.Position.y, sample.Position.z,
                                  sample.Rotation.x, sample.Rotation.y, sample.Rotation.z, sample.Rotation.w});
 }
 
-/// What is left of a copy of the pig: its looks, tinted, and its animator; nothing that flies, collides or thinks.
-void MakeGhostly(Node& copy) {
+/// What is left of a copy of the pig: its looks, in the ghost's material, and its animator; nothing that flies,
+/// collides or thinks.
+void MakeGhostly(Node& copy, const Material& ghost) {
     for (Renderer* renderer : copy.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
         if (dynamic_cast<RibbonRenderer*>(renderer)) {
             renderer->SetEnabled(false);
             continue;
         }
         renderer->castShadows = false;
-        const Color tint = TournamentGhostService::GhostColor;
-        renderer->material.color = Color(tint.r, tint.g, tint.b, 1);
-        renderer->material.opacity = GhostOpacity;
-        renderer->material.blend = BlendMode::Transparent;
-        renderer->material.depthWrite = true; // only the nearest surface shows, as a ghost should
-        renderer->material.emission = GhostGlow;
-        renderer->material.desaturation = 1; // the tint, not the pig's pink, decides its colour
+        renderer->material = ghost;
     }
     for (RigidBody* body : copy.GetAllInChildren<RigidBody>(Search::IncludeInactive))
         body->SetKinematic(true);
@@ -227,6 +218,18 @@ void TournamentGhostService::OnAttemptEnded() {
     StoreFlight();
 }
 
+const Material& TournamentGhostService::GetGhostMaterial() {
+    if (!_ghostMaterial) {
+        Material& ghost = _ghostMaterial.emplace();
+        ghost.color = GhostColor;
+        ghost.blend = BlendMode::Transparent; // over what lies behind by its alpha, after every opaque surface
+        ghost.depthWrite = false;
+        // Our meshes carry their colours per vertex: grey, they let the ghost's own colour alone decide its hue.
+        ghost.desaturation = 1;
+    }
+    return *_ghostMaterial;
+}
+
 void TournamentGhostService::ParkGhostAtStart() {
     if (!_tournament.IsActive() || !_ghost || _previous.size() <= 1) return;
     int index = 0;
@@ -250,7 +253,7 @@ void TournamentGhostService::EnsureGhost(Ref<Node> skin) {
     copy->SetLocalScale(skin->WorldScale());
     copy->SetLocalPosition({});
     copy->SetLocalRotation({});
-    MakeGhostly(*copy);
+    MakeGhostly(*copy, GetGhostMaterial());
     _ghost = holder;
     _ghostSkinSource = skin;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "game/saving/AbstractService.h"
 
 namespace Engine {
@@ -66,6 +67,8 @@ private:
     Task<> PlayAsync(CancellationToken ct);
     void ParkGhostAtStart();
     void EnsureGhost(Ref<Node> skin);
+    /// Made at the first call, and kept.
+    const Material& GetGhostMaterial();
     void Pose(float time, int& index);
 
     TournamentService& _tournament;
@@ -78,6 +81,7 @@ private:
     Ref<Node> _ghost;
     Ref<Node> _ghostSkinSource;
     Ref<PigController> _recordingPig;
+    std::optional<Material> _ghostMaterial;
     bool _recordingAttempt = false;
     bool _recordingStopped = false;
     float _bestDistance = 0;

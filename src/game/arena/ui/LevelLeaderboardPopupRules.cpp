@@ -62,11 +62,11 @@ int ListCount(const LevelBoard* board) {
 }
 
 std::string AnalyticsSource(LevelLeaderboardPopupMode mode) {
-    return mode == LevelLeaderboardPopupMode::Browse ? "map" : "finish";
+    return mode == LevelLeaderboardPopupMode::Browse ? SourceMap : SourceFinish;
 }
 
 std::string AnalyticsResult(const LevelBoard* board) {
-    return !board ? "closed" : board->Ok ? "ok" : "failed";
+    return !board ? ResultClosed : board->Ok ? ResultOk : ResultFailed;
 }
 
 } // namespace Vostrelin::LevelLeaderboardPopupRules

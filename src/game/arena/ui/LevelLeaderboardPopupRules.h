@@ -18,6 +18,11 @@ constexpr char NoTime[] = "N/A";
 constexpr char FailedStatus[] = "Could not load the leaderboard";
 constexpr char OutdatedBuildText[] = "UPDATE THE GAME\nTO COMPETE";
 constexpr char EmptyStatus[] = "No results yet";
+constexpr char SourceFinish[] = "finish";
+constexpr char SourceMap[] = "map";
+constexpr char ResultOk[] = "ok";
+constexpr char ResultFailed[] = "failed";
+constexpr char ResultClosed[] = "closed";
 
 struct RankShown {
     std::string Text;

@@ -60,11 +60,11 @@ Task<> TamagochiRubiesFoodFragment::PurchaseAsync() {
     // The rubies go and the food comes in one write; the food is credited as its icons take off.
     const bool bought = SaveAsOneAction([&] {
         if (!_currency->TrySpend(Currency::Rubies, price, Source)) return false;
+        _analytics->TrySendEvent(AnalyticsConstants::Events::Tamagochi::FoodForRubiesBought);
         flight = _display->AddCurrencyVisualized(Currency::Food, static_cast<double>(_foodAmount), payload, Source);
         return true;
     });
     if (!bought) co_return;
-    _analytics->TrySendEvent(AnalyticsConstants::Events::Tamagochi::FoodForRubiesBought);
     co_await flight;
     Purchased.Raise();
 }
