@@ -90,7 +90,7 @@ void PigController::LateUpdate() {
 }
 
 void PigController::OnDestroy() {
-    _finishFlowCts.Cancel();
+    CancelFinishFlow();
     _dustCts.Cancel();
     _flightSound.Stop();
     _anchors.Destroy();

@@ -116,6 +116,9 @@ public:
     /// Whether the pig set off with a wing, even if it has lost it since.
     bool WingedFlight() const { return HasAtLeastOneWing() || LostWingInFlight(); }
     bool IsIdle() const { return _flight.idle; }
+    /// The flight ended, at the finish or by the developer's stop.
+    bool IsFinishedForAutobot() const { return _flight.finished; }
+    bool HasPropeller() const { return _parts.hasPropeller; }
     bool WasBossHitThisFlight() const { return _wasBossHit; }
     float StressLevel01() const { return _stressLevel01; }
     float Glide01() const { return _flight.glide01; }
@@ -159,6 +162,8 @@ public:
     /// `chaos` holds the three phases of the one-wing wobble.
     void Launch(Vector3 direction, float pull01, float overshoot, Vector3 chaos);
     void ResetPigAfterFly();
+    /// Drops the finish's fly-on, so that the pig is not made limp after it was put back.
+    void CancelFinishFlow() { _finishFlowCts.Cancel(); }
     /// Unit length, or zero.
     static Vector3 LaunchDirection(Vector3 startPoint, Vector3 bandPoint);
 

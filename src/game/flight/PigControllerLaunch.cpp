@@ -155,7 +155,7 @@ void PigController::ResetPigAfterFly() {
 
 /// Leaves an idle, kinematic pig at the root of the scene, with nothing of its last flight still running.
 void PigController::ClearFlight() {
-    _finishFlowCts.Cancel();
+    CancelFinishFlow();
     _finish.Timer().Reset();
     _finish.StopTracking();
     ClearWindZones();

@@ -116,13 +116,15 @@ Json WithInherited(const Reader& reader, int depth = 0) {
 } // namespace
 
 const UpgradeTrackConfig* PigFlightConfig::FindTrack(UpgradeCategory category) const {
-    const auto found = std::ranges::find_if(tracks, [&](const auto& track) { return track->category == category; });
+    const auto found =
+        std::ranges::find_if(tracks, [&](const auto& track) { return track && track->category == category; });
     return found == tracks.end() ? nullptr : found->Get();
 }
 
 bool PigFlightConfig::UsesFlightPresets() const {
-    const UpgradeTrackConfig* track = FindTrack(UpgradeCategory::Pig);
-    return track && track->UsesFlightPresets();
+    return std::ranges::any_of(tracks, [](const auto& track) {
+        return track && track->category == UpgradeCategory::Pig && track->UsesFlightPresets();
+    });
 }
 
 void PigFlightConfig::Read(const Reader& reader) {

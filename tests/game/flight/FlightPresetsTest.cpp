@@ -41,6 +41,30 @@ TEST_F(FlightPresetsTest, EveryPigHasItsOwnSaveIdAndThreeCardsThatDoSomething) {
     }
 }
 
+TEST(PigFlightConfigs, UseFlightPresetsWhenAnyPigCardHasThemAndSkipEmptySlots) {
+    const auto track = [](UpgradeCategory category, bool presets) {
+        auto config = std::make_shared<UpgradeTrackConfig>();
+        config->category = category;
+        if (presets) config->physicsByMilestone.push_back({"A", FlightPresetKind::TwoWings, {}, {}});
+        return Asset<UpgradeTrackConfig>(config);
+    };
+    const struct {
+        std::vector<Asset<UpgradeTrackConfig>> tracks;
+        bool uses;
+    } cases[] = {
+        {{}, false},
+        {{Asset<UpgradeTrackConfig>{}, track(UpgradeCategory::Pig, true)}, true},
+        {{track(UpgradeCategory::Pig, false), track(UpgradeCategory::Pig, true)}, true},
+        {{track(UpgradeCategory::Slingshot, true), track(UpgradeCategory::Pig, false)}, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const PigFlightConfig pig{.tracks = cases[i].tracks};
+        EXPECT_EQ(pig.UsesFlightPresets(), cases[i].uses) << i;
+        EXPECT_EQ(pig.HasNoFlightPresets(), !cases[i].uses) << i;
+    }
+    EXPECT_FALSE(PigFlightConfig{.tracks = {Asset<UpgradeTrackConfig>{}}}.FindTrack(UpgradeCategory::Pig));
+}
+
 TEST(FlightPresetPatches, MistakesAreSkippedAndTheRestApplies) {
     const FlightPresetOverrides overrides(FromJsonText<FlightPresetsRemoteConfig>(R"({"enabled": true, "presets": {
         "A": {"physics": {"dragMinK": 0, "liftK": "high", "wings": 3, "aeroK": 2}}, "B": {}}})"));

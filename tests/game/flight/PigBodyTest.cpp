@@ -155,6 +155,7 @@ TEST_F(PigBodyTest, AClippedWingTearsOffAndComesBackOnReset) {
     EXPECT_FALSE(wingPart->Parent());
     EXPECT_FALSE(Find("RightSideWing") || Find("RightPropeller"));
     EXPECT_TRUE(Shows("LeftSideWing") && Shows("LeftPropeller") && Shows("Tail"));
+    EXPECT_TRUE(pig->HasPropeller());
     runtime.RunFor(0.5);
     EXPECT_GT(pig->GetNode().Position().z, 30) << "the pig flies on";
 

@@ -376,6 +376,7 @@ TEST_F(PigFlightTest, TheBoundsEndAFlightAndAFinishGateWinsIt) {
     GlideFrom({0, 50, 100});
     EXPECT_NEAR(FlyToTheEnd(), 450, 10);
     EXPECT_EQ(events, (Events{"launch", "hit", "ground"}));
+    EXPECT_FALSE(pig->IsFinishedForAutobot()) << "only the finish or the developer's stop finishes a flight";
 
     bounds.Clear();
     pig->SetFinishGates({FinishGate(AddBox("Finish", {0, 0, 200}, {200, 400, 0.2f}, true)->Require<BoxCollider>())});
@@ -384,9 +385,13 @@ TEST_F(PigFlightTest, TheBoundsEndAFlightAndAFinishGateWinsIt) {
     FlyToTheEnd();
     EXPECT_GT(pig->FlightTimeMs(), 1500);
     EXPECT_NE(pig->FlightTimeMs() % 20, 0) << "the timer stops within a step";
+    EXPECT_TRUE(pig->IsFinishedForAutobot());
+    EXPECT_FALSE(pig->HasPropeller()) << "the propeller stops pushing past the line";
     Game().Wait(3);
     EXPECT_TRUE(pig->CrashedBody());
     EXPECT_EQ(events, (Events{"launch", "finish"}));
+    pig->ResetPigAfterFly();
+    EXPECT_FALSE(pig->IsFinishedForAutobot());
 }
 
 // A pig that refuses the hit while it is outside, as a scripted one does, is ended as soon as it flies freely there.
