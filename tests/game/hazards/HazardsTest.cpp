@@ -621,6 +621,40 @@ TEST_F(Hazards, AHelicopterThatFliesInAtSpeedFacesAlongItsCurveAndHoldsItsLastAt
     route->DestroyImmediate();
 }
 
+TEST_F(Hazards, AHelicopterOnALegOfNoLengthTurnsAtOnceToTheNextStop) {
+    const Ref<Node> route = Node::Create("Route", Level());
+    // The second and third stops share a place; only their headings differ.
+    const std::array<std::pair<Vector3, float>, 3> at{{{{0, 50, 0}, 0}, {{0, 50, 20}, 0}, {{0, 50, 20}, 90}}};
+    std::vector<Ref<HelicopterWaypoint>> points;
+    for (const auto& [position, yaw] : at) {
+        const Ref<Node> point = Node::Create("Point", route);
+        point->SetPositionAndRotation(position, Euler(0, yaw, 0));
+        auto& waypoint = point->Add<HelicopterWaypoint>();
+        waypoint.Stop = true;
+        waypoint.HoverTime = 2;
+        points.emplace_back(&waypoint);
+    }
+    const HelicopterHandling handling;
+    HelicopterFlight flight(handling, points);
+    const auto heading = [&] {
+        const Vector3 forward = flight.Rotation() * Axis::Forward;
+        return std::atan2(forward.x, forward.z) * RadToDeg;
+    };
+    int stops = 0;
+    for (int step = 0; step < 1200 && flight.GetPhase() != HelicopterFlight::Phase::Done; ++step) {
+        const auto before = flight.GetPhase();
+        const float headingBefore = heading();
+        flight.Step(1.0f / 60, {});
+        if (before == HelicopterFlight::Phase::AtStop && flight.GetPhase() == HelicopterFlight::Phase::Moving &&
+            ++stops == 2) {
+            EXPECT_LT(std::abs(headingBefore), 0.5f);
+            EXPECT_GT(heading(), headingBefore + 0.1f);
+        }
+    }
+    EXPECT_EQ(stops, 2);
+    route->DestroyImmediate();
+}
+
 TEST_F(Hazards, AHelicoptersHullBobsAboutItsOwnRestingPose) {
     const Ref<Node> node = Place("helicopter");
     Node& hull = *node->FindDescendant("Hull");

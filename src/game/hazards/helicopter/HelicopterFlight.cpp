@@ -182,7 +182,9 @@ void HelicopterFlight::UpdateAttitude(float dt) {
     if (_phase == Phase::Moving) {
         const float from = Point(_from).Yaw();
         const float to = Point(_to).IsStop() ? Point(_to).Yaw() : Heading(_velocity, from);
-        baseYaw = LerpAngle(from, to, SmoothStep(0, 1, InverseLerp(0, _leg.back().distance, _travelled)));
+        // A leg of no length is already at its end.
+        const float length = _leg.back().distance;
+        baseYaw = LerpAngle(from, to, SmoothStep(0, 1, length > 0 ? InverseLerp(0, length, _travelled) : 1));
     }
     // The faster it goes, the more it faces the way it is going.
     const float desired = LerpAngle(baseYaw, Heading(_velocity, _yaw), InverseLerp(1.5f, 7.5f, groundSpeed));
