@@ -25,12 +25,15 @@ public:
     }
 
     void InvalidateCache() { _hasCachedConfig = false; }
+    /// Counts the documents read: a reader that copies the document reads it again when this moves on.
+    uint64_t Revision() const { return _revision; }
 
 protected:
     T _config{};
 
 private:
     void Refresh() const {
+        ++_revision;
         _hasCachedConfig = true;
         _cachedFrozen = RemoteConfigSnapshot::IsFrozen();
         const std::string json = FallbackRemoteConfigProvider::GetJson(RemoteKey());
@@ -56,6 +59,7 @@ private:
     mutable std::optional<T> _cachedConfig;
     mutable bool _hasCachedConfig = false;
     mutable bool _cachedFrozen = false;
+    mutable uint64_t _revision = 0;
 };
 
 } // namespace Vostrelin

@@ -11,6 +11,7 @@
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 
@@ -30,6 +31,8 @@ protected:
             "steps": [{"claim": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 5}],
                        "rv": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 15}]}]})");
         options.remoteConfig["flight_rewards"]["classic_popup"] = classic;
+        if (unknownReward)
+            options.remoteConfig["flight_rewards"]["steps"][0]["claim"].push_back(ParseJson(R"({"SkuId": "Kite"})"));
         BootToLobby();
     }
 
@@ -40,6 +43,12 @@ protected:
     void EndFlight() { Get<LevelController>().OnPlainDistanceCommitted.Raise(0); }
 
     bool classic = false;
+    bool unknownReward = false;
+};
+
+class UnknownRewardFlightRewardsTest : public FlightRewardsTest {
+protected:
+    UnknownRewardFlightRewardsTest() { unknownReward = true; }
 };
 
 class ClassicFlightRewardsTest : public FlightRewardsTest {
@@ -75,6 +84,23 @@ TEST_F(FlightRewardsTest, FlightsFillTheBarWhichWaitsFullUntilItsClaim) {
     Game().Restart();
     PlaySteps("lobby");
     EXPECT_TRUE(Bar().IsReady()) << "a full bar outlasts a restart";
+}
+
+// The bar takes its document from the holder as the holder reads it, cleaned once for every reading.
+TEST_F(UnknownRewardFlightRewardsTest, EachReadingOfTheDocumentIsCleanedAndReportedOnce) {
+    const auto reports = [] { return JournalEvents("flight_rewards_unknown_sku"); };
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports().front()["params"]["count"], "1");
+    EXPECT_EQ(Bar().GetStep(0)->Claim.size(), 1u) << "the reward that did not read is dropped";
+    EXPECT_EQ(Get<FlightRewardsRemoteConfigHolder>().Config().Steps.at(0).Claim.size(), 2u)
+        << "the holder's document stays as read";
+    Bar().Config();
+    Game().Wait(1);
+    EXPECT_EQ(reports().size(), 1u) << "the same document is not cleaned again";
+
+    Get<FlightRewardsRemoteConfigHolder>().InvalidateCache();
+    EXPECT_EQ(Bar().GetStep(0)->Claim.size(), 1u);
+    Game().WaitUntil([&] { return reports().size() == 2; }, "a new reading to be reported", 5);
 }
 
 TEST_F(FlightRewardsTest, TheGainNamesTheFlightsDistanceInTheLongUnitAndCountsThePercentUpToTheBar) {

@@ -65,10 +65,7 @@ FlightRewardsService::~FlightRewardsService() {
 }
 
 Task<> FlightRewardsService::Initialize(CancellationToken) {
-    // A document that does not read leaves the feature off, not the game.
-    _config = _holder.Config();
-    if (const int dropped = _config.DropUnknownRewards(); dropped > 0)
-        _analytics.TrySendEvent(AnalyticsConstants::Events::FlightRewards::UnknownSku, {{"count", dropped}});
+    Config();
 
     // A new record is written once, already resolved: a kill between its creation and the choice would read as an
     // old record next time, and lose the first steps.
@@ -85,6 +82,17 @@ Task<> FlightRewardsService::PostInitialize(CancellationToken) {
     _subscribed = true;
     SyncFragment();
     return {};
+}
+
+const FlightRewardsRemoteConfig& FlightRewardsService::Config() const {
+    // A document that does not read leaves the feature off, not the game.
+    const FlightRewardsRemoteConfig& document = _holder.Config();
+    if (_configRevision == _holder.Revision()) return _config;
+    _configRevision = _holder.Revision();
+    _config = document;
+    if (const int dropped = _config.DropUnknownRewards(); dropped > 0)
+        _analytics.TrySendEvent(AnalyticsConstants::Events::FlightRewards::UnknownSku, {{"count", dropped}});
+    return _config;
 }
 
 bool FlightRewardsService::IsUnlocked() const {
@@ -166,7 +174,7 @@ void FlightRewardsService::OnFlightEnded() {
     if (!IsUnlocked() || IsReady()) return;
     if (!FlightFillsBar(_multiplayer.IsActive() || _levels->IsMultiplayerLevel(), _levels->IsVisitingPassedCity()))
         return;
-    const float gain = CalculateGain(_config, CurrentStep(), DistanceRatio());
+    const float gain = CalculateGain(Config(), CurrentStep(), DistanceRatio());
     if (gain <= 0) return;
 
     // Whatever of the last full bar was not claimed is gone.
@@ -217,7 +225,7 @@ std::optional<AppliedRewards> FlightRewardsService::ApplyClaim(bool rv) {
         FlightRewardsData& data = Data();
         data.Progress = 0;
         data.FlightsInCycle = 0;
-        _config.AdvanceStep(data);
+        Config().AdvanceStep(data);
         data.UnseenGain = 0;
         Save();
     };

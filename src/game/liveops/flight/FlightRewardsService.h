@@ -26,10 +26,11 @@ public:
     Task<> Initialize(CancellationToken ct) override;
     Task<> PostInitialize(CancellationToken ct) override;
 
-    const FlightRewardsRemoteConfig& Config() const { return _config; }
-    bool IsEnabled() const { return _config.IsEnabled && CurrentStep(); }
+    /// The holder's document, cleaned of rewards that did not read; copied again whenever the holder reads a new one.
+    const FlightRewardsRemoteConfig& Config() const;
+    bool IsEnabled() const { return Config().IsEnabled && CurrentStep(); }
     bool IsUnlocked() const;
-    const FlightRewardStep* CurrentStep() const { return _config.CurrentStep(Data()); }
+    const FlightRewardStep* CurrentStep() const { return Config().CurrentStep(Data()); }
     float Progress() const { return std::clamp(Data().Progress, 0.0f, 100.0f); }
     /// Full, with something to pay.
     bool IsReady() const;
@@ -38,9 +39,9 @@ public:
     bool HasRv() const { return !CurrentRewards(true).empty(); }
     /// As the document writes them: coin entries are still multiples of the base.
     const RewardList& CurrentStepRewards(bool rv) const;
-    bool UseClassicPopup() const { return _config.ClassicPopup; }
-    std::optional<float> TapToMissDelaySec() const { return _config.TapToMissDelaySec; }
-    const std::string& TapToMissText() const { return _config.TapToMissText; }
+    bool UseClassicPopup() const { return Config().ClassicPopup; }
+    std::optional<float> TapToMissDelaySec() const { return Config().TapToMissDelaySec; }
+    const std::string& TapToMissText() const { return Config().TapToMissText; }
     /// The gain, per cent, that the lobby has not shown yet; nothing when there is none.
     std::optional<float> PeekUnseenGain() const;
     void MarkGainShown();
@@ -63,11 +64,11 @@ public:
     /// The last flight's share of the city's target distance.
     float DistanceRatio() const;
 
-    int StepCount() const { return _config.StepCount(); }
-    int FirstStepCount() const { return _config.FirstStepCount(); }
-    const FlightRewardStep* GetStep(int index) const { return _config.GetStep(index); }
-    const FlightRewardStep* GetFirstStep(int index) const { return _config.GetFirstStep(index); }
-    bool IsInFirstSteps() const { return _config.IsInFirstSteps(Data()); }
+    int StepCount() const { return Config().StepCount(); }
+    int FirstStepCount() const { return Config().FirstStepCount(); }
+    const FlightRewardStep* GetStep(int index) const { return Config().GetStep(index); }
+    const FlightRewardStep* GetFirstStep(int index) const { return Config().GetFirstStep(index); }
+    bool IsInFirstSteps() const { return Config().IsInFirstSteps(Data()); }
     int CurrentStepNumber() const { return IsInFirstSteps() ? Data().FirstStepIndex : Data().StepIndex; }
     /// The "reward" figure of the claim events: "Coinsx1500,SwagBoxx1".
     static std::string DescribeRewards(const RewardList& rewards);
@@ -106,7 +107,8 @@ private:
 
     bool _saveExistedAtStart = false;
     bool _subscribed = false;
-    FlightRewardsRemoteConfig _config;
+    mutable FlightRewardsRemoteConfig _config;
+    mutable uint64_t _configRevision = 0;
 
     /// A collected bar whose two parts stay claimable until the next counted flight. Kept in memory only.
     struct OpenCycle {
