@@ -1,12 +1,20 @@
+#include "game/device/fog/FogWall.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Rendering.h"
 #include "game/common/Game.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {
 namespace {
+
+/// What a frame that is drawn does before any camera draws.
+void PlaceWalls() {
+    GetSystem<RenderSystem>().beforeRender.Raise();
+}
 
 /// The main scene's fog wall, before a camera high over the course.
 class FogWallTest : public EngineTest {
@@ -22,7 +30,7 @@ protected:
     /// Looks at the wall's plane through a grid over the view, as a drawn frame places it.
     Coverage Look(float pitch) {
         camera->GetNode().SetPositionAndRotation({0, 120, 0}, Euler(pitch, 20, 0));
-        camera->beforeRender.Raise();
+        PlaceWalls();
         Coverage coverage;
         const Node& node = wall->GetNode();
         const Vector3 eye = camera->GetNode().Position(), forward = camera->GetNode().Forward();
@@ -67,7 +75,7 @@ TEST_F(FogWallPlaceTest, StandsWhereTheFogEndsAFixedShareAboveALineOverTheCamera
     const Ref<Node> node = Spawn(R"({"FogWall": {"_topOffset": 5, "_FadeFraction": 0.25},
         "MeshRenderer": {"mesh": "quad", "material": {"blend": "Transparent", "pattern": "FadeUp", "unlit": true}}})");
     runtime.RunFrame();
-    camera->beforeRender.Raise();
+    PlaceWalls();
 
     EXPECT_LT(Length(node->Position() - Vector3(0, -185, 200)), 1e-3f)
         << node->Position().x << ", " << node->Position().y << ", " << node->Position().z;
@@ -83,12 +91,54 @@ TEST_F(FogWallPlaceTest, GoesOutWithTheMainCamera) {
     const Ref<Node> node = Spawn(R"({"FogWall": {"_FadeFraction": 0.25},
         "MeshRenderer": {"mesh": "quad", "material": {"blend": "Transparent", "pattern": "FadeUp", "unlit": true}}})");
     runtime.RunFrame();
-    camera->beforeRender.Raise();
+    PlaceWalls();
     ASSERT_TRUE(node->Require<MeshRenderer>().IsEnabled());
 
     camera->GetNode().SetTag("Untagged");
-    camera->beforeRender.Raise();
+    PlaceWalls();
     EXPECT_FALSE(node->Require<MeshRenderer>().IsEnabled());
+}
+
+TEST_F(FogWallPlaceTest, FollowsWhicheverCameraIsMainWhileItIsEnabled) {
+    Rendering::Settings().atmosphere.fog = {.enabled = true, .mode = FogMode::Linear, .start = 50, .end = 500};
+    const Ref<Node> node = Spawn(R"({"FogWall": {"_FadeFraction": 0.25},
+        "MeshRenderer": {"mesh": "quad", "material": {"blend": "Transparent", "pattern": "FadeUp", "unlit": true}}})");
+    const Renderer& wall = node->Require<MeshRenderer>();
+    runtime.RunFrame();
+    PlaceWalls();
+    EXPECT_FALSE(wall.IsEnabled()) << "no camera yet";
+
+    // A camera that becomes the main one later is followed all the same; the wall stands short of its far plane.
+    const Ref<Camera> camera = Spawn(R"({"tag": "MainCamera", "Camera": {"farClip": 400}})")->Require<Camera>();
+    camera->GetNode().SetPositionAndRotation({5, 10, -3}, Euler(10, 30, 0));
+    runtime.RunFrame();
+    PlaceWalls();
+    ASSERT_TRUE(wall.IsEnabled());
+    const Vector3 forward = camera->GetNode().Forward();
+    EXPECT_NEAR(Dot(node->Position() - camera->GetNode().Position(), forward), 392, 1e-3f);
+    EXPECT_LT(Length(node->LocalScale() - Vector3(1568, 1568, 1)), 1e-3f);
+
+    // Looking down so far that the view's up is as flat as 0.05, or without fog, it goes out.
+    struct Case {
+        float pitch;
+        bool fog;
+        bool shown;
+    };
+    for (const Case& test : {Case{87, true, true}, Case{88, true, false}, Case{10, false, false}}) {
+        camera->GetNode().SetRotation(Euler(test.pitch, 30, 0));
+        Rendering::Settings().atmosphere.fog.enabled = test.fog;
+        PlaceWalls();
+        EXPECT_EQ(wall.IsEnabled(), test.shown) << test.pitch << (test.fog ? " in fog" : " without fog");
+    }
+
+    // Switched off, it goes out and stays out until it is switched on again.
+    Rendering::Settings().atmosphere.fog.enabled = true;
+    node->Require<FogWall>().SetEnabled(false);
+    PlaceWalls();
+    EXPECT_FALSE(wall.IsEnabled());
+    node->Require<FogWall>().SetEnabled(true);
+    PlaceWalls();
+    EXPECT_TRUE(wall.IsEnabled());
 }
 
 TEST_F(FogWallTest, SpansAllAboveTheHazeAndLeavesOutTheRestOnlyWhereThatLooksTheSame) {

@@ -103,6 +103,35 @@ TEST_F(Staging, FogThatWasDisabledStaysOffThroughEveryLevel) {
     AutoInstancer::SetMaxDrawDistance(1250);
 }
 
+// A level's fog replaces all but the mode; one slot holds what it replaced, so a second level's replaces it there.
+TEST_F(Staging, ALevelsFogIsUndoneToWhatTheLastOneReplaced) {
+    Fog& fog = Rendering::Settings().atmosphere.fog;
+    fog = {
+        .enabled = true, .color = Color::Blue, .mode = FogMode::Exponential, .density = 0.01f, .start = 5, .end = 600};
+    const auto settings = [&] { return std::tuple(fog.enabled, fog.color, fog.mode, fog.density, fog.start, fog.end); };
+    const auto before = settings();
+    FogService service;
+    service.ApplyConfig(std::nullopt);
+    service.ApplyConfig(LevelFogConfig{.overrideFog = false, .fogEnabled = false, .fogEndDistance = 1});
+    service.RevertConfig();
+    EXPECT_EQ(settings(), before) << "nothing was replaced";
+
+    service.ApplyConfig(LevelFogConfig{.overrideFog = true,
+                                       .fogEnabled = false,
+                                       .fogColor = Color::Red,
+                                       .fogDensity = 0.1f,
+                                       .fogStartDistance = 1,
+                                       .fogEndDistance = 100});
+    const auto first = std::tuple(false, Color::Red, FogMode::Exponential, 0.1f, 1.0f, 100.0f);
+    EXPECT_EQ(settings(), first);
+    service.ApplyConfig(LevelFogConfig{.overrideFog = true, .fogEndDistance = 300});
+    EXPECT_TRUE(fog.enabled);
+    service.RevertConfig();
+    EXPECT_EQ(settings(), first);
+    service.RevertConfig();
+    EXPECT_EQ(settings(), first) << "the slot was spent";
+}
+
 // From the start the game asks for sixty frames a second, keeps the display awake, and casts shadows to its default
 // reach; once the shadows are off, no change of their reach brings them back.
 TEST_F(DeviceSettings, TheStartSetsTheFrameRateTheDisplayAndTheShadows) {

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Rendering.h"
 
 namespace Vostrelin {
@@ -37,16 +38,24 @@ void FogWall::Describe(Fields& f) {
     f.Require(_fadeFraction > 0, "_FadeFraction must be positive");
 }
 
-void FogWall::Start() {
+void FogWall::OnCreate() {
     _renderer = GetNode().Require<MeshRenderer>();
     _renderer->SetEnabled(false);
     _band = std::make_shared<Mesh>(Mesh::Quad());
     _renderer->SetMesh(_band);
-    if (Camera* camera = Camera::Main()) camera->beforeRender.Subscribe(this, &FogWall::Place);
+}
+
+void FogWall::OnEnable() {
+    GetSystem<RenderSystem>().beforeRender.Subscribe(this, &FogWall::Place);
+}
+
+void FogWall::OnDisable() {
+    GetSystem<RenderSystem>().beforeRender.Unsubscribe(this);
+    // Left where it stood last, it would hang in the view as the camera moves on.
+    if (_renderer) _renderer->SetEnabled(false);
 }
 
 void FogWall::Place() {
-    // The camera that draws may have handed the main camera's part to none.
     const Camera* main = Camera::Main();
     if (!main) return _renderer->SetEnabled(false);
     const Camera& camera = *main;
@@ -55,7 +64,7 @@ void FogWall::Place() {
     const Vector3 eye = camera.GetNode().Position(), forward = camera.GetNode().Forward();
     const Quaternion rotation = LookRotation(forward);
     const Vector3 up = rotation * Axis::Up;
-    _renderer->SetEnabled(IsActiveAndEnabled() && up.y > MinUpY && fog.enabled);
+    _renderer->SetEnabled(up.y > MinUpY && fog.enabled);
     if (!_renderer->IsEnabled()) return;
 
     // Heights on the wall are measured along `up` from the middle of the view.

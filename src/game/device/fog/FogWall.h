@@ -18,7 +18,10 @@ public:
     void Describe(Fields& f) override;
 
 private:
-    void Start() override;
+    void OnCreate() override;
+    /// Placed once in each frame that is drawn, before any camera draws, for as long as it is enabled.
+    void OnEnable() override;
+    void OnDisable() override;
     void Place();
     /// `low` is the height on the unit quad, from -0.5 to 0.5, down to which it is drawn.
     void DrawDownTo(float low);
