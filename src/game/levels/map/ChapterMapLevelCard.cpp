@@ -109,6 +109,10 @@ void ChapterMapLevelCard::SetRankLoading(bool loading) {
     ShowRankLabel();
 }
 
+void ChapterMapLevelCard::SetRankClickable(bool clickable) {
+    _rankButton->SetInteractable(clickable);
+}
+
 void ChapterMapLevelCard::ShowRankLabel() {
     _rankText->SetText(_rankLoadingShown ? ChapterMapRules::LoadingRankBadge : _rankLabel);
     if (_rankButton->GetNode().IsActive())

@@ -28,6 +28,7 @@ public:
 
     void SetRank(std::optional<int> rank, bool visible);
     void SetRankLoading(bool loading);
+    void SetRankClickable(bool clickable);
 
     Button& CardButton() const { return *_button; }
     Button& RankButton() const { return *_rankButton; }

@@ -145,7 +145,7 @@ void ChapterMapPopupView::SetRanks(std::optional<RankTable> byCardIndex) {
 
 void ChapterMapPopupView::SetRanksClickable(bool clickable) {
     for (const Ref<ChapterMapLevelCard>& card : _cards)
-        card->RankButton().SetInteractable(clickable);
+        card->SetRankClickable(clickable);
 }
 
 void ChapterMapPopupView::SetRanksLoading(bool loading) {
@@ -169,8 +169,8 @@ Task<> ChapterMapPopupView::PlayProgressAsync(int completedCardIndex, Cancellati
     co_await Delay(_beatDelay, ct);
     MarkPassed(completedCardIndex);
     co_await Delay(_beatDelay, ct);
-    if (HasCard(next))
-        co_await _currentLevelMarker->MoveAsync(MarkerPlaceOn(next), _markerMoveDuration, Ease::InOutQuad, ct);
+    if (!HasCard(next)) co_return; // the marker stays on the city just passed
+    co_await _currentLevelMarker->MoveAsync(MarkerPlaceOn(next), _markerMoveDuration, Ease::InOutQuad, ct);
     PlaceMarker(next);
 }
 
