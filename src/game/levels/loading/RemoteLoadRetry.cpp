@@ -1,7 +1,7 @@
 #include "game/levels/loading/RemoteLoadRetry.h"
 
 #include "engine/content/OnDemandContent.h"
-#include "game/backend/content/ContentHostSelector.h"
+#include "engine/core/Strings.h"
 #include "game/levels/loading/DownloadProgressTracker.h"
 #include "game/levels/loading/RemoteLoadReports.h"
 
@@ -40,7 +40,8 @@ Task<ContentHandle> RemoteLoadRetry::RunAsync(std::string what, std::string key,
 }
 
 Task<> RemoteLoadRetry::RecoverAsync(FailedAttempt failure, std::string key) {
-    const bool isDnsFailure = failure.request && ContentHostSelector::IsDnsFailure(failure.request->error);
+    const bool isDnsFailure =
+        failure.request && Strings::ContainsIgnoreCase(failure.request->error, HttpResponse::DnsError);
     co_await (isDnsFailure ? DelayRealtime(DnsRetrySeconds) : NextFrame());
     if (failure.request) co_return;
     try {
