@@ -183,5 +183,19 @@ TEST_F(ContentHostTest, OnlyTheKeptCitiesStayDownloaded) {
     EXPECT_TRUE(problems[0].starts_with("not JSON, defaults used: ")) << problems[0];
 }
 
+// Switched off remotely, the cleaning deletes nothing and says so once.
+TEST_F(ContentHostTest, TheRemoteSwitchKeepsEveryDownload) {
+    options.remoteConfig["level_bundle_cache"] = ParseJson(R"({"Enabled": false})");
+    Boot();
+    const std::string prison = "cities/prison";
+    Await(Get<RemoteLoadRetry>().RunAsync(prison, prison, nullptr)).Release();
+    LevelBundleCache cache;
+    for (int load = 0; load < 2; ++load)
+        cache.KeepOnly({city}, {city, prison});
+    EXPECT_EQ(OnDemandContent::Current().DownloadSize(prison), 0);
+    EXPECT_EQ(GameLog().Count("[LevelBundleCache] off by 'level_bundle_cache': no bundles are cleared."), 1);
+    EXPECT_FALSE(GameLog().Has("stale bundles"));
+}
+
 } // namespace
 } // namespace Vostrelin
