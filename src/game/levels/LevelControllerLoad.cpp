@@ -118,6 +118,7 @@ Task<> LevelController::BuildLevelAsync(LevelIdentity level) {
     _outfitter->ApplyUpgrades();
     if (afterCompletion) _outfitter->SpawnLevelGear();
     _stage->ApplyLightAndFog();
+    _outfitter->DressTournamentPig();
 }
 
 void LevelController::AnnounceLoadedLevel() {

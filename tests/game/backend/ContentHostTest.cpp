@@ -3,6 +3,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/backend/content/ContentHostProbe.h"
 #include "game/backend/content/ContentHostRouter.h"
+#include "game/levels/loading/LevelBundleCache.h"
 #include "game/levels/loading/RemoteLoadRetry.h"
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
@@ -149,6 +150,51 @@ TEST(ContentHostSelector, PlainHttpIsAHostOnlyOnLoopback) {
                                       {"HTTPS://a.example//", "a.example"},
                                       {"http://plain.example/", "http://plain.example"}})
         EXPECT_EQ(ContentHostRouter::Label(host), label);
+}
+
+// After a city has loaded, the other cities' downloads are deleted from the device, except what a kept city needs and
+// what a load still holds; a bad switch in the remote settings leaves the cleaning on.
+TEST_F(ContentHostTest, OnlyTheKeptCitiesStayDownloaded) {
+    Boot();
+    const std::string prison = "cities/prison", kitchen = "cities/kitchen";
+    const auto downloaded = [](const std::string& key) { return OnDemandContent::Current().DownloadSize(key) == 0; };
+    for (const std::string& key : {city, prison, kitchen})
+        Await(Get<RemoteLoadRetry>().RunAsync(key, key, nullptr)).Release();
+    ContentHandle held = Await(Get<RemoteLoadRetry>().RunAsync(kitchen, kitchen, nullptr));
+    ASSERT_TRUE(downloaded(city) && downloaded(prison) && downloaded(kitchen));
+
+    LevelBundleCache cache;
+    cache.KeepOnly({city, ""}, {city, prison, kitchen, ""});
+    EXPECT_TRUE(downloaded(city));
+    EXPECT_FALSE(downloaded(prison));
+    EXPECT_TRUE(downloaded(kitchen));
+    EXPECT_TRUE(GameLog().Has(fmt::format("[LevelBundleCache] '{}' is still in use, kept in the cache.",
+                                          *OnDemandContent::Current().BundleNames(kitchen).begin())));
+    EXPECT_TRUE(GameLog().Has("[LevelBundleCache] kept 1 bundles of the loaded and the saved level, cleared 2 of the "
+                              "others."));
+    held.Release();
+
+    std::vector<std::string> problems;
+    EXPECT_TRUE(LevelBundleCacheRemoteConfig::IsEnabled("", problems));
+    EXPECT_FALSE(LevelBundleCacheRemoteConfig::IsEnabled(R"({"Enabled": false})", problems));
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(LevelBundleCacheRemoteConfig::IsEnabled("{off", problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].starts_with("not JSON, defaults used: ")) << problems[0];
+}
+
+// Switched off remotely, the cleaning deletes nothing and says so once.
+TEST_F(ContentHostTest, TheRemoteSwitchKeepsEveryDownload) {
+    options.remoteConfig["level_bundle_cache"] = ParseJson(R"({"Enabled": false})");
+    Boot();
+    const std::string prison = "cities/prison";
+    Await(Get<RemoteLoadRetry>().RunAsync(prison, prison, nullptr)).Release();
+    LevelBundleCache cache;
+    for (int load = 0; load < 2; ++load)
+        cache.KeepOnly({city}, {city, prison});
+    EXPECT_EQ(OnDemandContent::Current().DownloadSize(prison), 0);
+    EXPECT_EQ(GameLog().Count("[LevelBundleCache] off by 'level_bundle_cache': no bundles are cleared."), 1);
+    EXPECT_FALSE(GameLog().Has("stale bundles"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "game/economy/upgrades/UpgradeCard.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/economy/upgrades/legacy/LegacyCityService.h"
+#include "game/flight/SlingshotController.h"
+#include "game/levels/LevelActors.h"
 #include "game/levels/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/UiInteractionLock.h"
@@ -289,6 +291,15 @@ TEST(UpgradeTrack, ACopyForABotKeepsItsOwnStallAngleAndParts) {
     EXPECT_EQ(bot.wingVisualLevel, 0);
     bot.CopyFrom(nullptr);
     EXPECT_EQ(bot.liftK, 7);
+}
+
+// A level without a slingshot still takes its slingshot card: only the launch camera backs off.
+TEST_F(UpgradesTest, ASlingshotCardIsBoughtOnALevelWithoutASlingshot) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 1e9);
+    Get<LevelActors>().Slingshot()->GetNode().DestroyImmediate();
+    EXPECT_TRUE(Upgrades().TryUpgrade(Track(Slingshot)));
+    EXPECT_EQ(Upgrades().GetCardLevel(Slingshot), 1);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/map/ChapterMapLevelCard.h"
 #include "game/levels/map/ChapterMapMarker.h"
 #include "game/levels/map/ChapterMapPopupController.h"
+#include "game/levels/map/ChapterMapPopupView.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/swag/PropsService.h"
 #include "game/ui/popups/LoadingPopupController.h"
@@ -324,6 +326,74 @@ TEST_F(WorldMapTest, TheNextChaptersLabelGoesThereOrShakesItsHead) {
     Game().Wait(1);
     EXPECT_EQ(chapter(), "2");
     EXPECT_LT(tilt(), 0.01f) << "and came back upright";
+}
+
+// The lock ends as the layout drew it, whatever its own scale and colour, and a card that unlocks at once needs no
+// tween.
+TEST_F(WorldMapTest, ACardUnlocksBackToItsOwnLockAndReadsLoadingOnlyOnAShownBadge) {
+    BootToLobby();
+    const ChapterLevel city{.displayName = "FARM", .image = "model:map/farm"};
+    for (const float unlockSeconds : {0.5f, 0.0f}) {
+        const Ref<Node> node = Instantiate(Template::FromJson(ParseJson(fmt::format(
+            R"({{"use": "ui/map/card", "ChapterMapLevelCard": {{"_unlockDuration": {}}},
+                 "set": {{"Lock": {{"scale": 2, "Image": {{"color": "#ffffff80"}}}}}}}})",
+            unlockSeconds))));
+        auto& card = node->Require<ChapterMapLevelCard>();
+        Node& lock = *node->Find("Lock");
+        const auto& picture = node->Find("Picture")->Require<Image>();
+        card.Setup(3, city, ChapterLevelState::Locked);
+        EXPECT_EQ(node->Find("Name/Label")->Require<Text>().GetText(), "3. FARM");
+        EXPECT_NE(picture.GetColor(), Color(1, 1, 1, 1)) << "a locked city is tinted";
+
+        const Task<> unlock = card.PlayUnlockAsync({});
+        EXPECT_EQ(unlock.IsDone(), unlockSeconds <= 0) << unlockSeconds;
+        Game().WaitUntil([&] { return unlock.IsDone(); }, "the unlock");
+        EXPECT_FALSE(lock.IsActiveSelf());
+        EXPECT_EQ(lock.LocalScale(), Vector3(2)) << unlockSeconds;
+        EXPECT_NEAR(lock.Require<Image>().Alpha(), 128 / 255.0f, 1e-3f) << unlockSeconds;
+        EXPECT_EQ(picture.GetColor(), Color(1, 1, 1, 1));
+        card.Setup(3, city, ChapterLevelState::Locked);
+        EXPECT_TRUE(lock.IsActiveSelf());
+        EXPECT_EQ(lock.LocalScale(), Vector3(2));
+        node->DestroyImmediate();
+    }
+
+    const Ref<Node> node = Instantiate(Template::FromJson(ParseJson(R"({"use": "ui/map/card"})")));
+    auto& card = node->Require<ChapterMapLevelCard>();
+    const auto badge = [&] { return node->Find("Rank/Label")->Require<Text>().GetText(); };
+    card.Setup(1, city, ChapterLevelState::Completed);
+    card.SetRankLoading(true);
+    card.SetRank(3, true);
+    EXPECT_EQ(badge(), ChapterMapRules::RankBadgeText(3)) << "a hidden badge never took the loading text";
+    card.SetRankLoading(true);
+    card.SetRank(4, true);
+    EXPECT_EQ(badge(), ChapterMapRules::LoadingRankBadge) << "still loading";
+    card.SetRankLoading(false);
+    EXPECT_EQ(badge(), ChapterMapRules::RankBadgeText(4));
+    card.SetRankLoading(true);
+    card.SetRank(5, false);
+    card.SetRank(5, true);
+    EXPECT_EQ(badge(), ChapterMapRules::RankBadgeText(5)) << "hiding the badge dropped the loading text";
+    node->DestroyImmediate();
+}
+
+// The chest swells from its own scale and settles back on it.
+TEST_F(WorldMapTest, TheChestPulsesFromItsOwnScale) {
+    Launch().WaitForBoot();
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("Page/City1");
+    Node& chest = *Game().Find("Reward/Chest").at(0);
+    auto& view = *chest.GetInParent<ChapterMapPopupView>();
+    chest.SetLocalScale(Vector3(2));
+    const Task<> pulse = view.PlayChapterCompletedAsync(0, {});
+    float largest = 0;
+    while (!pulse.IsDone()) {
+        Game().GetRuntime().RunFrame();
+        largest = std::max(largest, chest.LocalScale().x);
+    }
+    Await(pulse);
+    EXPECT_NEAR(largest, 2 * 1.15f, 0.01f);
+    EXPECT_EQ(chest.LocalScale(), Vector3(2));
 }
 
 } // namespace

@@ -6,8 +6,6 @@
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveKeys.h"
 #include "game/common/Collections.h"
-#include "game/economy/EconomyService.h"
-#include "game/levels/database/LevelsDatabase.h"
 #include "game/saving/PrefsHooks.h"
 #include "game/saving/RazUvorOziz.h"
 
@@ -187,10 +185,10 @@ std::string CloudSaveService::NormalizeLevel(const std::string& localJson, const
     RazUvorOziz record = ReadProgress(serverJson);
     const LevelPair edited = LevelPair::Of(record);
     const std::optional<int> target = LevelJump::TargetLevelId(base, edited);
-    if (!target || _levels.LevelCount() < 1) return serverJson;
+    if (!target || _levels.CityCount() < 1) return serverJson;
 
-    LevelJump::ApplyServerEdit(record, *target, base.Economy, _levels.LevelCount(), _levels.ChapterRewardKey(*target),
-                               EconomyService::GetBaselineIncomeBaseForLevel(*target));
+    LevelJump::ApplyServerEdit(record, *target, base.Economy, _levels.CityCount(), _levels.ChapterRewardKey(*target),
+                               _levels.BaselineIncomeBase(*target));
     _analytics.LevelFix(device.Economy, *target, base.Economy == edited.Economy ? "currentLevel" : "economyLevelIndex");
     return ToJsonText(record, JsonForm::FieldBased);
 }

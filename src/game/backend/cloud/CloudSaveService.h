@@ -3,11 +3,10 @@
 #include "engine/core/DateTime.h"
 #include "game/backend/cloud/CloudSaveAnalytics.h"
 #include "game/backend/cloud/CloudSaveMetaStore.h"
+#include "game/backend/cloud/ICloudSaveLevelInfo.h"
 #include "game/backend/cloud/PlayFabCloudSaveBackend.h"
 
 namespace Vostrelin {
-
-class LevelsDatabase;
 
 enum class CloudSavePushTrigger { Timer, Pause, Purchase };
 
@@ -15,7 +14,7 @@ enum class CloudSavePushTrigger { Timer, Pause, Purchase };
 /// a record that turns out later to have changed elsewhere is frozen, neither taken nor pushed, until the next launch.
 class CloudSaveService final : public IDisposable {
 public:
-    CloudSaveService(PlayFabCloudSaveBackend& backend, const LevelsDatabase& levels, CloudSaveAnalytics& analytics)
+    CloudSaveService(PlayFabCloudSaveBackend& backend, const ICloudSaveLevelInfo& levels, CloudSaveAnalytics& analytics)
         : _backend(backend), _levels(levels), _analytics(analytics) {}
 
     /// Lets a record be replaced although it has been read already; `reload` runs afterwards.
@@ -88,7 +87,7 @@ private:
     void HandleQuitting();
 
     PlayFabCloudSaveBackend& _backend;
-    const LevelsDatabase& _levels;
+    const ICloudSaveLevelInfo& _levels;
     CloudSaveAnalytics& _analytics;
     CloudSaveMetaStore _meta;
     CloudSaveStatsStore _stats;

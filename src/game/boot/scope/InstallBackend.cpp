@@ -2,6 +2,7 @@
 #include "game/backend/PlayFabRestHttp.h"
 #include "game/backend/ServerFullNotice.h"
 #include "game/backend/cloud/CloudSaveService.h"
+#include "game/backend/cloud/LevelsCloudSaveLevelInfo.h"
 #include "game/backend/content/ContentCatalogLoader.h"
 #include "game/backend/content/ContentDeliveryAnalytics.h"
 #include "game/backend/content/ContentHostProbe.h"
@@ -21,6 +22,7 @@ void GameLifetimeScope::InstallBackend() {
     Service<ServerFullNotice>();
     Singleton<PlayFabCloudSaveBackend>();
     Singleton<CloudSaveAnalytics>();
+    Singleton<LevelsCloudSaveLevelInfo>().As<ICloudSaveLevelInfo>();
     Singleton<CloudSaveService>();
     Singleton<ContentHostRouter>().As<RemoteLoadReports>();
     Service<ContentCatalogLoader>();

@@ -21,6 +21,9 @@
 
 namespace Vostrelin {
 
+/// Metres the launch camera backs off per slingshot card when the level has no slingshot to say.
+constexpr float LaunchZOffsetPerLevelWithoutSlingshot = 0.1f;
+
 PigOutfitter::PigOutfitter(UpgradeController& upgrades, SkinsService& skins, PropsService& props, SwagBoxService& swag,
                            PetBonus& pet, NitroService& nitro, BuffService& buffs, NearCrashService& nearCrash,
                            CameraController& cameras, MobileJoystick& joystick, TournamentMode& tournament,
@@ -29,8 +32,9 @@ PigOutfitter::PigOutfitter(UpgradeController& upgrades, SkinsService& skins, Pro
       _nearCrash(nearCrash), _cameras(cameras), _joystick(joystick), _tournament(tournament),
       _multiplayer(multiplayer) {
     _upgrades.OnUpgradeApplied.Subscribe(this, [this](const UpgradeTrackConfig& track, int, int pigLevel) {
-        if (_level && track.category == UpgradeCategory::Slingshot) ApplySlingshotLevel(pigLevel);
-        if (_level) DressTournamentPig();
+        if (!_level) return;
+        DressTournamentPig();
+        if (track.category == UpgradeCategory::Slingshot) ApplySlingshotLevel(pigLevel);
     });
 }
 
@@ -67,12 +71,10 @@ void PigOutfitter::ApplyUpgrades() {
     _nearCrash.RegisterDetector(pig.NearCrashDetector());
 
     _level->SetupSled();
-    DressTournamentPig();
     _level->SetTextRecord();
     pig.SetLevelHolderToCraters(*_level);
 }
 
-/// On the tournament map the total of the card levels picks the wings or sled that the pig wears.
 void PigOutfitter::DressTournamentPig() {
     if (!_identity.tournament) return;
     int cardLevels = 0;
@@ -96,10 +98,13 @@ void PigOutfitter::ArmBoundsChecker() const {
 }
 
 void PigOutfitter::ApplySlingshotLevel(int level) {
-    SlingshotController& slingshot = *_level->Slingshot();
-    slingshot.ApplyRubberMaterial(level, _identity.multiplayer);
-    slingshot.ApplyUpgradeZOffset(level);
-    _cameras.SetLaunchUpgradeZOffset(slingshot.UpgradeZOffsetPerLevel() * static_cast<float>(level));
+    const Ref<SlingshotController>& slingshot = _level->Slingshot();
+    if (slingshot) {
+        slingshot->ApplyRubberMaterial(level, _identity.multiplayer);
+        slingshot->ApplyUpgradeZOffset(level);
+    }
+    const float perLevel = slingshot ? slingshot->UpgradeZOffsetPerLevel() : LaunchZOffsetPerLevelWithoutSlingshot;
+    _cameras.SetLaunchUpgradeZOffset(perLevel * static_cast<float>(level));
 }
 
 void PigOutfitter::DressInSelectedSkin() {

@@ -44,9 +44,11 @@ public:
     /// Wings, helmet and shoes.
     void SpawnLevelGear();
     void ApplySkinToPig(PigController& pig, const SkinConfig& skin) const;
+    /// On the tournament map the total of the card levels picks the wings or sled that the pig wears: last, so that
+    /// it covers the level's own gear.
+    void DressTournamentPig();
 
 private:
-    void DressTournamentPig();
     PigController& Pig() const;
     void ArmBoundsChecker() const;
     void ApplySlingshotLevel(int level);

@@ -3,10 +3,12 @@
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
 #include "engine/audio/Audio.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "game/backend/content/OnDemandImage.h"
 #include "game/levels/database/LevelsDatabase.h"
 
 namespace Vostrelin {
@@ -31,20 +33,34 @@ void ChapterMapLevelCard::Describe(Fields& f) {
 }
 
 void ChapterMapLevelCard::Setup(int number, const ChapterLevel& level, ChapterLevelState state) {
+    GetNode().SetActive(true);
     _state = state;
     SetRank(std::nullopt, false);
-    _image->SetSprite(Sprite(level.image));
+    OnDemandImage::Show(_image.Get(), Sprite(level.image));
     _title->SetText(level.displayName.empty() ? std::to_string(number)
                                               : fmt::format("{}. {}", number, level.displayName));
     SetLocked(state == ChapterLevelState::Locked);
     SetCompleted(state == ChapterLevelState::Completed);
 }
 
+void ChapterMapLevelCard::Hide() {
+    GetNode().SetActive(false);
+}
+
+void ChapterMapLevelCard::CacheLockLook() {
+    if (_lockCached) return;
+    _lockCached = true;
+    _lockGraphic = _lockedRoot->Get<Graphic>();
+    _lockBaseColor = _lockGraphic ? _lockGraphic->GetColor() : Untinted;
+    _lockBaseScale = _lockedRoot->LocalScale();
+}
+
 void ChapterMapLevelCard::SetLocked(bool locked) {
-    Tweens::Kill(*this);
-    _lockedRoot->SetAlpha(1);
-    _lockedRoot->GetNode().SetLocalScale(VectorOne);
-    _lockedRoot->GetNode().SetActive(locked);
+    _unlockSequence.Kill();
+    CacheLockLook();
+    if (_lockGraphic) _lockGraphic->SetColor(_lockBaseColor);
+    _lockedRoot->SetLocalScale(_lockBaseScale);
+    _lockedRoot->SetActive(locked);
     _image->SetColor(locked ? _lockedImageColor : Untinted);
     _currentRoot->SetActive(!locked);
 }
@@ -55,27 +71,51 @@ void ChapterMapLevelCard::SetCompleted(bool completed) {
 }
 
 Task<> ChapterMapLevelCard::PlayUnlockAsync(CancellationToken ct) {
+    _unlockSequence.Kill();
+    CacheLockLook();
+    if (_unlockDuration <= 0) {
+        SetLocked(false);
+        co_return;
+    }
     const ScopeExit unlocked([this] {
-        if (!IsDestroyed()) SetLocked(false);
+        if (IsDestroyed()) return;
+        _unlockSequence = {};
+        SetLocked(false);
     });
     Audio::Play("Unlock");
-    co_await Tweens::Sequence()
-        .SetTarget(*this)
-        .Append(Tweens::Tint(*_image, Untinted, _unlockDuration))
-        .Join(Tweens::Fade(*_lockedRoot, 0, _unlockDuration).SetEase(Ease::InQuad))
-        .Join(Tweens::Scale(_lockedRoot->GetNode(), _lockShrinkScale, _unlockDuration).SetEase(Ease::InBack))
-        .Await(ct, TweenCancel::KillAndThrow);
+    const TweenSequence sequence = Tweens::Sequence().SetLink(*this);
+    sequence.Insert(0, Tweens::Tint(*_image, Untinted, _unlockDuration).SetEase(Ease::OutQuad));
+    if (_lockedRoot->IsActiveSelf()) {
+        if (_lockGraphic) sequence.Insert(0, Tweens::Fade(*_lockGraphic, 0, _unlockDuration).SetEase(Ease::InQuad));
+        sequence.Insert(
+            0, Tweens::Scale(*_lockedRoot, _lockBaseScale * _lockShrinkScale, _unlockDuration).SetEase(Ease::InBack));
+    }
+    _unlockSequence = sequence;
+    co_await sequence.Await(ct, TweenCancel::KillAndThrow);
 }
 
+/// A hidden badge never reads as loading.
 void ChapterMapLevelCard::SetRank(std::optional<int> rank, bool visible) {
     _rankLabel = ChapterMapRules::RankBadgeText(rank);
     _rankButton->GetNode().SetActive(visible);
-    SetRankLoading(false);
+    if (!visible) _rankLoadingShown = false;
+    ShowRankLabel();
 }
 
 void ChapterMapLevelCard::SetRankLoading(bool loading) {
-    _rankText->SetText(loading ? ChapterMapRules::LoadingRankBadge : _rankLabel);
-    if (_rankButton->GetNode().IsActiveSelf())
+    const bool shown = loading && _rankButton->GetNode().IsActive();
+    if (shown == _rankLoadingShown) return;
+    _rankLoadingShown = shown;
+    ShowRankLabel();
+}
+
+void ChapterMapLevelCard::SetRankClickable(bool clickable) {
+    _rankButton->SetInteractable(clickable);
+}
+
+void ChapterMapLevelCard::ShowRankLabel() {
+    _rankText->SetText(_rankLoadingShown ? ChapterMapRules::LoadingRankBadge : _rankLabel);
+    if (_rankButton->GetNode().IsActive())
         UiRect::Of(_rankButton->GetNode()).SetSizeAlong(0, std::ceil(_rankText->PreferredWidth() + 2 * _rankPadding));
 }
 

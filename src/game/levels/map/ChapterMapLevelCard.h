@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/animation/Tween.h"
 #include "engine/core/Color.h"
 #include "game/levels/map/ChapterMapRules.h"
 
 namespace Engine {
 class Button;
+class Graphic;
 class Image;
 class Text;
 class UiRect;
@@ -18,6 +20,7 @@ struct ChapterLevel;
 class ChapterMapLevelCard final : public Component {
 public:
     void Setup(int number, const ChapterLevel& level, ChapterLevelState state);
+    void Hide();
     ChapterLevelState State() const { return _state; }
     void SetCompleted(bool completed);
     /// Ends in the unlocked look, also when cancelled.
@@ -25,6 +28,7 @@ public:
 
     void SetRank(std::optional<int> rank, bool visible);
     void SetRankLoading(bool loading);
+    void SetRankClickable(bool clickable);
 
     Button& CardButton() const { return *_button; }
     Button& RankButton() const { return *_rankButton; }
@@ -33,11 +37,15 @@ public:
 
 private:
     void SetLocked(bool locked);
+    /// The lock as the layout made it; every change of look starts again from there.
+    void CacheLockLook();
+    void ShowRankLabel();
 
     Ref<Button> _button;
     Ref<Image> _image;
     Ref<Text> _title;
-    Ref<Image> _lockedRoot;
+    /// Its own graphic, when it has one, is the lock's.
+    Ref<Node> _lockedRoot;
     Ref<Node> _completedRoot;
     Ref<Node> _currentRoot;
     Color _lockedImageColor{150 / 255.0f, 160 / 255.0f, 200 / 255.0f, 185 / 255.0f};
@@ -49,6 +57,12 @@ private:
 
     ChapterLevelState _state = ChapterLevelState::Locked;
     std::string _rankLabel;
+    bool _rankLoadingShown = false;
+    Ref<Graphic> _lockGraphic;
+    Color _lockBaseColor{1, 1, 1, 1};
+    Vector3 _lockBaseScale{1};
+    bool _lockCached = false;
+    Tween _unlockSequence;
 };
 
 } // namespace Vostrelin

@@ -36,10 +36,19 @@ void ChapterMapMarker::StandAt(Vector3 place) {
     node.SetPosition(place);
     if (_idleBobAmount <= 0 || _idleBobDuration <= 0) return;
     _bobAnchor = node.LocalPosition();
-    // In local units, so that the bob follows the page when that is scaled or the window resized.
-    Tweens::LocalMoveY(node, node.LocalPosition().y + _idleBobAmount * UiRect::Of(node).Height(), _idleBobDuration)
+    // A share of its height on screen, tweened in local units so that the bob follows the page when that is scaled or
+    // the window resized.
+    const float rise = _idleBobAmount * UiRect::Of(node).Height() * node.LocalScale().y;
+    Tweens::LocalMoveY(node, node.LocalPosition().y + rise, _idleBobDuration)
         .SetEase(Ease::InOutSine)
         .SetLoops(Tween::Forever, LoopType::Yoyo);
+}
+
+void ChapterMapMarker::PlaceStill(Vector3 place) {
+    StopBob();
+    GetNode().SetLocalScale(BaseScale());
+    GetNode().SetPosition(place);
+    GetNode().SetActive(true);
 }
 
 void ChapterMapMarker::Hide() {

@@ -10,6 +10,8 @@ class ChapterMapMarker final : public Component {
 public:
     /// Shows it there, bobbing.
     void StandAt(Vector3 place);
+    /// Shows it there at its own scale, still.
+    void PlaceStill(Vector3 place);
     void Hide();
     Task<> MoveAsync(Vector3 place, float seconds, Ease ease, CancellationToken ct);
     /// Shrinks on the way, and is hidden at the end.

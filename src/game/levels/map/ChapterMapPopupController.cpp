@@ -94,7 +94,7 @@ void ChapterMapPopupController::ShowFinishedCity() {
 Task<> ChapterMapPopupController::OnPostShow(CancellationToken ct) {
     if (IsFinishSequence()) co_return;
     co_await GrantPendingRewardAsync(ct);
-    if (View().CloseButton()) co_return;
+    if (View().HasCloseButton()) co_return;
     if (_autoCloseDelay > 0) co_await Delay(_autoCloseDelay, ct);
     Close();
 }
@@ -122,7 +122,8 @@ Task<> ChapterMapPopupController::PlayNextChapterAsync(CancellationToken ct) {
     co_await _popupService->ShowModalAsync<LoadingPopupController>({}, ct);
     CancelRanks();
     _markedLevel = -1;
-    ShowChapter(next, _markedLevel, false);
+    View().SwitchToChapter(*_levelsDatabase->GetChapter(next), next + 1, NextChapterNumber(next),
+                           _levelsDatabase->FirstLevelOfChapter(next), !RewardsOf(next).empty());
     View().SetRanks(std::nullopt);
     _analytics->TrySendEvent(MapEvents::ChapterChanged, {{Params::FromChapter, _shownChapterNumber},
                                                          {Params::ToChapter, next + 1},

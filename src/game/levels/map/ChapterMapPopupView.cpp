@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/Layout.h"
+#include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/backend/content/OnDemandImage.h"
 #include "game/economy/display/CurrencyDisplay.h"
 #include "game/levels/database/LevelsDatabase.h"
@@ -56,6 +58,9 @@ void ChapterMapPopupView::OnCreate() {
     PopupView::OnCreate();
     _prevWorldButton->clicked.Subscribe(this, [this] { WorldStepClicked.Raise(-1); });
     _nextWorldButton->clicked.Subscribe(this, [this] { WorldStepClicked.Raise(1); });
+    // The marker stands over a corner of its card and must never take the card's taps.
+    for (Graphic* graphic : _currentLevelMarker->GetNode().GetAllInChildren<Graphic>(Search::IncludeInactive))
+        graphic->SetRaycastTarget(false);
     if (_nextWorldLabelButton) _nextWorldLabelButton->clicked.Subscribe(this, &ChapterMapPopupView::OnNextWorldLabel);
     for (int i = 0; i < std::ssize(_cards); ++i) {
         _cards[i]->CardButton().clicked.Subscribe(this, [this, i] { CardClicked.Raise(i); });
@@ -96,11 +101,19 @@ void ChapterMapPopupView::SetLevels(const Chapter& chapter, int firstLevelIndex,
     _cardCount = static_cast<int>(std::min(chapter.levels.size(), _cards.size()));
     for (int i = 0; i < std::ssize(_cards); ++i) {
         const int level = firstLevelIndex + i;
-        _cards[i]->GetNode().SetActive(HasCard(i));
         if (HasCard(i))
             _cards[i]->Setup(level + 1, chapter.levels[i],
                              ChapterMapRules::StateOf(level, currentLevelIndex, allCompleted));
+        else
+            _cards[i]->Hide();
     }
+}
+
+void ChapterMapPopupView::SwitchToChapter(const Chapter& chapter, int number, int nextNumber, int firstLevelIndex,
+                                          bool hasReward) {
+    SetChapter(chapter, number, nextNumber);
+    SetLevels(chapter, firstLevelIndex, firstLevelIndex - 1, false);
+    SetReward(hasReward, false);
 }
 
 Vector3 ChapterMapPopupView::MarkerPlaceOn(int cardIndex) const {
@@ -132,7 +145,7 @@ void ChapterMapPopupView::SetRanks(std::optional<RankTable> byCardIndex) {
 
 void ChapterMapPopupView::SetRanksClickable(bool clickable) {
     for (const Ref<ChapterMapLevelCard>& card : _cards)
-        card->RankButton().SetInteractable(clickable);
+        card->SetRankClickable(clickable);
 }
 
 void ChapterMapPopupView::SetRanksLoading(bool loading) {
@@ -156,34 +169,43 @@ Task<> ChapterMapPopupView::PlayProgressAsync(int completedCardIndex, Cancellati
     co_await Delay(_beatDelay, ct);
     MarkPassed(completedCardIndex);
     co_await Delay(_beatDelay, ct);
-    if (HasCard(next))
-        co_await _currentLevelMarker->MoveAsync(MarkerPlaceOn(next), _markerMoveDuration, Ease::InOutQuad, ct);
+    if (!HasCard(next)) co_return; // the marker stays on the city just passed
+    co_await _currentLevelMarker->MoveAsync(MarkerPlaceOn(next), _markerMoveDuration, Ease::InOutQuad, ct);
     PlaceMarker(next);
 }
 
 Task<> ChapterMapPopupView::PlayChapterCompletedAsync(int completedCardIndex, CancellationToken ct) {
     co_await Delay(_beatDelay, ct);
     MarkPassed(completedCardIndex);
-    co_await Tweens::Scale(*_rewardChest, 1 + _chestPulseScale, _chestPulseDuration / ChestPulseSwings)
+    const Vector3 chestScale = _rewardChest->LocalScale();
+    co_await Tweens::Scale(*_rewardChest, chestScale * (1 + _chestPulseScale), _chestPulseDuration / ChestPulseSwings)
         .SetEase(Ease::InOutSine)
         .SetLoops(ChestPulseSwings, LoopType::Yoyo)
+        .SetLink(*this)
         .Await(ct, TweenCancel::KillAndThrow);
+    _rewardChest->SetLocalScale(chestScale);
     co_await _currentLevelMarker->MoveAsync(_rewardChest->Position(), _markerToChestDuration, Ease::InOutQuad, ct);
 }
 
+bool ChapterMapPopupView::TryPlaceMarkerBelowScreen(int cardIndex) {
+    if (!HasCard(cardIndex)) return false;
+    const Vector3 place = MarkerPlaceOn(cardIndex);
+    const float screenBottom = UiRect::Of(GetNode()).WorldCorners().front().y;
+    _currentLevelMarker->PlaceStill(WithY(place, screenBottom - _currentLevelMarker->Height()));
+    return true;
+}
+
 Task<> ChapterMapPopupView::MoveMarkerToNextWorldAsync(CancellationToken ct) {
-    return _currentLevelMarker->VanishIntoAsync(_nextWorldRoot->Position(), _markerToLabelDuration, ct);
+    co_await _currentLevelMarker->VanishIntoAsync(_nextWorldRoot->Position(), _markerToLabelDuration, ct);
+    TryPlaceMarkerBelowScreen(0);
 }
 
 Task<> ChapterMapPopupView::PlayNextChapterEntryAsync(CancellationToken ct) {
     co_await Delay(_worldSwitchDelay, ct);
-    if (!HasCard(0)) co_return;
-    co_await _cards.front()->PlayUnlockAsync(ct);
+    if (HasCard(0)) co_await _cards.front()->PlayUnlockAsync(ct);
     co_await Delay(_beatDelay, ct);
-    const Vector3 place = MarkerPlaceOn(0);
-    const float screenBottom = UiRect::Of(GetNode()).WorldCorners().front().y;
-    _currentLevelMarker->StandAt(WithY(place, screenBottom - _currentLevelMarker->Height()));
-    co_await _currentLevelMarker->MoveAsync(place, _markerEnterDuration, Ease::OutBack, ct);
+    if (!TryPlaceMarkerBelowScreen(0)) co_return;
+    co_await _currentLevelMarker->MoveAsync(MarkerPlaceOn(0), _markerEnterDuration, Ease::OutBack, ct);
     PlaceMarker(0);
 }
 
@@ -191,9 +213,12 @@ Task<> ChapterMapPopupView::ShowTopBarAsync(std::set<Currency> currencies, Cance
     if (currencies.empty()) return {};
     for (CurrencyDisplay* counter : _topBar->GetNode().GetAllInChildren<CurrencyDisplay>(Search::IncludeInactive))
         counter->GetNode().SetActive(currencies.contains(counter->GetCurrency()));
+    for (HorizontalLayoutGroup* row : _topBar->GetNode().GetAllInChildren<HorizontalLayoutGroup>())
+        Layout::Rebuild(UiRect::Of(row->GetNode()));
     if (!_topBarHiddenY) _topBarHiddenY = _topBar->AnchoredPosition().y;
     return Tweens::AnchoredMoveY(*_topBar, _topBarShownY, _topBarSlideDuration)
         .SetEase(Ease::OutBack)
+        .SetLink(*this)
         .Await(ct, TweenCancel::KillAndThrow);
 }
 
@@ -202,6 +227,7 @@ Task<> ChapterMapPopupView::HideTopBarAsync(CancellationToken ct) {
     return Tweens::AnchoredMoveY(*_topBar, *_topBarHiddenY, _topBarSlideDuration)
         .SetDelay(_topBarHideDelay)
         .SetEase(Ease::InBack)
+        .SetLink(*this)
         .Await(ct, TweenCancel::KillAndThrow);
 }
 

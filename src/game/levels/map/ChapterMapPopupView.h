@@ -21,6 +21,7 @@ class ChapterMapMarker;
 class ChapterMapPopupView final : public PopupView {
 public:
     void SetCloseVisible(bool visible);
+    bool HasCloseButton() const { return static_cast<bool>(CloseButton()); }
     /// `nextNumber` is 0 on the last chapter.
     void SetChapter(const Chapter& chapter, int number, int nextNumber);
     void SetLevels(const Chapter& chapter, int firstLevelIndex, int currentLevelIndex, bool allCompleted = false);
@@ -28,6 +29,8 @@ public:
     void PlaceMarker(int cardIndex);
     void SetReward(bool hasReward, bool granted);
     void SetWorldNavigation(bool canPrev, bool canNext);
+    /// The next chapter's page as it looks before its entry: every card locked, its chest not yet paid.
+    void SwitchToChapter(const Chapter& chapter, int number, int nextNumber, int firstLevelIndex, bool hasReward);
 
     /// Without a table every badge is hidden.
     void SetRanks(std::optional<RankTable> byCardIndex);
@@ -54,6 +57,8 @@ private:
     void OnNextWorldLabel();
     bool HasCard(int cardIndex) const { return cardIndex >= 0 && cardIndex < _cardCount; }
     Vector3 MarkerPlaceOn(int cardIndex) const;
+    /// Just under the bottom of the page, below the card, at the marker's own scale.
+    bool TryPlaceMarkerBelowScreen(int cardIndex);
     void MarkPassed(int cardIndex);
 
     Ref<Text> _chapterTitle;
