@@ -74,11 +74,9 @@ void ContentHostRouter::ApplyRemoteConfig() {
         if (config.StickyHours > 0) _stickyHours = config.StickyHours;
         if (!config.Hosts.empty() && !_selector.TrySetHosts(config.Hosts))
             Log::Warning("[ContentHost] Remote Config hosts are unusable, keeping the built-in ones");
-        // The preferred host may be one that only this list names.
-        if (DateTime::UtcNow() < _preferredUntilUtc) _selector.Restore(Preferences::GetString(PreferredHostKey));
         Log::Info("[ContentHost] Remote Config: enabled={}, sticky={}h, hosts=[{}], active={}",
                   _enabled ? "True" : "False", _stickyHours, Strings::Join(Hosts(), ", "), Label(ActiveHost()));
-    } catch (const JsonError& error) {
+    } catch (const std::exception& error) {
         Log::Warning("[ContentHost] Cannot apply Remote Config: {}", error.what());
     }
 }
@@ -94,10 +92,25 @@ bool ContentHostRouter::ReportFailedRequest(const HttpResponse& failed) {
         return false;
     }
     if (!_selector.AwaitsConfirmation()) RememberActiveHost();
-    Log::Warning("[ContentHost] Switched {} -> {}: {} failed ({} {})", from, ActiveHost(), DescribeResource(failed.url),
-                 failed.status, failed.error);
-    OnHostSwitched.Raise(from, failed);
+    const ContentHostSwitch hostSwitch{.FromHost = from,
+                                       .ToHost = ActiveHost(),
+                                       .Resource = std::string(DescribeResource(failed.url)),
+                                       .Error = failed.error,
+                                       .ResponseCode = failed.status};
+    Log::Warning("[ContentHost] Switched {}", hostSwitch.ToString());
+    Publish(hostSwitch);
     return true;
+}
+
+void ContentHostRouter::Publish(const ContentHostSwitch& hostSwitch) {
+    if (OnHostSwitched.HasSubscribers())
+        OnHostSwitched.Raise(hostSwitch);
+    else if (_pendingSwitches.size() < MaxPendingSwitches)
+        _pendingSwitches.push_back(hostSwitch);
+}
+
+std::vector<ContentHostSwitch> ContentHostRouter::DrainPendingSwitches() {
+    return std::exchange(_pendingSwitches, {});
 }
 
 void ContentHostRouter::ForceHost(int index) {
