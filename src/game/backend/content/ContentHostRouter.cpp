@@ -14,14 +14,15 @@ namespace {
 
 constexpr std::string_view PreferredHostKey = "ContentHost.PreferredHost";
 constexpr std::string_view PreferredUntilKey = "ContentHost.PreferredUntil";
-constexpr double StickyRenewIntervalHours = 1;
+/// A stored preference is renewed at most this often, in hours.
+constexpr double StickyRenewInterval = 1;
 
 /// The record of "content_delivery".
 struct ContentDeliveryConfig {
     bool Enabled = true;
     std::vector<std::string> Hosts;
     /// 0 or less keeps the current period.
-    float StickyHours = 72;
+    float StickyHours = ContentHostRouter::DefaultStickyHours;
 
     void Describe(Fields& f) {
         f("Enabled", Enabled);
@@ -130,7 +131,7 @@ void ContentHostRouter::ReportRemoteLoadSucceeded(bool fetchedFromHost) {
 
 bool ContentHostRouter::ShouldRenewSticky() const {
     const double hoursLeft = (_preferredUntilUtc - DateTime::UtcNow()).TotalHours();
-    return hoursLeft < _stickyHours - StickyRenewIntervalHours || hoursLeft > _stickyHours;
+    return hoursLeft < _stickyHours - StickyRenewInterval || hoursLeft > _stickyHours;
 }
 
 void ContentHostRouter::RememberActiveHost() {

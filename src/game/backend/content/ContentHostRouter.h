@@ -18,6 +18,8 @@ class ContentHostRouter final : public RemoteLoadReports {
 public:
     /// Switches kept for a listener that has yet to come; later ones are dropped.
     static constexpr std::size_t MaxPendingSwitches = 16;
+    /// How long a host other than the primary stays chosen across launches.
+    static constexpr float DefaultStickyHours = 72;
 
     /// Hooks itself into `OnDemandContent`.
     explicit ContentHostRouter(const BackendConfig& config);
@@ -53,7 +55,7 @@ private:
 
     ContentHostSelector _selector;
     bool _enabled = true;
-    float _stickyHours = 72;
+    float _stickyHours = DefaultStickyHours;
     DateTime _preferredUntilUtc;
     std::vector<ContentHostSwitch> _pendingSwitches;
 };
