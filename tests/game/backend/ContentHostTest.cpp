@@ -81,6 +81,21 @@ TEST_F(ContentHostTest, SwitchesMadeBeforeTheListenerStartsWaitForItSixteenAtMos
     EXPECT_TRUE(router.DrainPendingSwitches().empty());
 }
 
+// The remote settings may switch routing off and keep the period and hosts when theirs are of no use.
+TEST_F(ContentHostTest, RemoteSettingsTurnRoutingOffAndKeepWhatTheyCannotReplace) {
+    options.remoteConfig["content_delivery"] = {{"Enabled", false}, {"StickyHours", 0}, {"Hosts", {"ftp://x/"}}};
+    Boot();
+    ContentHostRouter& router = Get<ContentHostRouter>();
+    EXPECT_EQ(GameLog().Count("[ContentHost] Remote Config hosts are unusable, keeping the built-in ones"), 1);
+    EXPECT_EQ(
+        GameLog().Count(fmt::format("[ContentHost] Remote Config: enabled=False, sticky=72h, hosts=[{}, {}], "
+                                    "active={}",
+                                    router.Hosts()[0], router.Hosts()[1], ContentHostRouter::Label(router.Hosts()[0]))),
+        1);
+    EXPECT_FALSE(router.ReportFailedRequest({.url = router.Hosts()[0] + "catalog.hash", .status = 404, .error = "x"}));
+    EXPECT_EQ(router.ActiveHost(), router.Hosts()[0]);
+}
+
 TEST_F(ContentHostTest, ADamagedBundleIsRefusedAndFetchedAgain) {
     Boot();
     Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Garbage, .pathPrefix = "/content/"});

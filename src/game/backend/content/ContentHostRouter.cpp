@@ -70,7 +70,9 @@ void ContentHostRouter::ApplyRemoteConfig() {
     const std::string text = FallbackRemoteConfigProvider::GetJson(RemoteConfigKeys::ContentDelivery);
     if (text.empty() || text == "{}") return;
     try {
-        const auto config = FromJsonText<ContentDeliveryConfig>(text);
+        const Json document = ParseJson(text);
+        if (document.is_null()) return;
+        const auto config = FromJson<ContentDeliveryConfig>(document);
         _enabled = config.Enabled;
         if (config.StickyHours > 0) _stickyHours = config.StickyHours;
         if (!config.Hosts.empty() && !_selector.TrySetHosts(config.Hosts))
