@@ -35,4 +35,9 @@ inline const char* ToString(BackendCallStatus status) {
 /// Which endpoint, and so which credential, runs a cloud function.
 enum class BackendTransport { CloudScript, Function };
 
+namespace BackendTransportParser {
+/// `Function` for the word "function" in any case, spaces around it allowed; anything else is `CloudScript`.
+BackendTransport Parse(std::string_view text);
+} // namespace BackendTransportParser
+
 } // namespace Vostrelin

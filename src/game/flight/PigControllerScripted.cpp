@@ -48,9 +48,12 @@ void PigController::PlaceForBotLaunch(Vector3 position, Quaternion rotation) {
 }
 
 void PigController::LaunchBot(Vector3 direction, float pull01, int seed) {
-    if (!_config || Length(direction) < 0.01f) return;
+    constexpr float ShortestDirectionSquared = 1e-4f;
+    if (!_config || SqrLength(direction) < ShortestDirectionSquared) return;
+    // The same seed gives every device the same wobble; each phase lies in [0, MaxChaosPhase).
     RandomGenerator random(static_cast<uint64_t>(seed));
-    const Vector3 chaos{random.Value(), random.Value(), random.Value()};
+    const auto phase01 = [&random] { return static_cast<float>(random.NextDouble()); };
+    const Vector3 chaos{phase01(), phase01(), phase01()};
     _botRandom = random;
     Launch(Normalized(direction), Clamp01(pull01), 1, chaos * MaxChaosPhase);
 }

@@ -100,7 +100,7 @@ TEST_F(AccountTest, AnsweredCodesWaitInTheRecordAndUsedUpOnesNeedNoServer) {
     EXPECT_EQ(owned.Result, PromoRedeemResult::Success);
     EXPECT_EQ(owned.Display, PromoRedeemResult::AlreadyOwned);
     EXPECT_TRUE(owned.Enqueued) << "owned or not, what the server granted is queued";
-    EXPECT_EQ(owned.Message(1), "You already own this");
+    EXPECT_EQ(PromoCodeMessages::For(owned.Display, 1), "You already own this");
     EXPECT_EQ(promoCodes.PendingRewardCount(), 3);
 
     promoCodes.Data().UsedPromoCodes = {"OLD-1"};

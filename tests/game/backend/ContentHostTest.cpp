@@ -1,6 +1,7 @@
 #include "engine/content/OnDemandContent.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Preferences.h"
+#include "game/backend/content/ContentDeliveryAnalytics.h"
 #include "game/backend/content/ContentHostProbe.h"
 #include "game/backend/content/ContentHostRouter.h"
 #include "game/levels/loading/LevelBundleCache.h"
@@ -43,6 +44,57 @@ TEST_F(ContentHostTest, DownloadsMoveToTheMirrorAndStayThere) {
     Game().WaitForBoot();
     EXPECT_TRUE(Get<ContentHostRouter>().ActiveHost().ends_with("/mirror/"));
     EXPECT_TRUE(IsCached());
+}
+
+// Before its listener starts, the router keeps the first sixteen switches, and the listener reports them as it starts.
+TEST_F(ContentHostTest, SwitchesMadeBeforeTheListenerStartsWaitForItSixteenAtMost) {
+    Boot();
+    ContentHostRouter& router = Get<ContentHostRouter>();
+    auto& listener = Get<ContentDeliveryAnalytics>();
+    router.OnHostSwitched.Unsubscribe(&listener);
+    Get<RemoteLoadRetry>().OnAttemptFailed.Unsubscribe(&listener);
+    const std::vector<std::string> hosts = router.Hosts();
+    ASSERT_EQ(hosts.size(), 2u);
+    const auto fail = [&] {
+        return router.ReportFailedRequest(
+            {.url = router.ActiveHost() + "cities/farm_1.bundle", .status = 404, .error = "HTTP/1.1 404"});
+    };
+    for (int i = 0; i < 17; ++i)
+        ASSERT_TRUE(fail());
+    const std::vector<ContentHostSwitch> pending = router.DrainPendingSwitches();
+    ASSERT_EQ(pending.size(), ContentHostRouter::MaxPendingSwitches);
+    EXPECT_EQ(pending[0].ToString(), fmt::format("{} -> {}: bundle failed (404 HTTP/1.1 404)", hosts[0], hosts[1]));
+    EXPECT_EQ(pending[1].FromHost, hosts[1]);
+    EXPECT_TRUE(router.DrainPendingSwitches().empty());
+    EXPECT_EQ(GameLog().Count(fmt::format("[ContentHost] Switched {} -> {}: bundle failed", hosts[1], hosts[0])), 8);
+
+    ASSERT_TRUE(fail());
+    listener.OnInitialize();
+    Game().Wait(0.5);
+    const Json sent = JournalEvents("content_host_switched").at(0)["params"];
+    EXPECT_EQ(sent["from"], ContentHostRouter::Label(hosts[1]));
+    EXPECT_EQ(sent["to"], ContentHostRouter::Label(hosts[0]));
+    EXPECT_EQ(sent["resource"], "bundle");
+    EXPECT_EQ(sent["responseCode"], 404);
+    ASSERT_TRUE(fail());
+    Game().Wait(0.5);
+    EXPECT_EQ(JournalEvents("content_host_switched").size(), 2u) << "raised at once to a listener";
+    EXPECT_TRUE(router.DrainPendingSwitches().empty());
+}
+
+// The remote settings may switch routing off and keep the period and hosts when theirs are of no use.
+TEST_F(ContentHostTest, RemoteSettingsTurnRoutingOffAndKeepWhatTheyCannotReplace) {
+    options.remoteConfig["content_delivery"] = {{"Enabled", false}, {"StickyHours", 0}, {"Hosts", {"ftp://x/"}}};
+    Boot();
+    ContentHostRouter& router = Get<ContentHostRouter>();
+    EXPECT_EQ(GameLog().Count("[ContentHost] Remote Config hosts are unusable, keeping the built-in ones"), 1);
+    EXPECT_EQ(
+        GameLog().Count(fmt::format("[ContentHost] Remote Config: enabled=False, sticky=72h, hosts=[{}, {}], "
+                                    "active={}",
+                                    router.Hosts()[0], router.Hosts()[1], ContentHostRouter::Label(router.Hosts()[0]))),
+        1);
+    EXPECT_FALSE(router.ReportFailedRequest({.url = router.Hosts()[0] + "catalog.hash", .status = 404, .error = "x"}));
+    EXPECT_EQ(router.ActiveHost(), router.Hosts()[0]);
 }
 
 TEST_F(ContentHostTest, ADamagedBundleIsRefusedAndFetchedAgain) {

@@ -533,6 +533,60 @@ TEST_F(PigBodyTest, ALoneWingRollsAndTurnsThePigToItsSideHarderTheFasterItFlies)
     }
 }
 
+/// A bot's wobble comes from its seed alone, so two bots launched together on one seed fly alike; its pull is clamped
+/// to a full one, and a direction of no length is no launch at all.
+TEST_F(PigBodyTest, ABotsLaunchFollowsItsSeedAndClampsItsPull) {
+    config->oneWingChaos = 4;
+    config->oneWingMaxAngVel = 6;
+    config->launchForceMultiplier = 1;
+    config->minLaunchForce = 10;
+    config->maxLaunchForce = 40;
+    std::vector<Ref<PigController>> bots;
+    for (const int seed : {7, 7, 8}) {
+        const Vector3 start{20.0f * static_cast<float>(bots.size()), 40, 0};
+        Ref<PigController> bot = Instantiate(Template("actors/pig"), start, NoRotation)->Require<PigController>();
+        Wear(*bot, "config/skins/pig");
+        bot->ConfigureAsRaceBot(config, {Effect::WingLeft});
+        bot->CheckParts(true);
+        bot->PlaceForBotLaunch(start, NoRotation);
+        bot->LaunchBot(Axis::Forward, 1.3f, seed);
+        EXPECT_EQ(bot->LaunchPull01(), 1);
+        bots.push_back(bot);
+    }
+    for (int frame = 0; frame < 20; ++frame)
+        runtime.RunFrame();
+    EXPECT_EQ(bots[0]->Body().Rotation(), bots[1]->Body().Rotation());
+    EXPECT_NE(bots[0]->Body().Rotation(), bots[2]->Body().Rotation());
+    EXPECT_GT(bots[0]->Body().Position().z, 10) << "launched at the full force of 40";
+
+    pig->PlaceForBotLaunch({0, 40, 0}, NoRotation);
+    pig->LaunchBot({0.0099f, 0, 0}, 1, 7);
+    EXPECT_TRUE(pig->IsIdle()) << "below a squared length of 1e-4";
+    pig->LaunchBot({0.0101f, 0, 0}, 1, 7);
+    EXPECT_FALSE(pig->IsIdle());
+}
+
+/// The tutorial's rail sets the speed that reaches the next point in one step, and its clip stands in for the
+/// animator's states until it is stopped.
+TEST_F(PigBodyTest, AScriptedPigReachesItsTargetInAStepAndPlaysItsClipUntilStopped) {
+    pig->ResumeBotFlight({0, 40, 0}, NoRotation, VectorZero, 5);
+    ASSERT_EQ(Time::FixedDeltaTime(), 0.02f);
+    pig->FlyScripted(pig->Body().Position() + Vector3{0, 0.3f, 0.4f}, 10);
+    EXPECT_NEAR(Length(pig->Body().Velocity()), 25, 1e-3f);
+    EXPECT_EQ(pig->Body().AngularVelocity(), VectorZero);
+
+    Animator& animator = *pig->GetNode().GetInChildren<Animator>();
+    pig->StopScriptedClip();
+    EXPECT_FALSE(animator.IsPlayingClip()) << "nothing to stop";
+    pig->PlayScriptedClip(Content::Load<AnimationClip>("clips/pig/trough"));
+    EXPECT_TRUE(animator.IsPlayingClip());
+    pig->PlayScriptedClip({});
+    EXPECT_FALSE(animator.IsPlayingClip()) << "a new clip stops the last one first";
+    pig->PlayScriptedClip(Content::Load<AnimationClip>("clips/pig/trough"));
+    pig->StopScriptedClip();
+    EXPECT_FALSE(animator.IsPlayingClip());
+}
+
 /// A pig drifting slowly along z, and houses that it may see ahead.
 class DestroyableProbeTest : public EngineTest {
 protected:

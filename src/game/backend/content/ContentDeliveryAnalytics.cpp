@@ -4,6 +4,7 @@
 #include "engine/net/Http.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/backend/content/ContentHostRouter.h"
+#include "game/backend/content/ContentHostSwitch.h"
 #include "game/levels/loading/RemoteLoadRetry.h"
 
 namespace Vostrelin {
@@ -11,14 +12,16 @@ namespace Vostrelin {
 void ContentDeliveryAnalytics::OnInitialize() {
     _router.OnHostSwitched.Subscribe(this, &ContentDeliveryAnalytics::SendHostSwitched);
     _retry.OnAttemptFailed.Subscribe(this, &ContentDeliveryAnalytics::SendRemoteLoadFailed);
+    for (const ContentHostSwitch& hostSwitch : _router.DrainPendingSwitches())
+        SendHostSwitched(hostSwitch);
 }
 
-void ContentDeliveryAnalytics::SendHostSwitched(const std::string& from, const HttpResponse& failed) {
-    _analytics.TrySendEvent("content_host_switched", {{"from", ContentHostRouter::Label(from)},
-                                                      {"to", ContentHostRouter::Label(_router.ActiveHost())},
-                                                      {"resource", ContentHostRouter::DescribeResource(failed.url)},
-                                                      {"error", Truncate(failed.error)},
-                                                      {"responseCode", int64_t{failed.status}}});
+void ContentDeliveryAnalytics::SendHostSwitched(const ContentHostSwitch& hostSwitch) {
+    _analytics.TrySendEvent("content_host_switched", {{"from", ContentHostRouter::Label(hostSwitch.FromHost)},
+                                                      {"to", ContentHostRouter::Label(hostSwitch.ToHost)},
+                                                      {"resource", hostSwitch.Resource},
+                                                      {"error", Truncate(hostSwitch.Error)},
+                                                      {"responseCode", hostSwitch.ResponseCode}});
 }
 
 void ContentDeliveryAnalytics::SendRemoteLoadFailed(const RemoteLoadRetry::FailedAttempt& failure) {

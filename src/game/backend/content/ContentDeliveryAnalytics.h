@@ -11,6 +11,7 @@ namespace Vostrelin {
 
 class AnalyticsService;
 class ContentHostRouter;
+struct ContentHostSwitch;
 
 /// Reports each change of content host, and each download that fails.
 class ContentDeliveryAnalytics final : public IInitializable {
@@ -24,7 +25,7 @@ public:
     static std::string Truncate(std::string_view error);
 
 private:
-    void SendHostSwitched(const std::string& from, const HttpResponse& failed);
+    void SendHostSwitched(const ContentHostSwitch& hostSwitch);
     void SendRemoteLoadFailed(const RemoteLoadRetry::FailedAttempt& failure);
 
     AnalyticsService& _analytics;

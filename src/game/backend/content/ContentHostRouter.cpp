@@ -14,14 +14,15 @@ namespace {
 
 constexpr std::string_view PreferredHostKey = "ContentHost.PreferredHost";
 constexpr std::string_view PreferredUntilKey = "ContentHost.PreferredUntil";
-constexpr double StickyRenewIntervalHours = 1;
+/// A stored preference is renewed at most this often, in hours.
+constexpr double StickyRenewInterval = 1;
 
 /// The record of "content_delivery".
 struct ContentDeliveryConfig {
     bool Enabled = true;
     std::vector<std::string> Hosts;
     /// 0 or less keeps the current period.
-    float StickyHours = 72;
+    float StickyHours = ContentHostRouter::DefaultStickyHours;
 
     void Describe(Fields& f) {
         f("Enabled", Enabled);
@@ -69,16 +70,16 @@ void ContentHostRouter::ApplyRemoteConfig() {
     const std::string text = FallbackRemoteConfigProvider::GetJson(RemoteConfigKeys::ContentDelivery);
     if (text.empty() || text == "{}") return;
     try {
-        const auto config = FromJsonText<ContentDeliveryConfig>(text);
+        const Json document = ParseJson(text);
+        if (document.is_null()) return;
+        const auto config = FromJson<ContentDeliveryConfig>(document);
         _enabled = config.Enabled;
         if (config.StickyHours > 0) _stickyHours = config.StickyHours;
         if (!config.Hosts.empty() && !_selector.TrySetHosts(config.Hosts))
             Log::Warning("[ContentHost] Remote Config hosts are unusable, keeping the built-in ones");
-        // The preferred host may be one that only this list names.
-        if (DateTime::UtcNow() < _preferredUntilUtc) _selector.Restore(Preferences::GetString(PreferredHostKey));
         Log::Info("[ContentHost] Remote Config: enabled={}, sticky={}h, hosts=[{}], active={}",
                   _enabled ? "True" : "False", _stickyHours, Strings::Join(Hosts(), ", "), Label(ActiveHost()));
-    } catch (const JsonError& error) {
+    } catch (const std::exception& error) {
         Log::Warning("[ContentHost] Cannot apply Remote Config: {}", error.what());
     }
 }
@@ -94,10 +95,25 @@ bool ContentHostRouter::ReportFailedRequest(const HttpResponse& failed) {
         return false;
     }
     if (!_selector.AwaitsConfirmation()) RememberActiveHost();
-    Log::Warning("[ContentHost] Switched {} -> {}: {} failed ({} {})", from, ActiveHost(), DescribeResource(failed.url),
-                 failed.status, failed.error);
-    OnHostSwitched.Raise(from, failed);
+    const ContentHostSwitch hostSwitch{.FromHost = from,
+                                       .ToHost = ActiveHost(),
+                                       .Resource = std::string(DescribeResource(failed.url)),
+                                       .Error = failed.error,
+                                       .ResponseCode = failed.status};
+    Log::Warning("[ContentHost] Switched {}", hostSwitch.ToString());
+    Publish(hostSwitch);
     return true;
+}
+
+void ContentHostRouter::Publish(const ContentHostSwitch& hostSwitch) {
+    if (OnHostSwitched.HasSubscribers())
+        OnHostSwitched.Raise(hostSwitch);
+    else if (_pendingSwitches.size() < MaxPendingSwitches)
+        _pendingSwitches.push_back(hostSwitch);
+}
+
+std::vector<ContentHostSwitch> ContentHostRouter::DrainPendingSwitches() {
+    return std::exchange(_pendingSwitches, {});
 }
 
 void ContentHostRouter::ForceHost(int index) {
@@ -117,7 +133,7 @@ void ContentHostRouter::ReportRemoteLoadSucceeded(bool fetchedFromHost) {
 
 bool ContentHostRouter::ShouldRenewSticky() const {
     const double hoursLeft = (_preferredUntilUtc - DateTime::UtcNow()).TotalHours();
-    return hoursLeft < _stickyHours - StickyRenewIntervalHours || hoursLeft > _stickyHours;
+    return hoursLeft < _stickyHours - StickyRenewInterval || hoursLeft > _stickyHours;
 }
 
 void ContentHostRouter::RememberActiveHost() {

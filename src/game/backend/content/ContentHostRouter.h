@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "game/backend/content/ContentHostSelector.h"
+#include "game/backend/content/ContentHostSwitch.h"
 #include "game/levels/loading/RemoteLoadReports.h"
 
 namespace Engine {
@@ -15,6 +16,11 @@ struct BackendConfig;
 /// Sends content requests to the primary host or to its mirror, and remembers across launches which one works.
 class ContentHostRouter final : public RemoteLoadReports {
 public:
+    /// Switches kept for a listener that has yet to come; later ones are dropped.
+    static constexpr std::size_t MaxPendingSwitches = 16;
+    /// How long a host other than the primary stays chosen across launches.
+    static constexpr float DefaultStickyHours = 72;
+
     /// Hooks itself into `OnDemandContent`.
     explicit ContentHostRouter(const BackendConfig& config);
 
@@ -35,18 +41,23 @@ public:
     /// True when it led to another host.
     bool ReportFailedRequest(const HttpResponse& failed);
 
-    /// With the host that was left, and the request that failed there.
-    Event<const std::string&, const HttpResponse&> OnHostSwitched;
+    /// The switches made while nobody listened, oldest first; the queue is left empty.
+    std::vector<ContentHostSwitch> DrainPendingSwitches();
+
+    /// Every move after a failure, not a developer's forced one.
+    Event<const ContentHostSwitch&> OnHostSwitched;
 
 private:
+    void Publish(const ContentHostSwitch& hostSwitch);
     void ApplyRemoteConfig();
     bool ShouldRenewSticky() const;
     void RememberActiveHost();
 
     ContentHostSelector _selector;
     bool _enabled = true;
-    float _stickyHours = 72;
+    float _stickyHours = DefaultStickyHours;
     DateTime _preferredUntilUtc;
+    std::vector<ContentHostSwitch> _pendingSwitches;
 };
 
 } // namespace Vostrelin

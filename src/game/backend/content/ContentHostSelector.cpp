@@ -80,17 +80,18 @@ bool ContentHostSelector::TryFailOver(const std::string& failedUrl, std::string_
     if (_hosts.size() < 2 || *host != ActiveHost()) return false;
 
     const size_t next = (_activeIndex + 1) % _hosts.size();
-    if (isDns) {
-        // Two names that do not resolve point at the player's network rather than at a host.
-        const auto nextFailedAt = _lastDnsFailureAt.find(_hosts[next]);
-        const bool nextFailedRecently =
-            nextFailedAt != _lastDnsFailureAt.end() && nowSeconds - nextFailedAt->second < DnsFailureMemorySeconds;
-        if (!CountDnsFailure(nowSeconds) || nextFailedRecently) return false;
-    }
+    // Two names that do not resolve point at the player's network rather than at a host.
+    if (isDns && (!CountDnsFailure(nowSeconds) || FailedDnsRecently(next, nowSeconds))) return false;
     _activeIndex = next;
     _awaitsConfirmation = IsOnPrimary();
     ResetDnsStreak();
     return true;
+}
+
+bool ContentHostSelector::FailedDnsRecently(size_t index, double nowSeconds) const {
+    if (index >= _hosts.size()) return false;
+    const auto failedAt = _lastDnsFailureAt.find(_hosts[index]);
+    return failedAt != _lastDnsFailureAt.end() && nowSeconds - failedAt->second < DnsFailureMemorySeconds;
 }
 
 bool ContentHostSelector::ConfirmActiveHost(bool fetchedFromHost) {

@@ -31,6 +31,8 @@ public:
     /// The longest host that the URL starts with.
     std::optional<std::string> HostOf(const std::string& url) const;
 
+    /// The name of the host at `index` failed to resolve less than five minutes before `nowSeconds`.
+    bool FailedDnsRecently(size_t index, double nowSeconds) const;
     /// True when the failure made the next host the active one.
     bool TryFailOver(const std::string& failedUrl, std::string_view error, bool offline, double nowSeconds);
     /// After a successful load. True when that was the awaited confirmation.

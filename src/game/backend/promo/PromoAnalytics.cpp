@@ -27,14 +27,22 @@ Description Describe(const IReward& reward, const RewardResolver& resolver) {
 
 } // namespace
 
+std::string KindOf(const std::string& code, const PromoRedeemOutcome& outcome) {
+    if (!outcome.Kind.empty() && outcome.Kind != KindNone) return outcome.Kind;
+    return PromoCodeInput::LooksLikeCoupon(code) ? KindCoupon : KindPublic;
+}
+
+std::string CampaignOf(const std::string& code, const std::string& kind, const PromoRedeemOutcome& outcome) {
+    if (!outcome.Campaign.empty()) return outcome.Campaign;
+    return kind == KindPublic ? Strings::ToUpper(code) : "";
+}
+
 AnalyticsParams Redeemed(const std::string& code, int64_t latencyMs, const PromoRedeemOutcome& outcome) {
-    std::string kind = outcome.Kind;
-    if (kind.empty() || kind == "none") kind = PromoCodeInput::LooksLikeCoupon(code) ? "coupon" : "public";
-    const bool isNamedByCode = outcome.Campaign.empty() && kind == "public";
+    const std::string kind = KindOf(code, outcome);
     return {{"code", code},
             {"result", outcome.Result},
             {"kind", kind},
-            {"campaign", isNamedByCode ? Strings::ToUpper(code) : outcome.Campaign},
+            {"campaign", CampaignOf(code, kind, outcome)},
             {"replay", outcome.Replay},
             {"latency_ms", latencyMs},
             {"error", outcome.Error}};
@@ -49,7 +57,7 @@ AnalyticsParams Granted(const PromoPendingRedemption& redemption, const IReward&
             {"reward_type", description.type},
             {"item", description.item},
             {"amount", description.amount.value_or(0)},
-            {"status", description.amount ? status : "formula_failed"}};
+            {"status", description.amount ? status : StatusFormulaFailed}};
 }
 
 } // namespace Vostrelin::PromoAnalytics

@@ -57,7 +57,7 @@ void PromoCodeEnterPopupController::HandleRedeem() {
 Task<> PromoCodeEnterPopupController::RedeemAsync(std::string code) {
     _busy = true;
     View()->SetRedeemInteractable(false);
-    View()->SetStatus("Checking...", CheckingColor);
+    View()->SetStatus(PromoCodeMessages::Checking, CheckingColor);
 
     // The player may close the popup during the wait, and the service is still needed after it.
     PromoCodesService& promoCodes = *_promoCodesService;
@@ -70,7 +70,9 @@ Task<> PromoCodeEnterPopupController::RedeemAsync(std::string code) {
 
     const bool succeeded = outcome.Display == PromoRedeemResult::Success;
     const Ref<PromoCodeEnterPopupView> view = View();
-    if (view) view->SetStatus(outcome.Message(promoCodes.SwagUnlockCity()), succeeded ? SuccessColor : ErrorColor);
+    if (view)
+        view->SetStatus(PromoCodeMessages::For(outcome.Display, promoCodes.SwagUnlockCity()),
+                        succeeded ? SuccessColor : ErrorColor);
     if (!succeeded) {
         if (view) view->SetRedeemInteractable(true);
         if (outcome.Enqueued) promoCodes.DeliverPendingWhenIdleAsync().Forget();

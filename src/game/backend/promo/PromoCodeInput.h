@@ -13,6 +13,8 @@ inline constexpr char CouponShape[] = "^[a-z0-9]{3}-?[a-z0-9]{4}-?[a-z0-9]{3}$";
 
 /// Drops white space and invisible characters, and cuts to `MaxLength`.
 std::string Clean(std::string_view raw);
+/// Neither white space, nor a control character, nor an invisible one such as a zero-width space or a direction mark.
+bool IsCodeChar(char32_t c);
 bool LooksLikeCoupon(const std::string& code);
 
 } // namespace Vostrelin::PromoCodeInput

@@ -8,7 +8,7 @@
 #include "game/backend/PlayFabSession.h"
 #include "game/backend/promo/PromoAnalytics.h"
 #include "game/backend/promo/PromoCodeInput.h"
-#include "game/common/Collections.h"
+#include "game/backend/promo/PromoOutcomeMapper.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
@@ -17,8 +17,10 @@
 namespace Vostrelin {
 namespace {
 
+constexpr char RedeemFunction[] = "RedeemPromoCode";
+constexpr char DeleteAccountFunction[] = "DeleteMyAccount";
 constexpr int RequestVersion = 1;
-constexpr double DeleteAccountTimeoutSeconds = 5;
+constexpr double DeleteAccountTimeout = 5;
 
 } // namespace
 
@@ -32,11 +34,10 @@ PromoCodesService::PromoCodesService(PlayFabSession& session, Lazy<RewardService
     session.LoggedIn.Subscribe(this, [this] { OnLoggedIn(); });
 }
 
-Task<> PromoCodesService::Initialize(CancellationToken) {
-    LoadRemoteConfig();
+Task<> PromoCodesService::Initialize(CancellationToken ct) {
+    co_await RemoteConfigService::Initialize(ct);
     _initialized = true;
-    if (_loggedIn) OnLoggedIn();
-    return {};
+    if (_loggedInBeforeInitialize) MarkAccountCreated();
 }
 
 void PromoCodesService::LoadRemoteConfig() {
@@ -45,22 +46,40 @@ void PromoCodesService::LoadRemoteConfig() {
 }
 
 void PromoCodesService::OnLoggedIn() {
-    _loggedIn = true;
     // Reading the record before the cloud's copy has been pulled would freeze it.
-    if (_initialized && !std::exchange(Data().PlayFabAccountCreated, true)) Save();
+    if (_initialized)
+        MarkAccountCreated();
+    else
+        _loggedInBeforeInitialize = true;
+}
+
+void PromoCodesService::MarkAccountCreated() {
+    if (!std::exchange(Data().PlayFabAccountCreated, true)) Save();
+}
+
+bool PromoCodesService::IsKnownSkin(const std::string& skinId) const {
+    return _skins->FindSkin(skinId) != nullptr;
+}
+
+bool PromoCodesService::OwnsSkin(const std::string& skinId) const {
+    return _skins->IsUnlocked(skinId);
+}
+
+bool PromoCodesService::IsKnownProp(const std::string& propId) const {
+    return _props->GetPropConfig(propId) != nullptr;
+}
+
+bool PromoCodesService::OwnsProp(const std::string& propId) const {
+    const PropConfig* config = _props->GetPropConfig(propId);
+    return config && _props->IsUnlocked(config->Prop);
 }
 
 BackendTransport PromoCodesService::Transport() const {
-    return Strings::EqualsIgnoreCase(Strings::Trim(_configuration.Transport), "function")
-               ? BackendTransport::Function
-               : BackendTransport::CloudScript;
+    return BackendTransportParser::Parse(_configuration.Transport);
 }
 
-int PromoCodesService::PendingRewardCount() const {
-    int count = 0;
-    for (const PromoPendingRedemption& redemption : Data().Pending)
-        count += static_cast<int>(redemption.Rewards.size());
-    return count;
+const std::string& PromoCodesService::PlayFabId() const {
+    return _session.PlayFabId();
 }
 
 int PromoCodesService::SwagUnlockCity() const {
@@ -73,16 +92,17 @@ Task<PromoRedeemOutcome> PromoCodesService::RedeemAsync(std::string input, Cance
 
     const double start = Time::RealtimeSinceStartup();
     PromoRedeemOutcome outcome;
-    const bool isLegacy = Contains(Data().UsedPromoCodes, Strings::ToUpper(code));
+    const bool isLegacy = PromoOutcomeMapper::IsLegacyUsed(Data(), code);
     if (isLegacy) {
         outcome = PromoRedeemOutcome::Of(PromoRedeemResult::AlreadyUsed);
         outcome.Kind = "legacy";
         outcome.Campaign = code;
     } else {
         try {
-            outcome = PromoRedeemOutcome::From(
-                co_await _session.ExecuteAsync("RedeemPromoCode", BuildRequest(code), Transport(), ct));
-            Enqueue(outcome);
+            const BackendCallResult call =
+                co_await _session.ExecuteAsync(RedeemFunction, BuildRequest(code), Transport(), ct);
+            PromoPendingQueue queue = Queue();
+            outcome = PromoOutcomeMapper::Map(call, queue, *this, [this] { Save(); });
         } catch (const std::exception& error) {
             Log::Exception(error);
             outcome =
@@ -93,9 +113,7 @@ Task<PromoRedeemOutcome> PromoCodesService::RedeemAsync(std::string input, Cance
     // A code that older versions used up is answered here: it has no latency of its own.
     const auto latencyMs = isLegacy ? 0 : static_cast<int64_t>((Time::RealtimeSinceStartup() - start) * 1000);
     _analytics.TrySendEvent("promo_code_redeemed", PromoAnalytics::Redeemed(code, latencyMs, outcome));
-    Log::Info("[PromoCodes] '{}' -> {}", code,
-              Format("{0} (display {1}, kind {2}, campaign {3}, replay {4}, enqueued {5}, error {6})", outcome.Result,
-                     outcome.Display, outcome.Kind, outcome.Campaign, outcome.Replay, outcome.Enqueued, outcome.Error));
+    Log::Info("[PromoCodes] '{}' -> {}", code, outcome.ToString());
     if (outcome.Display == PromoRedeemResult::Success) OnRedeemSucceeded.Raise();
     co_return outcome;
 }
@@ -107,43 +125,30 @@ Json PromoCodesService::BuildRequest(const std::string& code) const {
     return {{"v", RequestVersion}, {"code", code}, {"ctx", context}};
 }
 
-/// A replay whose rewards never reached this install is paid; one that was queued here before is not.
-void PromoCodesService::Enqueue(PromoRedeemOutcome& outcome) {
-    if (outcome.Rewards.empty()) return;
-    if (!Contains(Data().GrantedRedemptions, outcome.RedemptionId)) {
-        Data().GrantedRedemptions.push_back(outcome.RedemptionId);
-        Data().Pending.push_back({outcome.RedemptionId, outcome.Campaign, outcome.Kind, outcome.Rewards});
-        Save();
-        outcome.Enqueued = true;
-    } else if (std::ranges::count(Data().Pending, outcome.RedemptionId, &PromoPendingRedemption::Id) == 0) {
-        return;
-    }
-    const bool givesNothingNew = std::ranges::all_of(outcome.Rewards, [this](const std::string& json) {
-        return Decide(ParseReward(json)) == PromoRewardDecision::SkipOwned;
-    });
-    outcome.Display = givesNothingNew ? PromoRedeemResult::AlreadyOwned : PromoRedeemResult::Success;
-}
-
 Task<bool> PromoCodesService::TryDeletePlayFabAccountAsync(CancellationToken ct) {
     if (!Data().PlayFabAccountCreated) co_return true;
     auto limit = CancellationSource::Linked({ct});
-    limit.CancelAfter(DeleteAccountTimeoutSeconds);
+    limit.CancelAfter(DeleteAccountTimeout);
     const auto call =
-        co_await _session.ExecuteAsync("DeleteMyAccount", Json::object(), Transport(), limit.Token()).Settled();
+        co_await _session.ExecuteAsync(DeleteAccountFunction, Json::object(), Transport(), limit.Token()).Settled();
     if (call.Failed()) Log::Exception(call.Error());
     co_return call.Succeeded() && call.Value().IsOk();
 }
 
 std::string PromoCodesService::DevDescribe(std::string_view titleId) const {
     return fmt::format("Transport: {}\nPlayFab title {}: {}\nPending rewards: {}", EnumName(Transport()), titleId,
-                       _session.IsLoggedIn() ? _session.PlayFabId() : "not logged in", PendingRewardCount());
+                       _session.IsLoggedIn() ? PlayFabId() : "not logged in", PendingRewardCount());
 }
 
-void PromoCodesService::DevClearLocalData() {
+void PromoCodesService::ClearLocalData() {
     Data().UsedPromoCodes.clear();
     Data().GrantedRedemptions.clear();
     Data().Pending.clear();
     Save();
+}
+
+void PromoCodesService::ResetSession() {
+    _session.Reset();
 }
 
 } // namespace Vostrelin

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/backend/promo/PromoCodesData.h"
+#include "game/backend/promo/PromoPendingQueue.h"
 #include "game/backend/promo/PromoRedeemOutcome.h"
+#include "game/backend/promo/PromoRewardRules.h"
 #include "game/config/RemoteConfigService.h"
 #include "game/economy/rewards/IReward.h"
 
@@ -25,7 +27,8 @@ struct PromoDeliveryReport {
     int Invalid = 0;
 };
 
-class PromoCodesService final : public RemoteConfigService<PromoCodesRemoteConfig, PromoCodesData> {
+class PromoCodesService final : public RemoteConfigService<PromoCodesRemoteConfig, PromoCodesData>,
+                                public IPromoRewardGate {
 public:
     PromoCodesService(PlayFabSession& session, Lazy<RewardService> rewards, Lazy<RewardResolver> rewardResolver,
                       Lazy<SwagBoxService> swagBoxes, Lazy<SkinsService> skins, Lazy<PropsService> props,
@@ -34,9 +37,11 @@ public:
     Task<> Initialize(CancellationToken ct) override;
 
     bool IsEnabled() const { return _configuration.IsEnabled; }
-    bool HasPending() const { return !Data().Pending.empty(); }
+    BackendTransport Transport() const;
+    const std::string& PlayFabId() const;
+    bool HasPending() const { return Queue().HasPending(); }
     /// The rewards still owed, over every pending redemption.
-    int PendingRewardCount() const;
+    int PendingRewardCount() const { return Queue().PendingRewardCount(); }
     int SwagUnlockCity() const;
 
     Task<PromoRedeemOutcome> RedeemAsync(std::string input, CancellationToken ct = {});
@@ -47,24 +52,28 @@ public:
 
     // For developers
     std::string DevDescribe(std::string_view titleId) const;
-    /// Empties the lists of used codes, granted and pending redemptions.
-    void DevClearLocalData();
+    /// Empties the lists of used codes, granted and pending redemptions; the account flag stays.
+    void ClearLocalData();
+    /// Logs in to the backend again at the next call.
+    void ResetSession();
     /// False when the backend did not confirm it in time.
     Task<bool> TryDeletePlayFabAccountAsync(CancellationToken ct = {});
 
     Event<> OnRedeemSucceeded;
 
-private:
-    enum class PromoRewardDecision { Grant, SkipOwned, SkipInvalid };
+    bool IsKnownSkin(const std::string& skinId) const override;
+    bool OwnsSkin(const std::string& skinId) const override;
+    /// Props are named in any case.
+    bool IsKnownProp(const std::string& propId) const override;
+    bool OwnsProp(const std::string& propId) const override;
 
+private:
     void LoadRemoteConfig() override;
-    BackendTransport Transport() const;
+    PromoPendingQueue Queue() const { return PromoPendingQueue(Data()); }
     void OnLoggedIn();
     Json BuildRequest(const std::string& code) const;
-    void Enqueue(PromoRedeemOutcome& outcome);
+    void MarkAccountCreated();
 
-    static RewardPtr ParseReward(const std::string& json);
-    PromoRewardDecision Decide(const RewardPtr& reward) const;
     Task<> GrantAsync(RewardPtr reward, PromoPendingRedemption redemption, CancellationToken ct);
     void OnSkipped(const PromoPendingRedemption& redemption, const std::string& rewardJson,
                    PromoRewardDecision decision);
@@ -78,7 +87,7 @@ private:
     PopupService& _popups;
     AnalyticsService& _analytics;
     bool _initialized = false;
-    bool _loggedIn = false;
+    bool _loggedInBeforeInitialize = false;
     bool _delivering = false;
 };
 

@@ -10,28 +10,6 @@
 
 namespace Vostrelin {
 
-RewardPtr PromoCodesService::ParseReward(const std::string& json) {
-    try {
-        return FromJsonText<RewardPtr>(json);
-    } catch (const JsonError&) {
-        return nullptr;
-    }
-}
-
-PromoCodesService::PromoRewardDecision PromoCodesService::Decide(const RewardPtr& reward) const {
-    using enum PromoRewardDecision;
-    if (!reward) return SkipInvalid;
-    if (const auto* skin = reward->As<SkinReward>()) {
-        if (!_skins->FindSkin(skin->SkinId)) return SkipInvalid;
-        if (_skins->IsUnlocked(skin->SkinId)) return SkipOwned;
-    } else if (const auto* prop = reward->As<PropReward>()) {
-        const PropConfig* config = _props->GetPropConfig(prop->PropId);
-        if (!config) return SkipInvalid;
-        if (_props->IsUnlocked(config->Prop)) return SkipOwned;
-    }
-    return Grant;
-}
-
 Task<> PromoCodesService::DeliverPendingWhenIdleAsync() {
     constexpr double IdleWaitSeconds = 5;
     if (!HasPending()) co_return;
@@ -58,8 +36,8 @@ Task<PromoDeliveryReport> PromoCodesService::DeliverPendingAsync(CancellationTok
             continue;
         }
         const std::string text = texts.front();
-        const RewardPtr reward = ParseReward(text);
-        const PromoRewardDecision decision = Decide(reward);
+        const RewardPtr reward = PromoPendingQueue::ParseReward(text);
+        const PromoRewardDecision decision = PromoRewardRules::Decide(reward, *this);
         // The record loses a reward before the player gains it, so that a crash can never pay twice; with its last
         // reward the redemption goes too, so that a crash during that grant leaves its code used, not pending.
         texts.erase(texts.begin());
@@ -86,7 +64,8 @@ Task<PromoDeliveryReport> PromoCodesService::DeliverPendingAsync(CancellationTok
 
 Task<> PromoCodesService::GrantAsync(RewardPtr reward, PromoPendingRedemption redemption, CancellationToken ct) {
     // Worked out first, since the grant changes what a formula comes to.
-    const AnalyticsParams params = PromoAnalytics::Granted(redemption, *reward, "granted", *_rewardResolver);
+    const AnalyticsParams params =
+        PromoAnalytics::Granted(redemption, *reward, PromoAnalytics::StatusGranted, *_rewardResolver);
     if (auto* box = dynamic_cast<SwagBoxReward*>(reward.get()))
         box->Origin = SwagBoxOrigin(CurrencySource::PromoCode, redemption.Campaign, redemption.Kind);
     co_await _rewards->AcquireReward(reward, ct, CurrencySource::PromoCode);
@@ -96,8 +75,9 @@ Task<> PromoCodesService::GrantAsync(RewardPtr reward, PromoPendingRedemption re
 void PromoCodesService::OnSkipped(const PromoPendingRedemption& redemption, const std::string& rewardJson,
                                   PromoRewardDecision decision) {
     if (decision == PromoRewardDecision::SkipOwned) {
-        _analytics.TrySendEvent("promo_reward_granted", PromoAnalytics::Granted(redemption, *ParseReward(rewardJson),
-                                                                                "already_owned", *_rewardResolver));
+        _analytics.TrySendEvent("promo_reward_granted",
+                                PromoAnalytics::Granted(redemption, *PromoPendingQueue::ParseReward(rewardJson),
+                                                        PromoAnalytics::StatusAlreadyOwned, *_rewardResolver));
         return;
     }
     Log::Warning("[PromoCodes] Invalid reward in '{}': {}", redemption.Campaign, rewardJson);

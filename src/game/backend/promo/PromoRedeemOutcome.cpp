@@ -1,54 +1,22 @@
 #include "game/backend/promo/PromoRedeemOutcome.h"
 
-#include "engine/core/Strings.h"
-#include "game/backend/JsonMembers.h"
+#include "engine/core/Format.h"
 
 namespace Vostrelin {
-namespace {
 
 using enum PromoRedeemResult;
-
-PromoRedeemResult ParseResult(const std::string& text) {
-    for (int value = 0; value < static_cast<int>(ServerError); ++value) {
-        const auto result = static_cast<PromoRedeemResult>(value);
-        if (Strings::EqualsIgnoreCase(text, EnumName(result)) || Strings::ParseInt(text) == value) return result;
-    }
-    return ServerError;
-}
-
-} // namespace
 
 PromoRedeemOutcome PromoRedeemOutcome::Of(PromoRedeemResult result, std::string error) {
     return {.Display = result, .Result = result, .Error = std::move(error)};
 }
 
-PromoRedeemOutcome PromoRedeemOutcome::From(const BackendCallResult& call) {
-    using namespace JsonMembers;
-    if (call.Status == BackendCallStatus::NetworkError) return Of(NetworkError, call.Error);
-    if (!call.IsOk()) return Of(ServerError, fmt::format("{}: {}", EnumName(call.Status), call.Error));
-    const Json& answer = call.Data;
-    if (!answer.is_object()) return Of(ServerError, "BadFunctionResult");
-
-    PromoRedeemOutcome outcome = Of(ParseResult(Text(answer, "result").value_or("")),
-                                    Text(answer, "error").value_or(Text(answer, "reason").value_or("")));
-    outcome.Kind = Text(answer, "kind").value_or("");
-    outcome.Campaign = Text(answer, "campaign").value_or("");
-    outcome.Replay = Get(answer, "replay") == true;
-    if (outcome.Result != Success && !(outcome.Result == AlreadyUsed && outcome.Replay)) return outcome;
-
-    outcome.RedemptionId = Text(answer, "redemption_id").value_or("");
-    if (outcome.RedemptionId.empty()) {
-        outcome.Display = outcome.Result = ServerError;
-        outcome.Error = "MissingRedemptionId";
-    } else if (const Json& rewards = Get(answer, "rewards"); rewards.is_array()) {
-        for (const Json& reward : rewards)
-            if (reward.is_object()) outcome.Rewards.push_back(DumpJson(reward));
-    }
-    return outcome;
+std::string PromoRedeemOutcome::ToString() const {
+    return Format("{0} (display {1}, kind {2}, campaign {3}, replay {4}, enqueued {5}, error {6})", Result, Display,
+                  Kind, Campaign, Replay, Enqueued, Error);
 }
 
-std::string PromoRedeemOutcome::Message(int swagUnlockCity) const {
-    switch (Display) {
+std::string PromoCodeMessages::For(PromoRedeemResult result, int swagUnlockCity) {
+    switch (result) {
     case Success: return "Code redeemed!";
     case NotFound:
     case Disabled:

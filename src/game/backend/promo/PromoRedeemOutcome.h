@@ -32,15 +32,18 @@ struct PromoRedeemOutcome {
     bool Replay = false;
     bool Enqueued = false;
     std::string Error{};
-    /// Given only when the backend has granted something: each reward's JSON text.
-    std::vector<std::string> Rewards{};
-    std::string RedemptionId{};
 
     static PromoRedeemOutcome Of(PromoRedeemResult result, std::string error = {});
-    /// Reads the answer of "RedeemPromoCode".
-    static PromoRedeemOutcome From(const BackendCallResult& call);
 
-    std::string Message(int swagUnlockCity) const;
+    /// As the log gives it: the result, then every other member.
+    std::string ToString() const;
 };
+
+/// What the player is told.
+namespace PromoCodeMessages {
+inline constexpr char Checking[] = "Checking...";
+/// `swagUnlockCity` fills the message of a swag reward that is still locked.
+std::string For(PromoRedeemResult result, int swagUnlockCity);
+} // namespace PromoCodeMessages
 
 } // namespace Vostrelin

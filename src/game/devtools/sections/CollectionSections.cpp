@@ -203,19 +203,14 @@ DebugSection& PromoCodesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
             GetSystem<LastCode>().code = code;
             [](PromoCodesService& service, std::string entered) -> Task<> {
                 const PromoRedeemOutcome outcome = co_await service.RedeemAsync(entered);
-                Log::Info(
-                    "[DEV] Redeem '{}' -> {} (display {}, kind {}, campaign {}, replay {}, enqueued {}, error {})",
-                    entered, EnumName(outcome.Result), EnumName(outcome.Display), outcome.Kind, outcome.Campaign,
-                    outcome.Replay ? "True" : "False", outcome.Enqueued ? "True" : "False", outcome.Error);
+                Log::Info("[DEV] Redeem '{}' -> {}", entered, outcome.ToString());
                 if (outcome.Enqueued) service.DeliverPendingWhenIdleAsync().Forget();
             }(promo, std::move(code))
                                                                        .Forget();
         });
     section.AddButton("Deliver pending rewards", [&promo] { promo.DeliverPendingWhenIdleAsync().Forget(); });
-    section.AddButton("Re-login PlayFab", [cheats] {
-        if (cheats->PlayFab()) cheats->PlayFab()->Reset();
-    });
-    section.AddButton("Clear local promo data", [&promo] { promo.DevClearLocalData(); });
+    section.AddButton("Re-login PlayFab", [&promo] { promo.ResetSession(); });
+    section.AddButton("Clear local promo data", [&promo] { promo.ClearLocalData(); });
     return section;
 }
 

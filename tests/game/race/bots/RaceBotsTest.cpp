@@ -429,6 +429,16 @@ TEST_F(RaceBotsTest, ASlowFrameOfThinkingBotsIsLoggedAndTheStagesReadAsTheirName
     EXPECT_EQ(GameLog().Count("[RaceBotPerf] slow frame"), 1);
     RaceBotPerf::EndFrame(-1);
     EXPECT_EQ(GameLog().Count("[RaceBotPerf] slow frame"), 1) << "a frame after a gap has no length";
+    Game().Wait(10);
+    RaceBotPerf::EndFrame(0.05);
+    EXPECT_EQ(GameLog().Count("[RaceBotPerf] last 10 s: 3 frames with bots flying, avg 90 ms, worst 120 ms, "), 1);
+
+    RaceBotPerf::EndFrame(-1);
+    Game().Wait(10);
+    RaceBotPerf::EndFrame(-1);
+    RaceBotPerf::EndFrame(0.05);
+    EXPECT_EQ(GameLog().Count("[RaceBotPerf] last"), 1)
+        << "a window that measured no frame says nothing, and the next one starts when it ends";
 
     const RaceBotPerf::Stages total{0.4, 1.25, 0, 0, 0, 2}, worst{0.1, 0.3, 0, 0, 0, 1};
     EXPECT_EQ(RaceBotPerf::FormatStages(total, nullptr),
