@@ -3,8 +3,6 @@
 #include "game/backend/ServerFullNotice.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/backend/content/ContentCatalogLoader.h"
-#include "game/backend/content/ContentDeliveryAnalytics.h"
-#include "game/backend/content/ContentHostProbe.h"
 #include "game/backend/content/ContentHostRouter.h"
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
@@ -24,8 +22,6 @@ void GameLifetimeScope::InstallBackend() {
     Singleton<CloudSaveService>();
     Singleton<ContentHostRouter>().As<RemoteLoadReports>();
     Service<ContentCatalogLoader>();
-    Singleton<ContentDeliveryAnalytics>();
-    Singleton<ContentHostProbe>();
 
     // Promo codes and updates
     Service<PromoCodesService>();
