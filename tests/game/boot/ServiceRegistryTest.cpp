@@ -204,6 +204,7 @@ TEST_F(CompositionRoot, TheStagesStatesAndStepsComeInTheirOrder) {
                                                                             "TimeService",
                                                                             "QualityTunerService",
                                                                             "QualityService",
+                                                                            "RewardService",
                                                                             "FlightRewardsService",
                                                                             "DailyTasksService",
                                                                             "DailyTasksProgressTracker",
@@ -226,6 +227,7 @@ TEST_F(CompositionRoot, TheStagesStatesAndStepsComeInTheirOrder) {
                                                                             "TournamentGhostService",
                                                                             "TournamentRivalMarker",
                                                                             "MultiplayerService",
+                                                                            "MultiplayerRoomService",
                                                                             "MultiplayerFeatureGate",
                                                                             "MultiplayerMatchService",
                                                                             "RaceProfileService",
@@ -241,6 +243,10 @@ TEST_F(CompositionRoot, TheStagesStatesAndStepsComeInTheirOrder) {
     EXPECT_EQ(names(services.ResolveAll<IBootStep>(), any),
               (std::vector<std::string>{"ServicesInitializationStep<IEssentialService>", "ConfigureEnvironmentStep",
                                         "CloudSaveSyncStep", "RemainingServicesStep"}));
+    EXPECT_EQ(names(services.ResolveAll<IAsyncStartable>(), any),
+              (std::vector<std::string>{"ContentHostProbe", "OfflineBlocker", "GameEntryPoint", "BootEntryPoint"}));
+    EXPECT_EQ(names(services.ResolveAll<IInitializable>(), any),
+              (std::vector<std::string>{"LevelIntroPlayer", "ContentDeliveryAnalytics"}));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Rendering.h"
+#include "engine/scene/Scene.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/fog/FogService.h"
 #include "game/device/light/LightService.h"
@@ -175,6 +178,45 @@ TEST_F(DeviceSettings, TheSwitchesSurviveARestart) {
     EXPECT_TRUE(Audio::IsMuted(AudioChannel::Voice));
     EXPECT_FALSE(Audio::IsMuted(AudioChannel::Music));
     EXPECT_FALSE(Haptics::IsEnabled());
+}
+
+// Interface sounds share one source, made by the first that is heard; only the sound switch silences them.
+TEST_F(DeviceSettings, InterfaceSoundsShareOneSourceHeldToTheirLimits) {
+    Boot();
+    auto& audio = Get<AudioService>();
+    for (const char* key : {"audio_sound_enabled", "audio_music_enabled", "vibro_enabled"})
+        EXPECT_EQ(Preferences::GetString(key), "true") << key;
+    const auto& voices = GetSystem<AudioSystem>().Voices();
+    const auto played = [&](std::string_view clip) {
+        std::vector<std::pair<float, float>> found;
+        for (const auto& [id, voice] : voices)
+            if (voice.id == clip) found.emplace_back(voice.options.volume, voice.options.pitch);
+        return found;
+    };
+
+    audio.SetSoundEnabled(false);
+    audio.PlaySfx("Click");
+    EXPECT_TRUE(played("Click").empty());
+    EXPECT_FALSE(GetSystem<Scene>().Find("[AudioService.Sfx]")) << "made by a sound nobody hears";
+    audio.SetSoundEnabled(true);
+    audio.SetMusicEnabled(false);
+    EXPECT_FALSE(Audio::IsMuted(AudioChannel::Sound));
+    EXPECT_TRUE(Audio::IsMuted(AudioChannel::Music));
+
+    audio.PlaySfx("Click", 1.7f, 0.05f);
+    audio.PlaySfx("Pop", -1, 4);
+    audio.PlaySfx("", 1, 1);
+    EXPECT_EQ(played("Click"), (std::vector<std::pair<float, float>>{{1.0f, 0.1f}}));
+    EXPECT_EQ(played("Pop"), (std::vector<std::pair<float, float>>{{0.0f, 3.0f}}));
+    const Ref<Node> source = GetSystem<Scene>().Find("[AudioService.Sfx]");
+    ASSERT_TRUE(source);
+    const AudioSource& shared = source->Require<AudioSource>();
+    EXPECT_EQ(shared.pitch, 3);
+    EXPECT_EQ(shared.range, 0) << "heard everywhere alike";
+    EXPECT_FALSE(shared.playOnEnable);
+    audio.PlaySfx("Click", 0.5f);
+    EXPECT_EQ(played("Click").size(), 2u) << "the first one goes on";
+    EXPECT_EQ(GetSystem<Scene>().Find("[AudioService.Sfx]"), source);
 }
 
 TEST_F(DeviceSettings, AFlightHasItsMusicAndItsSoundsNeitherPileUpNorOutliveIt) {

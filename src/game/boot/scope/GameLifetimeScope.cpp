@@ -13,7 +13,8 @@ void GameLifetimeScope::Build() {
     InstallBackend();
     InstallStates();
     InstallAds();
-    InstallBoot();
+    ConfigureBootPipeline();
+    ConfigurePerformance();
     InstallFeatures();
     _container.OnBuilt([&scene = _mainScene](Container& container) { container.Inject(scene); });
     _container.Start();

@@ -21,7 +21,8 @@ private:
     void InstallBackend();
     void InstallStates();
     void InstallAds();
-    void InstallBoot();
+    void ConfigureBootPipeline();
+    void ConfigurePerformance();
     void InstallFeatures();
 
     template <class T>

@@ -4,8 +4,6 @@
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/backend/cloud/LevelsCloudSaveLevelInfo.h"
 #include "game/backend/content/ContentCatalogLoader.h"
-#include "game/backend/content/ContentDeliveryAnalytics.h"
-#include "game/backend/content/ContentHostProbe.h"
 #include "game/backend/content/ContentHostRouter.h"
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
@@ -26,8 +24,6 @@ void GameLifetimeScope::InstallBackend() {
     Singleton<CloudSaveService>();
     Singleton<ContentHostRouter>().As<RemoteLoadReports>();
     Service<ContentCatalogLoader>();
-    Singleton<ContentDeliveryAnalytics>();
-    Singleton<ContentHostProbe>();
 
     // Promo codes and updates
     Service<PromoCodesService>();

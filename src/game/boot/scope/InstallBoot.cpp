@@ -8,8 +8,8 @@
 
 namespace Vostrelin {
 
-/// The boot pipeline, and picture quality.
-void GameLifetimeScope::InstallBoot() {
+/// The boot pipeline: its stages, in the order they run, and what starts it.
+void GameLifetimeScope::ConfigureBootPipeline() {
     Singleton<ServiceRegistry>();
     Singleton<ServicesInitializationStep<IEssentialService>>().As<IBootStep>();
     Singleton<ConfigureEnvironmentStep>().As<IBootStep>();
@@ -18,8 +18,10 @@ void GameLifetimeScope::InstallBoot() {
     Singleton<BootPipeline>();
     Singleton<BootGate>();
     Singleton<BootEntryPoint>();
+}
 
-    // Quality
+/// Picture quality.
+void GameLifetimeScope::ConfigurePerformance() {
     Config<QualityServiceSettings>("config/quality");
     Service<QualityTunerService>();
     Service<QualityService>();

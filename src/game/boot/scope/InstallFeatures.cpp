@@ -61,7 +61,7 @@ namespace Vostrelin {
 void GameLifetimeScope::InstallFeatures() {
     // Rewards
     Singleton<RewardResolver>();
-    Singleton<RewardService>();
+    Service<RewardService>();
     Singleton<RewardGrant>();
     Singleton<CurrencyRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<NoAdsRewardHandler>().As<IRewardAcquisitionHandler>();
@@ -123,7 +123,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<MultiplayerMode>();
     Singleton<PhotonMultiplayerNetwork>().As<IMultiplayerNetwork>();
     Service<MultiplayerService>().As<IMultiplayerProfile>();
-    Singleton<MultiplayerRoomService>();
+    Service<MultiplayerRoomService>();
     Singleton<MultiplayerPopups>();
     Singleton<RaceInterstitials>();
     Service<MultiplayerFeatureGate>();

@@ -2,6 +2,8 @@
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/analytics/SdkKeys.h"
 #include "game/analytics/observers/DefaultAnalyticsDataGatherer.h"
+#include "game/backend/content/ContentDeliveryAnalytics.h"
+#include "game/backend/content/ContentHostProbe.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"
@@ -52,15 +54,17 @@ void GameLifetimeScope::InstallPresentation() {
     Config<FirstFlightConfig>("config/first_flight");
     Singleton<FirstMapOnboardingController>();
 
-    // Analytics and connectivity
-    Singleton<OfflineBlocker>();
-    Singleton<OfflinePlay>();
+    // Analytics and connectivity: the content host's probe starts before the offline watch
     Config<SdkKeys>("config/sdk_keys");
     Singleton<Sdk::LocalAnalyticsSdk>().As<Sdk::IAnalyticsSdk>();
     Singleton<Sdk::LocalCrashReporter>().As<Sdk::ICrashReporter>();
     Singleton<DefaultAnalyticsDataGatherer>().As<AnalyticsDataGatherer>();
     Singleton<LoadingTimeTracker>();
     Service<AnalyticsService>();
+    Singleton<ContentDeliveryAnalytics>();
+    Singleton<ContentHostProbe>();
+    Singleton<OfflineBlocker>();
+    Singleton<OfflinePlay>();
 }
 
 } // namespace Vostrelin

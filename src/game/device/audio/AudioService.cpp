@@ -10,6 +10,7 @@ constexpr std::string_view PrefsKey = "audio_sound_enabled";
 constexpr std::string_view MusicPrefsKey = "audio_music_enabled";
 constexpr std::string_view VibroPrefsKey = "vibro_enabled";
 
+constexpr char SfxSourceName[] = "[AudioService.Sfx]";
 constexpr float MinPitch = 0.1f;
 constexpr float MaxPitch = 3;
 
@@ -24,8 +25,18 @@ Task<> AudioService::Initialize(CancellationToken) {
     return {};
 }
 
-void AudioService::PlaySfx(std::string_view clip, float volume, float pitch) const {
-    if (IsSoundEnabled()) Audio::Play(clip, Clamp01(volume), std::clamp(pitch, MinPitch, MaxPitch));
+void AudioService::PlaySfx(std::string_view clip, float volume, float pitch) {
+    if (clip.empty() || !IsSoundEnabled()) return;
+    EnsureSfxSource();
+    _sfxSource->pitch = std::clamp(pitch, MinPitch, MaxPitch);
+    _sfxSource->PlayOneShot(clip, Clamp01(volume));
+}
+
+void AudioService::EnsureSfxSource() {
+    if (_sfxSource) return;
+    _sfxSource = Node::Create(SfxSourceName)->Add<AudioSource>();
+    _sfxSource->playOnEnable = false;
+    _sfxSource->range = 0;
 }
 
 void AudioService::SetSoundEnabled(bool enabled) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "game/common/IService.h"
 #include "game/saving/SimpleJsonPrefsProperty.h"
 
@@ -17,8 +18,9 @@ public:
     void SetMusicEnabled(bool enabled);
     void SetVibroEnabled(bool enabled);
 
-    /// An interface sound, heard everywhere alike.
-    void PlaySfx(std::string_view clip, float volume = 1, float pitch = 1) const;
+    /// An interface sound, heard everywhere alike, on one source that the first audible sound makes. Silent while
+    /// sound is off; sounds already playing go on.
+    void PlaySfx(std::string_view clip, float volume = 1, float pitch = 1);
 
 private:
     using Switch = std::optional<SimpleJsonPrefsProperty<bool>>;
@@ -26,8 +28,10 @@ private:
     static bool IsOn(const Switch& value) { return !value || value->Value(); }
     /// The sound switch mutes the effects and the voices, the music switch the music; vibration is not a channel.
     void ApplyChannelMutes() const;
+    void EnsureSfxSource();
 
     Switch _soundEnabled, _musicEnabled, _vibroEnabled;
+    Ref<AudioSource> _sfxSource;
 };
 
 } // namespace Vostrelin

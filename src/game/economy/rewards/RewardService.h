@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/common/IService.h"
 #include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/IReward.h"
 
@@ -9,7 +10,8 @@ class AnalyticsService;
 class IRewardAcquisitionHandler;
 
 /// The one door through which rewards are granted. A grant applies at once, and ends when it has been shown.
-class RewardService {
+/// It comes up with the other services, with nothing to do then.
+class RewardService : public IService {
 public:
     RewardService(std::vector<IRewardAcquisitionHandler*> handlers, AnalyticsService& analytics)
         : _handlers(std::move(handlers)), _analytics(analytics) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/RandomGenerator.h"
+#include "game/common/IService.h"
 #include "game/race/rooms/RoomPassword.h"
 #include "game/race/rooms/RoomRoster.h"
 #include "game/rules/RoomListing.h"
@@ -34,7 +35,7 @@ bool TakesBot(int check, bool someoneCame, double roll, float chance);
 
 /// The one room the player is in: its listing, the seats of people and bots, who hosts, the round and the phase.
 /// It turns the relay's events and the members' messages into roster changes, and enters and leaves rooms.
-class MultiplayerRoomService final : public IDisposable {
+class MultiplayerRoomService final : public IService, public IDisposable {
 public:
     static constexpr char LogTag[] = "[MpRoom]";
     static constexpr float HelloWaitSeconds = 8;
