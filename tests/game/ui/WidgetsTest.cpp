@@ -198,6 +198,18 @@ TEST_F(Widgets, DrawnBoundsMeasureAGraphicAsLaidOutAsItStandsOrByItsLayout) {
     EXPECT_FALSE(UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Flat"))));
 }
 
+// The offers' discount badge throbs: room is made for it at its largest, whatever its scale at the moment.
+TEST_F(Widgets, DrawnBoundsTakeAThrobbingBadgeAtItsPeak) {
+    const Ref<Node> block = OnCanvas(R"({"UiRect":{"size":[400,300]},"children":[
+        {"name":"Badge","UiRect":{"size":[100,50]},"Image":{},"DiscountBadgePulse":{"_peakScale":1.5}}]})");
+    runtime.RunFor(0.2);
+    const float scale = block->Find("Badge")->LocalScale().x;
+    ASSERT_GT(scale, 1.01f);
+    ASSERT_LT(scale, 1.49f);
+    const float laidOut = UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Badge"))).value().width;
+    EXPECT_NEAR(UiDrawnBounds::TryGet(*block).value().width, 1.5f * laidOut, 0.01f);
+}
+
 // Past its limit the memory of first poses starts again, but a node once seen animated stays so.
 TEST_F(Widgets, DrawnBoundsForgetFirstPosesPastTheirLimitButNotWhatWasAnimated) {
     const Ref<Node> pulsing = OnCanvas(R"({"UiRect":{"size":[400,300]},"children":[
