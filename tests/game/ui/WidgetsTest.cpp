@@ -194,7 +194,8 @@ TEST_F(Widgets, DrawnBoundsMeasureAGraphicAsLaidOutAsItStandsOrByItsLayout) {
     EXPECT_NEAR(UiDrawnBounds::TryGetGraphic(badge.Require<Image>()).value().width, 2 * first.width, 0.01f);
     EXPECT_NEAR(UiDrawnBounds::TryGetLayoutRect(UiRect::Of(badge)).value().width, first.width, 0.01f);
 
-    EXPECT_FALSE(UiDrawnBounds::TryGetGraphic(block->Find("Clear")->Require<Image>()));
+    EXPECT_TRUE(UiDrawnBounds::TryGetGraphic(block->Find("Clear")->Require<Image>()))
+        << "measured as it stands: only a block leaves it out";
     EXPECT_FALSE(UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Flat"))));
 }
 

@@ -37,6 +37,7 @@ std::optional<Rect> UiDrawnBounds::TryGet(Node& root, std::optional<Rect> horizo
 
     std::optional<Rect> all;
     for (const Graphic* graphic : root.GetAllInChildren<Graphic>()) {
+        if (!graphic->IsActiveAndEnabled() || graphic->Alpha() < LeastVisibleAlpha) continue;
         const std::optional<Rect> drawn = self.Measure(*graphic, &root);
         if (!drawn ||
             (horizontalFilter && (horizontalFilter->x >= drawn->XMax() || drawn->x >= horizontalFilter->XMax())))
@@ -61,7 +62,6 @@ std::optional<Rect> UiDrawnBounds::TryGetLayoutRect(const UiRect& rect) {
 }
 
 std::optional<Rect> UiDrawnBounds::Measure(const Graphic& graphic, const Node* root) {
-    if (!graphic.IsActiveAndEnabled() || graphic.Alpha() < LeastVisibleAlpha) return std::nullopt;
     const Rect box = DrawnBox(graphic);
     if (box.IsEmpty()) return std::nullopt;
 
