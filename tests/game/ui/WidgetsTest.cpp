@@ -199,6 +199,19 @@ TEST_F(Widgets, DrawnBoundsMeasureAGraphicAsLaidOutAsItStandsOrByItsLayout) {
     EXPECT_FALSE(UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Flat"))));
 }
 
+// A text draws its lines, inside its margins; an empty one draws nothing.
+TEST_F(Widgets, DrawnBoundsOfATextAreItsLinesWithinItsMargins) {
+    const Ref<Node> block = OnCanvas(R"({"UiRect":{"size":[600,100]},"children":[
+        {"name":"Label","UiRect":{},"Text":{"text":"Hi","size":40,"align":"left","margin":[62,0,0,0]}},
+        {"name":"Empty","UiRect":{"pos":[0,300],"size":[600,100]},"Text":{"text":""}}]})");
+    const Rect box = UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Label"))).value();
+    const Rect drawn = UiDrawnBounds::TryGet(*block).value();
+    const float unit = box.width / 600;
+    EXPECT_NEAR(drawn.x, box.x + 62 * unit, 0.5f * unit);
+    EXPECT_LT(drawn.width, box.width / 4);
+    EXPECT_LT(drawn.YMax(), box.YMax() + 0.01f) << "the empty text lies far above";
+}
+
 // The offers' discount badge throbs: room is made for it at its largest, whatever its scale at the moment.
 TEST_F(Widgets, DrawnBoundsTakeAThrobbingBadgeAtItsPeak) {
     const Ref<Node> block = OnCanvas(R"({"UiRect":{"size":[400,300]},"children":[

@@ -11,10 +11,11 @@ constexpr size_t MaxTrackedTransforms = 4096;
 constexpr float LeastVisibleAlpha = 0.01f;
 
 Rect DrawnBox(const Graphic& graphic) {
-    const Rect box = UiRect::Of(graphic.GetNode()).LocalRect();
     const auto* text = dynamic_cast<const Text*>(&graphic);
-    if (!text) return box;
+    if (!text) return UiRect::Of(graphic.GetNode()).LocalRect();
     if (text->GetText().empty()) return {};
+    // The lines stand in the rectangle less the text's margins.
+    const Rect box = text->Margin().Shrink(UiRect::Of(graphic.GetNode()).LocalRect());
     const Vector2 size = text->GetLayout().size;
     const Vector2 share = FractionFromTopLeft(text->GetAlignment());
     const Vector2 corner = box.Min() + (box.Size() - size) * Vector2(share.x, 1 - share.y);
