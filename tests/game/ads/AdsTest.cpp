@@ -30,6 +30,7 @@
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/UILayerProvider.h"
+#include "game/ui/UiInteractionLock.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
 #include "sdk/ads/HouseAdCard.h"
@@ -544,6 +545,52 @@ TEST_F(AdsTest, BlocksMakeRoomForTheBanner) {
     EXPECT_NEAR(rect("Block").AnchoredPosition().y + 90, Top, 0.5);
     EXPECT_NEAR(rect("Side").AnchoredPosition().y + 50, Top, 0.5);
     EXPECT_NEAR(rect("Spacer").Height(), 3 * 58 + 12, 1);
+}
+
+// Once settled, an element follows the other's top only when it has moved a unit or more and stood still for a while,
+// and never while the interface is locked; when the banner hides, it goes back where it was made.
+TEST_F(AdsTest, AnElementKeepsItsTopLevelWithAnothersOnlyOnceItHasStoodStill) {
+    Start(R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1}]}})");
+    ASSERT_TRUE(Get<BannerAd>().IsBannerVisible());
+    const Ref<Node> root = Get<Container>().Instantiate(Template::FromJson(Json::parse(R"({"Canvas": {}, "children": [
+        {"name": "Leader", "UiRect": {"size": 100}, "Image": {}},
+        {"name": "Side", "UiRect": {"pos": [300, -200], "size": 100}, "Image": {},
+         "AlignTopWith": {"_reference": "../Leader", "_offset": 10}}]})")));
+    UiRect& leader = UiRect::Of(*root->Find("Leader"));
+    UiRect& side = UiRect::Of(*root->Find("Side"));
+    const auto height = [](const UiRect& rect) { return rect.AnchoredPosition().y; };
+    Game().Wait(1.2);
+    ASSERT_NEAR(height(side), -10, 0.5) << "settling, it follows at once";
+
+    leader.SetAnchoredPosition({0, 0.8f});
+    Game().Wait(1);
+    EXPECT_NEAR(height(side), -10, 0.01) << "less than a unit is let be";
+
+    leader.SetAnchoredPosition({0, 3});
+    Game().Wait(0.2);
+    EXPECT_NEAR(height(side), -10, 0.01);
+    Game().Wait(0.2);
+    EXPECT_NEAR(height(side), -7, 0.01) << "after standing for 0.3 s";
+    EXPECT_NEAR(side.AnchoredPosition().x, 300, 0.01);
+
+    UiInteractionLock::Lease lease = Get<UiInteractionLock>().Acquire();
+    leader.SetAnchoredPosition({0, 20});
+    Game().Wait(1);
+    EXPECT_NEAR(height(side), -7, 0.01) << "not while the interface is locked";
+    lease.Dispose();
+    Game().Wait(0.5);
+    EXPECT_NEAR(height(side), 10, 0.01);
+
+    Get<BannerAd>().HideBanner();
+    Game().Wait(0.1);
+    EXPECT_EQ(side.AnchoredPosition(), Vector2(300, -200));
+
+    side.SetAnchoredPosition({300, -50});
+    Get<BannerAd>().ForceShow();
+    Game().Wait(0.5);
+    Get<BannerAd>().HideBanner();
+    Game().Wait(0.1);
+    EXPECT_EQ(side.AnchoredPosition(), Vector2(300, -200)) << "where it was made, not where it stood";
 }
 
 TEST_F(AdsTest, TheMultiplierBarLandsWhereItsPointerStands) {

@@ -136,6 +136,27 @@ TEST_F(EconomyTest, AnInterruptedFlightLeavesNoCounterFrozen) {
     EXPECT_EQ(Coins(), 40);
 }
 
+// A counter destroyed before it was ever shown never said that it went: on top of its stack, it leaves the currency
+// without a place to fly to, and the credit shows at once on the counters that remain.
+TEST_F(EconomyTest, ACounterGoneBeforeItWasShownTakesNoFlights) {
+    Boot();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 10);
+    const auto label = ShowCounter("ui/economy/coin_counter");
+    const Ref<Node> hidden = Node::Create("Hidden", Get<UILayerProvider>().GetNode());
+    hidden->SetActive(false);
+    Game().Services().Instantiate(Template("ui/economy/coin_counter"), hidden);
+    hidden->Destroy();
+    Game().Wait(0.1);
+    auto& displays = Get<CurrencyDisplayService>();
+    EXPECT_FALSE(displays.TryGetDisplay(Currency::Coins));
+
+    Await(displays.AddCurrencyVisualized(Currency::Coins, 5));
+    EXPECT_TRUE(
+        GameLog().Has("[CurrencyDisplayService] No display registered for Coins and no fallback found. Currency "
+                      "added without visualization."));
+    EXPECT_EQ(label->GetText(), "15");
+}
+
 // An exact count is no more than the emitter itself would give, and one where it would give without end.
 TEST_F(EconomyTest, AnExactCountIsCappedByTheEmittersOwn) {
     Boot();

@@ -463,6 +463,25 @@ TEST_F(RewardsTest, TheRowSortsByOrderAndLayersItsOverrides) {
     EXPECT_EQ(row->Rewards()[1]->AmountText().GetText(), "12.5k");
 }
 
+// A reward's look may carry no amount at all; the row's rewards, wherever they stand, go when the row does.
+TEST_F(RewardsTest, ARowOfIconsAloneShowsThemAndTakesThemAwayWithIt) {
+    const Ref<Node> holder =
+        Game().Services().Instantiate(Template::FromJson(Json::parse(R"({"UiRect": {}, "children": [
+        {"name": "Row", "UiRect": {}, "RewardVisualizer": {"_root": "../Strip", "_defaultOverrides": {"Coins": {"TextColor": "gold"}},
+         "_rewardPrefab": {"UiRect": {}, "VisualizedReward": {"_icon": "Icon"}, "children": [{"name": "Icon", "UiRect": {}, "Image": {}}]}}},
+        {"name": "Strip", "UiRect": {}}]})")));
+    auto& row = holder->Find("Row")->Require<RewardVisualizer>();
+    row.Setup({MakeReward(Coins, 5), MakeReward(Rubies, 3)});
+    ASSERT_EQ(row.Rewards().size(), 2u);
+    for (const auto& visual : row.Rewards())
+        EXPECT_TRUE(visual->GetNode().IsActive() && visual->Icon().GetSprite());
+
+    Node& strip = *holder->Find("Strip");
+    row.GetNode().Destroy();
+    Game().Wait(0.1);
+    EXPECT_EQ(strip.ChildCount(), 0);
+}
+
 } // namespace
 
 } // namespace Vostrelin

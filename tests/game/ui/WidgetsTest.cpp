@@ -194,8 +194,34 @@ TEST_F(Widgets, DrawnBoundsMeasureAGraphicAsLaidOutAsItStandsOrByItsLayout) {
     EXPECT_NEAR(UiDrawnBounds::TryGetGraphic(badge.Require<Image>()).value().width, 2 * first.width, 0.01f);
     EXPECT_NEAR(UiDrawnBounds::TryGetLayoutRect(UiRect::Of(badge)).value().width, first.width, 0.01f);
 
-    EXPECT_FALSE(UiDrawnBounds::TryGetGraphic(block->Find("Clear")->Require<Image>()));
+    EXPECT_TRUE(UiDrawnBounds::TryGetGraphic(block->Find("Clear")->Require<Image>()))
+        << "measured as it stands: only a block leaves it out";
     EXPECT_FALSE(UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Flat"))));
+}
+
+// A text draws its lines, inside its margins; an empty one draws nothing.
+TEST_F(Widgets, DrawnBoundsOfATextAreItsLinesWithinItsMargins) {
+    const Ref<Node> block = OnCanvas(R"({"UiRect":{"size":[600,100]},"children":[
+        {"name":"Label","UiRect":{},"Text":{"text":"Hi","size":40,"align":"left","margin":[62,0,0,0]}},
+        {"name":"Empty","UiRect":{"pos":[0,300],"size":[600,100]},"Text":{"text":""}}]})");
+    const Rect box = UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Label"))).value();
+    const Rect drawn = UiDrawnBounds::TryGet(*block).value();
+    const float unit = box.width / 600;
+    EXPECT_NEAR(drawn.x, box.x + 62 * unit, 0.5f * unit);
+    EXPECT_LT(drawn.width, box.width / 4);
+    EXPECT_LT(drawn.YMax(), box.YMax() + 0.01f) << "the empty text lies far above";
+}
+
+// The offers' discount badge throbs: room is made for it at its largest, whatever its scale at the moment.
+TEST_F(Widgets, DrawnBoundsTakeAThrobbingBadgeAtItsPeak) {
+    const Ref<Node> block = OnCanvas(R"({"UiRect":{"size":[400,300]},"children":[
+        {"name":"Badge","UiRect":{"size":[100,50]},"Image":{},"DiscountBadgePulse":{"_peakScale":1.5}}]})");
+    runtime.RunFor(0.2);
+    const float scale = block->Find("Badge")->LocalScale().x;
+    ASSERT_GT(scale, 1.01f);
+    ASSERT_LT(scale, 1.49f);
+    const float laidOut = UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Badge"))).value().width;
+    EXPECT_NEAR(UiDrawnBounds::TryGet(*block).value().width, 1.5f * laidOut, 0.01f);
 }
 
 // Past its limit the memory of first poses starts again, but a node once seen animated stays so.

@@ -18,20 +18,24 @@ void AlignTopWith::Describe(Fields& f) {
     f("_offset", _offset);
 }
 
+void AlignTopWith::OnCreate() {
+    _basePosition = UiRect::Of(GetNode()).AnchoredPosition();
+}
+
 void AlignTopWith::Settle() {
     _settleUntil = Time::UnscaledNow() + SettleSec;
 }
 
 void AlignTopWith::ReturnToBase() {
-    if (const auto base = std::exchange(_basePosition, std::nullopt)) UiRect::Of(GetNode()).SetAnchoredPosition(*base);
+    if (std::exchange(_aligned, false)) UiRect::Of(GetNode()).SetAnchoredPosition(_basePosition);
 }
 
 void AlignTopWith::LateUpdate() {
     if (!_reference) return;
     if (!_banner || !_banner->IsBannerVisible()) return ReturnToBase();
     UiRect& rect = UiRect::Of(GetNode());
-    const bool immediate = !_basePosition || Time::UnscaledNow() < _settleUntil;
-    if (!_basePosition) _basePosition = rect.AnchoredPosition();
+    const bool immediate = !_aligned || Time::UnscaledNow() < _settleUntil;
+    _aligned = true;
     if (immediate)
         Layout::Flush();
     else if (_uiLock->IsLocked())

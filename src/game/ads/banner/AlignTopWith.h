@@ -19,6 +19,7 @@ private:
         float since;
     };
 
+    void OnCreate() override;
     void OnEnable() override { Settle(); }
     void OnChildrenChanged() override { Settle(); }
     void OnDisable() override { ReturnToBase(); }
@@ -35,7 +36,8 @@ private:
 
     Injected<BannerAd> _banner{*this};
     Injected<UiInteractionLock> _uiLock{*this};
-    std::optional<Vector2> _basePosition; ///< kept while aligned
+    Vector2 _basePosition{0}; ///< where it was made, to go back to when the banner hides
+    bool _aligned = false;
     std::optional<Proposal> _pending;
     float _settleUntil = 0;
 };

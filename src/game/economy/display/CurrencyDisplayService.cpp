@@ -89,8 +89,9 @@ bool CurrencyDisplayService::IsRegistered(const CurrencyDisplay& display) const 
 }
 
 CurrencyDisplay* CurrencyDisplayService::TryGetDisplay(Currency currency) const {
-    const Stack displays = DisplaysOf(currency);
-    return displays.empty() ? nullptr : &*displays.back();
+    // A counter destroyed before it was ever shown stays on top, unannounced: it takes no flights.
+    const Stack* stack = _stacks.Find(currency);
+    return stack && !stack->empty() && stack->back() ? &*stack->back() : nullptr;
 }
 
 void CurrencyDisplayService::EndAnimation(Currency currency) {

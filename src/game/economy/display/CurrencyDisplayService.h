@@ -41,7 +41,7 @@ public:
     void Register(CurrencyDisplay& display);
     void Unregister(CurrencyDisplay& display);
     bool IsRegistered(const CurrencyDisplay& display) const;
-    /// The newest counter of the currency, or null.
+    /// The newest counter of the currency, or null when there is none or it has been destroyed.
     CurrencyDisplay* TryGetDisplay(Currency currency) const;
 
     /// While a currency is animating, its counters do not jump to the balance.

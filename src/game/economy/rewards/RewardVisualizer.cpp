@@ -41,21 +41,21 @@ void RewardVisualizationOverrides::Describe(Fields& f) {
 
 void VisualizedReward::Describe(Fields& f) {
     f("_icon", _icon);
-    f("_amountText", _amountText);
+    f.Optional("_amountText", _amountText);
 }
 
 void VisualizedReward::Configure(RewardPtr reward, const Sprite& icon, const RewardVisualizationOverrides& overrides) {
     _reward = std::move(reward);
     _order = overrides.Order.value_or(0);
     if (overrides.Scale) _icon->GetNode().SetLocalScale(Vector3(*overrides.Scale));
-    if (overrides.TextColor) _amountText->SetColor(*overrides.TextColor);
+    if (overrides.TextColor && _amountText) _amountText->SetColor(*overrides.TextColor);
     if (overrides.MaxWidth) GetNode().GetOrAdd<LayoutElement>().SetPreferredWidth(*overrides.MaxWidth);
     _icon->SetSprite(icon);
     GetNode().SetActive(static_cast<bool>(icon));
 }
 
 void VisualizedReward::OverrideText(std::string text) {
-    _amountText->SetText(std::move(text));
+    if (_amountText) _amountText->SetText(std::move(text));
 }
 
 void RewardVisualizer::Describe(Fields& f) {

@@ -38,7 +38,7 @@ struct RewardsVisualizationSettings {
     std::function<std::string(const IReward&, double amount)> AmountFormatter{};
 };
 
-/// One reward's icon and amount. Without an icon it stays inactive.
+/// One reward's icon and, when its template has a text for it, its amount. Without an icon it stays inactive.
 class VisualizedReward final : public Component {
 public:
     void Configure(RewardPtr reward, const Sprite& icon, const RewardVisualizationOverrides& overrides);
@@ -69,6 +69,7 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    void OnDestroy() override { Clear(); }
     void Spawn(const RewardPtr& reward, const RewardsVisualizationSettings& settings);
 
     Ref<Node> _root;

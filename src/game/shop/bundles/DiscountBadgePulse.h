@@ -2,13 +2,14 @@
 
 #include "engine/core/Ease.h"
 #include "game/common/Game.h"
+#include "game/ui/layout/UiDrawnBounds.h"
 
 namespace Vostrelin {
 
-/// Makes the discount badge throb while it is shown.
-class DiscountBadgePulse final : public Component {
+/// Makes the discount badge throb while it is shown. Room is made for it at its largest.
+class DiscountBadgePulse final : public Component, public IUiPulse {
 public:
-    Vector3 PeakLocalScale() const { return _baseScale * _peakScale; }
+    Vector3 PeakLocalScale() const override { return _baseScale * _peakScale; }
 
     void Describe(Fields& f) override;
 

@@ -11,10 +11,11 @@ constexpr size_t MaxTrackedTransforms = 4096;
 constexpr float LeastVisibleAlpha = 0.01f;
 
 Rect DrawnBox(const Graphic& graphic) {
-    const Rect box = UiRect::Of(graphic.GetNode()).LocalRect();
     const auto* text = dynamic_cast<const Text*>(&graphic);
-    if (!text) return box;
+    if (!text) return UiRect::Of(graphic.GetNode()).LocalRect();
     if (text->GetText().empty()) return {};
+    // The lines stand in the rectangle less the text's margins.
+    const Rect box = text->Margin().Shrink(UiRect::Of(graphic.GetNode()).LocalRect());
     const Vector2 size = text->GetLayout().size;
     const Vector2 share = FractionFromTopLeft(text->GetAlignment());
     const Vector2 corner = box.Min() + (box.Size() - size) * Vector2(share.x, 1 - share.y);
@@ -37,6 +38,7 @@ std::optional<Rect> UiDrawnBounds::TryGet(Node& root, std::optional<Rect> horizo
 
     std::optional<Rect> all;
     for (const Graphic* graphic : root.GetAllInChildren<Graphic>()) {
+        if (!graphic->IsActiveAndEnabled() || graphic->Alpha() < LeastVisibleAlpha) continue;
         const std::optional<Rect> drawn = self.Measure(*graphic, &root);
         if (!drawn ||
             (horizontalFilter && (horizontalFilter->x >= drawn->XMax() || drawn->x >= horizontalFilter->XMax())))
@@ -61,7 +63,6 @@ std::optional<Rect> UiDrawnBounds::TryGetLayoutRect(const UiRect& rect) {
 }
 
 std::optional<Rect> UiDrawnBounds::Measure(const Graphic& graphic, const Node* root) {
-    if (!graphic.IsActiveAndEnabled() || graphic.Alpha() < LeastVisibleAlpha) return std::nullopt;
     const Rect box = DrawnBox(graphic);
     if (box.IsEmpty()) return std::nullopt;
 

@@ -24,7 +24,8 @@ class UiDrawnBounds final : public System {
 public:
     /// With a filter, only the graphics that overlap it horizontally count.
     static std::optional<Rect> TryGet(Node& root, std::optional<Rect> horizontalFilter = {});
-    /// What one graphic draws, in world space, as it stands now: an animated scale or turn counts.
+    /// What one graphic draws, in world space, as it stands now: an animated scale or turn counts, and so does a
+    /// graphic that is hidden or transparent.
     static std::optional<Rect> TryGetGraphic(const Graphic& graphic);
     /// The layout rectangle of `rect` in world space, through its parent; none without a parent or an area.
     static std::optional<Rect> TryGetLayoutRect(const UiRect& rect);
