@@ -36,6 +36,7 @@
 #include "game/swag/skins/SkinReferences.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/ui/UILayerProvider.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/screens/ScreenService.h"
 #include "game/ui/widgets/NearCrashText.h"
@@ -607,6 +608,37 @@ TEST_F(Screens, AFullLeftColumnStaysClearOfTheFlightBarAtAnyWindowShape) {
                     << graphic->GetNode().Name() << " of " << fragment->Name() << " at " << size.x << "x" << size.y;
         }
         EXPECT_GE(widgets, 5) << size.x << "x" << size.y;
+    }
+}
+
+// The banner raises the upgrade cards: a full right column shrinks rather than run its last caption under them.
+TEST_F(Screens, AFullRightColumnStaysClearOfTheUpgradeCardsUnderTheBanner) {
+    options.remoteConfig["ad_settings"] =
+        ParseJson(R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1}]}})");
+    BootToLobby();
+    auto& fragments = Get<FragmentService>();
+    for (const FragmentId id : {FragmentId::Tamagochi, FragmentId::SwagInventory, FragmentId::Leagues,
+                                FragmentId::WeeklyLeagues, FragmentId::Multiplayer})
+        fragments.RegisterFragment(id);
+    const UiRect& screens = UiRect::Of(*Get<UILayerProvider>().GetLayer(UILayerType::Screen));
+    Game().WaitUntil([&] { return screens.OffsetMin().y > 0; }, "the banner to raise the screens", 10);
+    Node& lobby = Scene::Current().FindFirst<LobbyScreen>()->GetNode();
+    const std::vector<Graphic*> cards = lobby.FindDescendant("UpgradeCards")->GetAllInChildren<Graphic>();
+    ASSERT_FALSE(cards.empty());
+    for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
+        Screen::SetSize(size.x, size.y);
+        Game().Wait(1);
+        int widgets = 0;
+        for (const Ref<Node>& fragment : lobby.FindDescendant("RightColumn")->Children()) {
+            if (!fragment->IsActive()) continue;
+            ++widgets;
+            for (Graphic* graphic : fragment->GetAllInChildren<Graphic>())
+                for (Graphic* card : cards)
+                    EXPECT_FALSE(Box(graphic->GetNode()).Overlaps(Box(card->GetNode())))
+                        << graphic->GetNode().Name() << " of " << fragment->Name() << " on " << card->GetNode().Name()
+                        << " at " << size.x << "x" << size.y;
+        }
+        EXPECT_GE(widgets, 4) << size.x << "x" << size.y;
     }
 }
 
