@@ -6,8 +6,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
@@ -1186,12 +1188,35 @@ TEST_F(Hazards, TheTwoNearestWallsInRangeGetASquareThatFacesThePig) {
     EXPECT_LT(Distance(side->Forward(), Axis::Right), 0.001f);
     EXPECT_LT(Distance(floor->Position(), pig + Vector3(0, -28.8f, 0)), 0.01f);
     EXPECT_LT(Distance(floor->Rotation() * Axis::Up, Axis::Forward), 0.001f);
+    // Both show one square of the set size, which neither casts nor takes a shadow.
+    const auto& look = side->Require<MeshRenderer>();
+    EXPECT_EQ(look.GetMesh(), floor->Require<MeshRenderer>().GetMesh());
+    EXPECT_EQ(look.GetMesh()->name, "WarningQuad");
+    EXPECT_EQ(look.LocalBounds().extents, Vector3(55, 55, 0.5f));
+    EXPECT_FALSE(look.castShadows || look.receiveShadows);
+    EXPECT_EQ(Rendering::Settings().focusPoint, pig);
 
     // Inside the side wall, the pig gets no square for it, and the floor's moves first.
     walls->SetPosition(pig - Vector3(20, 0, 0));
     Game().Wait(0.05);
     EXPECT_LT(Distance(side->Position(), pig + Vector3(0, -28.8f, 0)), 0.01f);
     EXPECT_TRUE(floor->Get<Renderer>()->forcedOff);
+    // Put away, the squares go and the pig's place is sent far below any level.
+    walls->SetActive(false);
+    EXPECT_TRUE(side->Get<Renderer>()->forcedOff);
+    EXPECT_LT(Rendering::Settings().focusPoint.y, -99999);
+    walls->Destroy();
+}
+
+TEST_F(Hazards, WithoutAMaterialNoWarningIsShown) {
+    const Ref<Node> walls =
+        Instantiate(Template::FromJson({{"use", "hazards/warning_walls"},
+                                        {"BoxCollider", {{"size", {2, 60, 60}}, {"center", {20, 0, 0}}}},
+                                        {"WarningWallProximity", {{"_warningMaterial", nullptr}}}}),
+                    Pig().GetNode().Position(), NoRotation, Level());
+    Game().Wait(0.05);
+    for (const char* quad : {"WarningQuad_0", "WarningQuad_1"})
+        EXPECT_TRUE(walls->Find(quad)->Require<Renderer>().forcedOff) << quad;
     walls->Destroy();
 }
 
