@@ -885,15 +885,56 @@ TEST_F(Hazards, TheTrainWreckResetMidwayLeavesNoBlastAndTheTrainStill) {
     const size_t before = blasts();
     Game().WaitUntil([&] { return !train->Find("Span")->IsActive(); }, "the blast", 10);
     ASSERT_GT(blasts(), before);
-    const Ref<Node> debris = train->Find("Charge")->Child(train->Find("Charge")->ChildCount() - 1);
+    const Ref<Node> debris = train->Find("Charge/Debris"), girder = debris->Child(0);
     EXPECT_TRUE(debris->Get<ExcludeFromAutoInstancing>());
+    EXPECT_TRUE(debris->IsActive());
+    const Vector3 girderRest = girder->LocalPosition();
     Game().Wait(0.5);
+    EXPECT_GT(Distance(girder->LocalPosition(), girderRest), 1) << "blown apart";
     train->Require<PigAwareProp>().ResetState();
     Game().Wait(0.1);
     EXPECT_EQ(blasts(), before);
     EXPECT_TRUE(train->Find("Span")->IsActive());
+    EXPECT_FALSE(debris->IsActive());
+    EXPECT_EQ(girder->LocalPosition(), girderRest);
+    EXPECT_TRUE(girder->Require<RigidBody>().IsKinematic());
     Game().Wait(3);
     EXPECT_EQ(train->Find("Engine")->Position(), rest);
+}
+
+// Untouched by a reset, the wreck runs its whole course: the fall, the settling and the debris put away.
+TEST_F(Hazards, TheTrainFallsSettlesAndItsDebrisGoesAtTheirTimes) {
+    const Ref<Node> train = Instantiate(Template::FromJson(ParseJson(R"({"use": "hazards/train_wreck",
+        "SplinePath": {"points": [[0, 50, 0], [200, 50, 0]]},
+        "TrainWreckSequence": {"_slowDownAtPoint": 0, "_headStartDistance": 60, "_carSpacing": 12}})")),
+                                        Stage, NoRotation, Level());
+    Game().Wait(0.05);
+    const Ref<Node> engine = train->Find("Engine"), car = train->Find("Car2"), debris = train->Find("Charge/Debris");
+    const float start = engine->Position().x;
+    EXPECT_NEAR(start, Stage.x + 60, 0.01f);
+    EXPECT_NEAR(car->Position().x, Stage.x + 60 - 24, 0.01f);
+    EXPECT_FALSE(debris->IsActive());
+    // Into the volume, where the pig stays.
+    TakeOff(Stage + Vector3(0, 200, -300));
+    Game().WaitUntil([&] { return debris->IsActive(); }, "the blast", 1);
+    Pig().Body().SetKinematic(true);
+    // The fall starts after its delay and covers its 52 m in 2.2 s; then 1.2 m back, 0.48 m on, and to rest.
+    const auto travel = [&] { return engine->Position().x - start; };
+    Game().Wait(0.3);
+    EXPECT_EQ(travel(), 0);
+    Game().Wait(0.05 + 2.2 + 0.45);
+    EXPECT_NEAR(travel(), 52 - 1.2f, 0.05f);
+    Game().Wait(0.4);
+    EXPECT_NEAR(travel(), 52 + 0.48f, 0.05f);
+    Game().Wait(0.55);
+    EXPECT_NEAR(travel(), 52, 0.001f);
+    EXPECT_NEAR(car->Position().x - engine->Position().x, -24, 0.01f);
+    EXPECT_TRUE(debris->IsActive());
+    Game().Wait(8 - 0.35 - 2.2 - 1.4 - 0.1);
+    EXPECT_TRUE(debris->IsActive());
+    Game().Wait(0.2);
+    EXPECT_FALSE(debris->IsActive());
+    train->DestroyImmediate();
 }
 
 TEST_F(Hazards, ATrainOnAReversedPathStandsFromTheSplinesEndAndTurnsAsItsFlipAndOffsetSay) {
