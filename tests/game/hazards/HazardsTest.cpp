@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
@@ -780,17 +781,26 @@ TEST_F(Hazards, APartOfThePigPopsABubbleAttachedOrLoose) {
     ASSERT_EQ(pops.size(), 2u);
 }
 
-// A bubble that grows old pops by itself, splash or none.
-TEST_F(Hazards, ABubblePopsWhenOldWithoutASplash) {
+// The emitter builds its bubbles as solid obstacles, and one that grows old pops by itself into a splash.
+TEST_F(Hazards, ABubbleGrownOldPopsBySelfIntoASplash) {
     const Ref<Node> emitter = Instantiate(Template::FromJson(ParseJson(R"({"PropBubbleEmitter": {
-        "_bubble": "hazards/parts/bubble", "_interval": [0.2, 0.2], "_life": [0.3, 0.3]}})")),
+        "_mesh": "hazards/bubble", "_interval": [0.2, 0.2], "_life": [0.3, 0.3], "_maxAlive": 1}})")),
                                           Stage, NoRotation, Level());
-    Game().WaitUntil([&] { return emitter->ChildCount() > 0; }, "a bubble", 2);
-    const Ref<Node> bubble = emitter->Child(0);
+    const ParticleSystem& splash = emitter->Find("BubbleSplash")->Require<ParticleSystem>();
+    EXPECT_FALSE(splash.IsPlaying());
+    Game().WaitUntil([&] { return static_cast<bool>(emitter->Find("Bubble")); }, "a bubble", 2);
+    const Ref<Node> bubble = emitter->Find("Bubble");
+    EXPECT_TRUE(bubble->HasTag("Obstacle"));
+    EXPECT_EQ(bubble->Layer(), Layers::Index("Obstacle"));
+    EXPECT_TRUE(bubble->Require<RigidBody>().IsKinematic());
+    EXPECT_FALSE(bubble->Require<Renderer>().castShadows);
+    // Launched on the disc at the emitter's height.
+    EXPECT_LT(std::abs(bubble->Position().y - Stage.y), 1.5f);
     bool popped = false;
     bubble->Require<PropBubble>().Popped.Subscribe(this, [&](Vector3, float) { popped = true; });
     Game().Wait(0.3 + 0.05);
     EXPECT_TRUE(popped);
+    EXPECT_EQ(splash.ParticleCount(), 10);
     Game().WaitUntil([&] { return !bubble->IsActive(); }, "the pop", 1);
     emitter->DestroyImmediate();
 }
