@@ -947,6 +947,26 @@ TEST_F(Hazards, TheTrainFallsSettlesAndItsDebrisGoesAtTheirTimes) {
     train->DestroyImmediate();
 }
 
+// A slow-down point behind the lead car slows the whole fall: longer by the cube root of the stretch, to the same end.
+TEST_F(Hazards, ATrainSlowedFromBehindItsLeadFallsLongerToTheSameEnd) {
+    const Ref<Node> train = Instantiate(Template::FromJson(ParseJson(R"({"use": "hazards/train_wreck",
+        "SplinePath": {"points": [[0, 50, 0], [200, 50, 0]]},
+        "TrainWreckSequence": {"_slowDownAtPoint": 1, "_headStartDistance": 60, "_settleAmplitude": 0}})")),
+                                        Stage, NoRotation, Level());
+    Game().Wait(0.05);
+    const Ref<Node> engine = train->Find("Engine");
+    const float start = engine->Position().x;
+    TakeOff(Stage + Vector3(0, 200, -300));
+    Game().WaitUntil([&] { return train->Find("Charge/Debris")->IsActive(); }, "the blast", 1);
+    Pig().Body().SetKinematic(true);
+    const float seconds = 2.2f * std::cbrt(1 / 0.7f);
+    Game().Wait(0.35 + 2.2);
+    EXPECT_LT(engine->Position().x - start, 52 - 5);
+    Game().Wait(seconds - 2.2 + 0.05);
+    EXPECT_NEAR(engine->Position().x - start, 52, 0.001f);
+    train->DestroyImmediate();
+}
+
 TEST_F(Hazards, ATrainOnAReversedPathStandsFromTheSplinesEndAndTurnsAsItsFlipAndOffsetSay) {
     const auto place = [&](const char* settings) {
         return Instantiate(Template::FromJson(ParseJson(std::string(R"({"use": "hazards/train_wreck",
