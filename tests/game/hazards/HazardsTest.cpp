@@ -6,9 +6,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
@@ -778,17 +781,26 @@ TEST_F(Hazards, APartOfThePigPopsABubbleAttachedOrLoose) {
     ASSERT_EQ(pops.size(), 2u);
 }
 
-// A bubble that grows old pops by itself, splash or none.
-TEST_F(Hazards, ABubblePopsWhenOldWithoutASplash) {
+// The emitter builds its bubbles as solid obstacles, and one that grows old pops by itself into a splash.
+TEST_F(Hazards, ABubbleGrownOldPopsBySelfIntoASplash) {
     const Ref<Node> emitter = Instantiate(Template::FromJson(ParseJson(R"({"PropBubbleEmitter": {
-        "_bubble": "hazards/parts/bubble", "_interval": [0.2, 0.2], "_life": [0.3, 0.3]}})")),
+        "_mesh": "hazards/bubble", "_interval": [0.2, 0.2], "_life": [0.3, 0.3], "_maxAlive": 1}})")),
                                           Stage, NoRotation, Level());
-    Game().WaitUntil([&] { return emitter->ChildCount() > 0; }, "a bubble", 2);
-    const Ref<Node> bubble = emitter->Child(0);
+    const ParticleSystem& splash = emitter->Find("BubbleSplash")->Require<ParticleSystem>();
+    EXPECT_FALSE(splash.IsPlaying());
+    Game().WaitUntil([&] { return static_cast<bool>(emitter->Find("Bubble")); }, "a bubble", 2);
+    const Ref<Node> bubble = emitter->Find("Bubble");
+    EXPECT_TRUE(bubble->HasTag("Obstacle"));
+    EXPECT_EQ(bubble->Layer(), Layers::Index("Obstacle"));
+    EXPECT_TRUE(bubble->Require<RigidBody>().IsKinematic());
+    EXPECT_FALSE(bubble->Require<Renderer>().castShadows);
+    // Launched on the disc at the emitter's height.
+    EXPECT_LT(std::abs(bubble->Position().y - Stage.y), 1.5f);
     bool popped = false;
     bubble->Require<PropBubble>().Popped.Subscribe(this, [&](Vector3, float) { popped = true; });
     Game().Wait(0.3 + 0.05);
     EXPECT_TRUE(popped);
+    EXPECT_EQ(splash.ParticleCount(), 10);
     Game().WaitUntil([&] { return !bubble->IsActive(); }, "the pop", 1);
     emitter->DestroyImmediate();
 }
@@ -883,15 +895,76 @@ TEST_F(Hazards, TheTrainWreckResetMidwayLeavesNoBlastAndTheTrainStill) {
     const size_t before = blasts();
     Game().WaitUntil([&] { return !train->Find("Span")->IsActive(); }, "the blast", 10);
     ASSERT_GT(blasts(), before);
-    const Ref<Node> debris = train->Find("Charge")->Child(train->Find("Charge")->ChildCount() - 1);
+    const Ref<Node> debris = train->Find("Charge/Debris"), girder = debris->Child(0);
     EXPECT_TRUE(debris->Get<ExcludeFromAutoInstancing>());
+    EXPECT_TRUE(debris->IsActive());
+    const Vector3 girderRest = girder->LocalPosition();
     Game().Wait(0.5);
+    EXPECT_GT(Distance(girder->LocalPosition(), girderRest), 1) << "blown apart";
     train->Require<PigAwareProp>().ResetState();
     Game().Wait(0.1);
     EXPECT_EQ(blasts(), before);
     EXPECT_TRUE(train->Find("Span")->IsActive());
+    EXPECT_FALSE(debris->IsActive());
+    EXPECT_EQ(girder->LocalPosition(), girderRest);
+    EXPECT_TRUE(girder->Require<RigidBody>().IsKinematic());
     Game().Wait(3);
     EXPECT_EQ(train->Find("Engine")->Position(), rest);
+}
+
+// Untouched by a reset, the wreck runs its whole course: the fall, the settling and the debris put away.
+TEST_F(Hazards, TheTrainFallsSettlesAndItsDebrisGoesAtTheirTimes) {
+    const Ref<Node> train = Instantiate(Template::FromJson(ParseJson(R"({"use": "hazards/train_wreck",
+        "SplinePath": {"points": [[0, 50, 0], [200, 50, 0]]},
+        "TrainWreckSequence": {"_slowDownAtPoint": 0, "_headStartDistance": 60, "_carSpacing": 12}})")),
+                                        Stage, NoRotation, Level());
+    Game().Wait(0.05);
+    const Ref<Node> engine = train->Find("Engine"), car = train->Find("Car2"), debris = train->Find("Charge/Debris");
+    const float start = engine->Position().x;
+    EXPECT_NEAR(start, Stage.x + 60, 0.01f);
+    EXPECT_NEAR(car->Position().x, Stage.x + 60 - 24, 0.01f);
+    EXPECT_FALSE(debris->IsActive());
+    // Into the volume, where the pig stays.
+    TakeOff(Stage + Vector3(0, 200, -300));
+    Game().WaitUntil([&] { return debris->IsActive(); }, "the blast", 1);
+    Pig().Body().SetKinematic(true);
+    // The fall starts after its delay and covers its 52 m in 2.2 s; then 1.2 m back, 0.48 m on, and to rest.
+    const auto travel = [&] { return engine->Position().x - start; };
+    Game().Wait(0.3);
+    EXPECT_EQ(travel(), 0);
+    Game().Wait(0.05 + 2.2 + 0.45);
+    EXPECT_NEAR(travel(), 52 - 1.2f, 0.05f);
+    Game().Wait(0.4);
+    EXPECT_NEAR(travel(), 52 + 0.48f, 0.05f);
+    Game().Wait(0.55);
+    EXPECT_NEAR(travel(), 52, 0.001f);
+    EXPECT_NEAR(car->Position().x - engine->Position().x, -24, 0.01f);
+    EXPECT_TRUE(debris->IsActive());
+    Game().Wait(8 - 0.35 - 2.2 - 1.4 - 0.1);
+    EXPECT_TRUE(debris->IsActive());
+    Game().Wait(0.2);
+    EXPECT_FALSE(debris->IsActive());
+    train->DestroyImmediate();
+}
+
+// A slow-down point behind the lead car slows the whole fall: longer by the cube root of the stretch, to the same end.
+TEST_F(Hazards, ATrainSlowedFromBehindItsLeadFallsLongerToTheSameEnd) {
+    const Ref<Node> train = Instantiate(Template::FromJson(ParseJson(R"({"use": "hazards/train_wreck",
+        "SplinePath": {"points": [[0, 50, 0], [200, 50, 0]]},
+        "TrainWreckSequence": {"_slowDownAtPoint": 1, "_headStartDistance": 60, "_settleAmplitude": 0}})")),
+                                        Stage, NoRotation, Level());
+    Game().Wait(0.05);
+    const Ref<Node> engine = train->Find("Engine");
+    const float start = engine->Position().x;
+    TakeOff(Stage + Vector3(0, 200, -300));
+    Game().WaitUntil([&] { return train->Find("Charge/Debris")->IsActive(); }, "the blast", 1);
+    Pig().Body().SetKinematic(true);
+    const float seconds = 2.2f * std::cbrt(1 / 0.7f);
+    Game().Wait(0.35 + 2.2);
+    EXPECT_LT(engine->Position().x - start, 52 - 5);
+    Game().Wait(seconds - 2.2 + 0.05);
+    EXPECT_NEAR(engine->Position().x - start, 52, 0.001f);
+    train->DestroyImmediate();
 }
 
 TEST_F(Hazards, ATrainOnAReversedPathStandsFromTheSplinesEndAndTurnsAsItsFlipAndOffsetSay) {
@@ -1186,12 +1259,35 @@ TEST_F(Hazards, TheTwoNearestWallsInRangeGetASquareThatFacesThePig) {
     EXPECT_LT(Distance(side->Forward(), Axis::Right), 0.001f);
     EXPECT_LT(Distance(floor->Position(), pig + Vector3(0, -28.8f, 0)), 0.01f);
     EXPECT_LT(Distance(floor->Rotation() * Axis::Up, Axis::Forward), 0.001f);
+    // Both show one square of the set size, which neither casts nor takes a shadow.
+    const auto& look = side->Require<MeshRenderer>();
+    EXPECT_EQ(look.GetMesh(), floor->Require<MeshRenderer>().GetMesh());
+    EXPECT_EQ(look.GetMesh()->name, "WarningQuad");
+    EXPECT_EQ(look.LocalBounds().extents, Vector3(55, 55, 0.5f));
+    EXPECT_FALSE(look.castShadows || look.receiveShadows);
+    EXPECT_EQ(Rendering::Settings().focusPoint, pig);
 
     // Inside the side wall, the pig gets no square for it, and the floor's moves first.
     walls->SetPosition(pig - Vector3(20, 0, 0));
     Game().Wait(0.05);
     EXPECT_LT(Distance(side->Position(), pig + Vector3(0, -28.8f, 0)), 0.01f);
     EXPECT_TRUE(floor->Get<Renderer>()->forcedOff);
+    // Put away, the squares go and the pig's place is sent far below any level.
+    walls->SetActive(false);
+    EXPECT_TRUE(side->Get<Renderer>()->forcedOff);
+    EXPECT_LT(Rendering::Settings().focusPoint.y, -99999);
+    walls->Destroy();
+}
+
+TEST_F(Hazards, WithoutAMaterialNoWarningIsShown) {
+    const Ref<Node> walls =
+        Instantiate(Template::FromJson({{"use", "hazards/warning_walls"},
+                                        {"BoxCollider", {{"size", {2, 60, 60}}, {"center", {20, 0, 0}}}},
+                                        {"WarningWallProximity", {{"_warningMaterial", nullptr}}}}),
+                    Pig().GetNode().Position(), NoRotation, Level());
+    Game().Wait(0.05);
+    for (const char* quad : {"WarningQuad_0", "WarningQuad_1"})
+        EXPECT_TRUE(walls->Find(quad)->Require<Renderer>().forcedOff) << quad;
     walls->Destroy();
 }
 

@@ -25,7 +25,9 @@ void PropMotion::Play(float startDelay) {
 void PropMotion::Stop() {
     if (!std::exchange(_isPlaying, false)) return;
     _run.Cancel();
-    _tween.Kill();
+    for (const Tween& tween : _liveTweens)
+        if (tween.IsActive()) tween.Kill();
+    _liveTweens.clear();
     if (!_rest) return;
     Target().SetLocalRotation(_rest->rotation);
     Target().SetLocalPosition(_rest->position);
@@ -38,11 +40,20 @@ Task<> PropMotion::RunAsync(float startDelay, CancellationToken ct) {
     co_await AnimateAsync(ct);
 }
 
+Task<> PropMotion::HoldAsync(float seconds, CancellationToken ct) {
+    if (seconds > 0) co_await Delay(seconds, ct);
+}
+
+Tween PropMotion::Prepare(Tween tween) {
+    std::erase_if(_liveTweens, [](const Tween& live) { return !live.IsActive(); });
+    _liveTweens.push_back(tween);
+    return tween;
+}
+
 Task<> PropMotion::PlayAsync(Tween tween, Ease ease, float holdSeconds, CancellationToken ct) {
-    _tween = tween.SetEase(ease).SetLink(*this);
-    co_await tween.Await(ct, TweenCancel::KillAndThrow);
+    co_await Prepare(tween.SetEase(ease).SetLink(*this)).Await(ct, TweenCancel::KillAndThrow);
     ct.ThrowIfCancelled();
-    if (holdSeconds > 0) co_await Delay(holdSeconds, ct);
+    co_await HoldAsync(holdSeconds, ct);
 }
 
 Tween PropMotion::Turn(Quaternion base, Vector3 axis, float from, float to, float duration) const {
@@ -93,7 +104,7 @@ void PropMotionGroup::OnEnable() {
 
 void PropMotionGroup::Play() const {
     for (const auto& item : Items())
-        item->Play();
+        if (item) item->Play();
 }
 
 void PropMotionGroup::Stop() const {

@@ -31,6 +31,10 @@ protected:
     Pose RestPose() const { return _rest.value_or(Pose{Target().LocalPosition(), Target().LocalRotation()}); }
     /// Plays a tween that `Stop` kills, and then holds for that long.
     Task<> PlayAsync(Tween tween, Ease ease, float holdSeconds, CancellationToken ct);
+    /// Seconds of game time; none at all for 0 or less.
+    static Task<> HoldAsync(float seconds, CancellationToken ct);
+    /// Lists a tween of the cycle, so that `Stop` kills it where it stands.
+    Tween Prepare(Tween tween);
     /// A tween of the target's angle about an axis of its own, counted from `base`.
     Tween Turn(Quaternion base, Vector3 axis, float from, float to, float duration) const;
     std::vector<Pose> TurnPoses(Vector3 axis, float from, float to) const;
@@ -53,7 +57,7 @@ private:
 
     bool _isPlaying = false;
     std::optional<Pose> _rest;
-    Tween _tween;
+    std::vector<Tween> _liveTweens; ///< Started by the cycle, and maybe still running.
     CancellationSource _run;
 };
 

@@ -5,9 +5,9 @@ namespace Vostrelin {
 namespace {
 
 struct ChasePigStepSettings final : GiantAiStepSettings {
-    float _chaseSpeedMultiplier = 2;
-    float _attackRange = 80;
-    bool _stayOnPatrolLine = false;
+    float ChaseSpeedMultiplier() const { return _chaseSpeedMultiplier; }
+    float AttackRange() const { return _attackRange; }
+    bool StayOnPatrolLine() const { return _stayOnPatrolLine; }
 
     std::unique_ptr<GiantAiStep> CreateStep() const override;
     void Describe(Fields& f) override {
@@ -15,6 +15,11 @@ struct ChasePigStepSettings final : GiantAiStepSettings {
         f("_attackRange", _attackRange);
         f("_stayOnPatrolLine", _stayOnPatrolLine);
     }
+
+private:
+    float _chaseSpeedMultiplier = 2;
+    float _attackRange = 80;
+    bool _stayOnPatrolLine = false;
 };
 REGISTER_TYPE(GiantAiStepSettings, ChasePigStepSettings);
 
@@ -25,23 +30,29 @@ public:
 
     Task<> ExecuteAsync(CancellationToken ct) override {
         constexpr float LeastVisibleStep = 0.01f;
-        const float speed = _giant->MoveSpeed() * _settings._chaseSpeedMultiplier;
-        for (float fall = 0; _giant->HasTarget() && !_giant->TargetGone(); co_await NextFrame(ct)) {
+        const float speed = _giant->MoveSpeed() * _settings.ChaseSpeedMultiplier();
+        _giant->SetWalking(true);
+        for (; _giant->HasTarget() && !_giant->TargetGone(); co_await NextFrame(ct)) {
             const Vector3 target = _giant->TargetPosition();
             const Vector3 offset = _giant->OffsetTo(target);
-            if (Length(offset) <= _settings._attackRange) break;
+            if (Length(offset) <= _settings.AttackRange()) break;
             // Right under the target there is no way to face.
             if (SqrLength(offset) > 0.01f) _giant->GetNode().SetRotation(LookRotation(offset));
-            const Vector3 way = _settings._stayOnPatrolLine ? _giant->ToPatrolLine(target) : offset;
+            const Vector3 way = _settings.StayOnPatrolLine() ? _giant->ToPatrolLine(target) : offset;
             const Vector3 step = ClampMagnitude(way, speed * Time::DeltaTime());
             _giant->SetWalking(Length(step) > LeastVisibleStep);
-            _giant->Walk(step, fall);
+            _giant->Walk(step, _verticalVelocity);
         }
+        _giant->SetWalking(false);
+    }
+    void Reset() override {
+        _verticalVelocity = 0;
         _giant->SetWalking(false);
     }
 
 private:
     ChasePigStepSettings _settings;
+    float _verticalVelocity = 0;
 };
 
 std::unique_ptr<GiantAiStep> ChasePigStepSettings::CreateStep() const {

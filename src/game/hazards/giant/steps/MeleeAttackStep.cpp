@@ -5,30 +5,50 @@ namespace Vostrelin {
 
 namespace {
 
+struct MeleeAttackStepSettings final : GiantAiStepSettings {
+    const std::string& AttackTrigger() const { return _attackTrigger; }
+
+    std::unique_ptr<GiantAiStep> CreateStep() const override;
+    void Describe(Fields& f) override { f("_attackTrigger", _attackTrigger); }
+
+private:
+    std::string _attackTrigger = "Hit";
+};
+
 /// A swing, during which the giant's touch is a hit.
 class MeleeAttackStep final : public GiantAiStep {
 public:
-    explicit MeleeAttackStep(std::string attackTrigger) : _attackTrigger(std::move(attackTrigger)) {}
+    explicit MeleeAttackStep(MeleeAttackStepSettings settings) : _settings(std::move(settings)) {}
 
     Task<> ExecuteAsync(CancellationToken ct) override {
+        _finished = false;
         if (_giant->TargetGone()) co_return;
+        _giant->AnimationEventTriggered.Subscribe(this, &MeleeAttackStep::OnAnimEvent);
+        _giant->SetMeleeActive(true);
         _giant->FacePig();
         _giant->SetWalking(false);
-        PlayReplica();
+        _giant->GetAnimator().SetTrigger(_settings.AttackTrigger());
         _giant->ReportStep(*this);
         const ScopeExit end([this] {
-            EndReplica();
+            _giant->AnimationEventTriggered.Unsubscribe(this);
+            _giant->SetMeleeActive(false);
             _giant->ReportStepEnded(*this);
         });
-        co_await WaitWhile([this] { return _giant->IsMeleeActive() && !_giant->TargetGone(); }, ct);
+        co_await WaitWhile([this] { return !_finished && !_giant->TargetGone(); }, ct);
     }
-    void Reset() override { EndReplica(); }
+    void Reset() override {
+        _finished = false;
+        if (!_giant) return;
+        _giant->SetMeleeActive(false);
+        _giant->AnimationEventTriggered.Unsubscribe(this);
+    }
     bool IsAttack() const override { return true; }
 
     void PlayReplica() override {
-        _giant->AnimationEventTriggered.Subscribe(this, &MeleeAttackStep::OnAnimEvent);
+        _giant->AnimationEventTriggered.Unsubscribe(this);
+        _giant->AnimationEventTriggered.Subscribe(this, &MeleeAttackStep::OnReplicaAnimEvent);
         _giant->SetMeleeActive(true);
-        _giant->GetAnimator().SetTrigger(_attackTrigger);
+        _giant->GetAnimator().SetTrigger(_settings.AttackTrigger());
     }
     void EndReplica() override {
         _giant->AnimationEventTriggered.Unsubscribe(this);
@@ -37,20 +57,22 @@ public:
 
 private:
     void OnAnimEvent(AnimationEventType type) {
+        if (type != AnimationEventType::AttackFinished) return;
+        _finished = true;
+        _giant->AnimationEventTriggered.Unsubscribe(this);
+    }
+    void OnReplicaAnimEvent(AnimationEventType type) {
         if (type == AnimationEventType::AttackFinished) EndReplica();
     }
 
-    std::string _attackTrigger;
+    MeleeAttackStepSettings _settings;
+    bool _finished = false;
 };
 
-struct MeleeAttackStepSettings final : GiantAiStepSettings {
-    std::string _attackTrigger = "Hit";
+std::unique_ptr<GiantAiStep> MeleeAttackStepSettings::CreateStep() const {
+    return std::make_unique<MeleeAttackStep>(*this);
+}
 
-    std::unique_ptr<GiantAiStep> CreateStep() const override {
-        return std::make_unique<MeleeAttackStep>(_attackTrigger);
-    }
-    void Describe(Fields& f) override { f("_attackTrigger", _attackTrigger); }
-};
 REGISTER_TYPE(GiantAiStepSettings, MeleeAttackStepSettings);
 
 } // namespace

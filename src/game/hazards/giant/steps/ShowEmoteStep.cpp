@@ -6,13 +6,16 @@ namespace Vostrelin {
 namespace {
 
 struct ShowEmoteStepSettings final : GiantAiStepSettings {
-    Template _emoteTemplate;
-    float _showTime = 0.3f;
-    float _popScale = 1.3f;
-    Ease _easeIn = Ease::OutBack;
-    float _displayDuration = 0.5f;
-    float _hideTime = 0.2f;
-    Ease _easeOut = Ease::InBack;
+    ShowEmoteStepSettings() = default;
+    explicit ShowEmoteStepSettings(Template emoteTemplate) : _emoteTemplate(std::move(emoteTemplate)) {}
+
+    const Template& EmoteTemplate() const { return _emoteTemplate; }
+    float ShowTime() const { return _showTime; }
+    float PopScale() const { return _popScale; }
+    Ease EaseIn() const { return _easeIn; }
+    float DisplayDuration() const { return _displayDuration; }
+    float HideTime() const { return _hideTime; }
+    Ease EaseOut() const { return _easeOut; }
 
     std::unique_ptr<GiantAiStep> CreateStep() const override;
     void Describe(Fields& f) override {
@@ -24,6 +27,15 @@ struct ShowEmoteStepSettings final : GiantAiStepSettings {
         f("_hideTime", _hideTime);
         f("_easeOut", _easeOut);
     }
+
+private:
+    Template _emoteTemplate;
+    float _showTime = 0.3f;
+    float _popScale = 1.3f;
+    Ease _easeIn = Ease::OutBack;
+    float _displayDuration = 0.5f;
+    float _hideTime = 0.2f;
+    Ease _easeOut = Ease::InBack;
 };
 REGISTER_TYPE(GiantAiStepSettings, ShowEmoteStepSettings);
 
@@ -39,22 +51,25 @@ public:
     }
 
     /// Builds the picture ahead, hidden, so that it is not first made in the middle of an attack.
-    void Reset() override { _giant->GetOrCreateEmote(_settings._emoteTemplate).Hide(); }
+    void Reset() override {
+        if (_settings.EmoteTemplate()) _giant->GetOrCreateEmote(_settings.EmoteTemplate()).Hide();
+    }
 
     void PlayReplica() override {
         constexpr float PopShare = 0.6f;
-        const Giant::Emote emote = _giant->GetOrCreateEmote(_settings._emoteTemplate);
+        if (!_settings.EmoteTemplate()) return;
+        const Giant::Emote emote = _giant->GetOrCreateEmote(_settings.EmoteTemplate());
         Node& node = *emote.node;
         emote.Hide();
         node.SetLocalScale(VectorZero);
         node.SetActive(true);
         Tweens::Sequence()
             .SetTarget(node)
-            .Append(Tweens::Scale(node, emote.scale * _settings._popScale, _settings._showTime * PopShare)
-                        .SetEase(_settings._easeIn))
-            .Append(Tweens::Scale(node, emote.scale, _settings._showTime * (1 - PopShare)).SetEase(Ease::InOutSine))
-            .AppendInterval(std::max(_settings._displayDuration - _settings._showTime, 0.0f))
-            .Append(Tweens::Scale(node, 0.0f, _settings._hideTime).SetEase(_settings._easeOut))
+            .Append(Tweens::Scale(node, emote.scale * _settings.PopScale(), _settings.ShowTime() * PopShare)
+                        .SetEase(_settings.EaseIn()))
+            .Append(Tweens::Scale(node, emote.scale, _settings.ShowTime() * (1 - PopShare)).SetEase(Ease::InOutSine))
+            .AppendInterval(std::max(_settings.DisplayDuration() - _settings.ShowTime(), 0.0f))
+            .Append(Tweens::Scale(node, 0.0f, _settings.HideTime()).SetEase(_settings.EaseOut()))
             .OnComplete([emote] { emote.Hide(); });
     }
 

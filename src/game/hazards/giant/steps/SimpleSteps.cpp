@@ -5,59 +5,92 @@ namespace Vostrelin {
 // The steps that only wait, or flip one of the giant's switches.
 namespace {
 
+struct WaitStepSettings final : GiantAiStepSettings {
+    float Duration() const { return _duration; }
+
+    std::unique_ptr<GiantAiStep> CreateStep() const override;
+    void Describe(Fields& f) override { f("_duration", _duration); }
+
+private:
+    float _duration = 0.7f;
+};
+
 class WaitStep final : public GiantAiStep {
 public:
-    explicit WaitStep(float duration) : _duration(duration) {}
-    Task<> ExecuteAsync(CancellationToken ct) override { return Delay(_duration, ct); }
-    float SecondsToStrike() const override { return _duration; }
+    explicit WaitStep(WaitStepSettings settings) : _settings(settings) {}
+    Task<> ExecuteAsync(CancellationToken ct) override { return Delay(_settings.Duration(), ct); }
+    float SecondsToStrike() const override { return _settings.Duration(); }
 
 private:
-    float _duration;
+    WaitStepSettings _settings;
 };
 
-/// Completes at once. `undo` may be null.
-class SwitchStep final : public GiantAiStep {
-public:
-    SwitchStep(std::function<void(Giant&)> act, void (Giant::*undo)()) : _act(std::move(act)), _undo(undo) {}
+std::unique_ptr<GiantAiStep> WaitStepSettings::CreateStep() const {
+    return std::make_unique<WaitStep>(*this);
+}
 
+class PausePatrolStep final : public GiantAiStep {
+public:
     Task<> ExecuteAsync(CancellationToken) override {
-        _act(*_giant);
+        _giant->PausePatrol();
         co_return;
     }
-    void Reset() override {
-        if (_undo) (_giant->*_undo)();
+    void Reset() override { _giant->ResumePatrol(); }
+};
+
+class ResumePatrolStep final : public GiantAiStep {
+public:
+    Task<> ExecuteAsync(CancellationToken) override {
+        _giant->ResumePatrol();
+        co_return;
     }
-
-private:
-    std::function<void(Giant&)> _act;
-    void (Giant::*_undo)();
 };
-
-template <void (Giant::*Act)(), void (Giant::*Undo)() = nullptr>
-struct SwitchStepSettings final : GiantAiStepSettings {
-    std::unique_ptr<GiantAiStep> CreateStep() const override { return std::make_unique<SwitchStep>(Act, Undo); }
-};
-
-using PausePatrolStepSettings = SwitchStepSettings<&Giant::PausePatrol, &Giant::ResumePatrol>;
-using ResumePatrolStepSettings = SwitchStepSettings<&Giant::ResumePatrol>;
-using StopPigTrackingStepSettings = SwitchStepSettings<&Giant::StopPigTracking>;
 
 struct StartPigTrackingStepSettings final : GiantAiStepSettings {
-    float _trackSpeed = 5;
+    float TrackSpeed() const { return _trackSpeed; }
 
-    std::unique_ptr<GiantAiStep> CreateStep() const override {
-        return std::make_unique<SwitchStep>([speed = _trackSpeed](Giant& giant) { giant.StartPigTracking(speed); },
-                                            &Giant::StopPigTracking);
-    }
+    std::unique_ptr<GiantAiStep> CreateStep() const override;
     void Describe(Fields& f) override { f("_trackSpeed", _trackSpeed); }
+
+private:
+    float _trackSpeed = 5;
 };
 
-struct WaitStepSettings final : GiantAiStepSettings {
-    float _duration = 0.7f;
+class StartPigTrackingStep final : public GiantAiStep {
+public:
+    explicit StartPigTrackingStep(StartPigTrackingStepSettings settings) : _settings(settings) {}
 
-    std::unique_ptr<GiantAiStep> CreateStep() const override { return std::make_unique<WaitStep>(_duration); }
-    void Describe(Fields& f) override { f("_duration", _duration); }
+    Task<> ExecuteAsync(CancellationToken) override {
+        _giant->StartPigTracking(_settings.TrackSpeed());
+        co_return;
+    }
+    void Reset() override { _giant->StopPigTracking(); }
+
+private:
+    StartPigTrackingStepSettings _settings;
 };
+
+std::unique_ptr<GiantAiStep> StartPigTrackingStepSettings::CreateStep() const {
+    return std::make_unique<StartPigTrackingStep>(*this);
+}
+
+class StopPigTrackingStep final : public GiantAiStep {
+public:
+    Task<> ExecuteAsync(CancellationToken) override {
+        _giant->StopPigTracking();
+        co_return;
+    }
+};
+
+/// The settings of a step that has none of its own.
+template <class Step>
+struct PlainStepSettings final : GiantAiStepSettings {
+    std::unique_ptr<GiantAiStep> CreateStep() const override { return std::make_unique<Step>(); }
+};
+
+using PausePatrolStepSettings = PlainStepSettings<PausePatrolStep>;
+using ResumePatrolStepSettings = PlainStepSettings<ResumePatrolStep>;
+using StopPigTrackingStepSettings = PlainStepSettings<StopPigTrackingStep>;
 
 REGISTER_TYPE(GiantAiStepSettings, WaitStepSettings);
 REGISTER_TYPE(GiantAiStepSettings, PausePatrolStepSettings);

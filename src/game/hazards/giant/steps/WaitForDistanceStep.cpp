@@ -5,14 +5,18 @@ namespace Vostrelin {
 namespace {
 
 struct WaitForDistanceStepSettings final : GiantAiStepSettings {
-    float _distance = 350;
-    bool _useForwardDistanceOnly = true;
+    float Distance() const { return _distance; }
+    bool UseForwardDistanceOnly() const { return _useForwardDistanceOnly; }
 
     std::unique_ptr<GiantAiStep> CreateStep() const override;
     void Describe(Fields& f) override {
         f("_distance", _distance);
         f("_useForwardDistanceOnly", _useForwardDistanceOnly);
     }
+
+private:
+    float _distance = 350;
+    bool _useForwardDistanceOnly = true;
 };
 REGISTER_TYPE(GiantAiStepSettings, WaitForDistanceStepSettings);
 
@@ -31,12 +35,20 @@ public:
 
 private:
     bool IsTargetNear(float leadSeconds) const {
-        if (_giant->InRace()) return _giant->TryEngageRacer(_settings._distance, _settings._useForwardDistanceOnly);
+        const float distance = _settings.Distance();
+        const bool forwardOnly = _settings.UseForwardDistanceOnly();
+        if (_giant->InRace()) return _giant->TryEngageRacer(distance, forwardOnly);
         if (!_giant->HasTarget()) return false;
-        Vector3 gap = _giant->GetNode().Position() - _giant->TargetPosition();
-        if (_settings._useForwardDistanceOnly) gap = {0, 0, gap.z};
-        const float approach = _settings._distance > 0 ? Dot(_giant->TargetVelocity(), Normalized(gap)) : 0;
-        return Length(gap) <= std::max(_settings._distance, approach * leadSeconds);
+        const Vector3 gap = _giant->GetNode().Position() - _giant->TargetPosition();
+        const float apart = forwardOnly ? std::abs(gap.z) : Length(gap);
+        if (apart <= distance) return true;
+        // Early enough that the strike lands before the pig does, at the speed it closes in now.
+        if (distance <= 0) return false;
+        const Vector3 velocity = _giant->TargetVelocity();
+        const float closing = forwardOnly              ? (gap.z >= 0 ? velocity.z : -velocity.z)
+                              : Length(gap) > 0.00001f ? Dot(velocity, gap / Length(gap))
+                                                       : 0;
+        return apart <= std::max(closing, 0.0f) * leadSeconds;
     }
 
     WaitForDistanceStepSettings _settings;
