@@ -39,8 +39,9 @@ std::optional<NodePose> SwagPigSkinItemHolder::ItemPoseOf(std::string_view itemI
 bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
     const ItemPose* pose = _itemPoses.Find(itemId);
     if (!pose) return false;
+    std::erase_if(_posed, [](const auto& posed) { return !posed.first; });
     _posed.emplace_back(item, pose);
-    ApplyBlend(_blend);
+    pose->Place(item, _blend);
     return true;
 }
 

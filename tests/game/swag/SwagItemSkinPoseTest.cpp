@@ -61,6 +61,7 @@ TEST_F(SwagItemSkinPoseTest, AMountBlendsFromItsPoseAtCreationAndReplacesItsItem
     EXPECT_FALSE(holder.ItemPoseOf("crown"));
     ASSERT_TRUE(holder.PoseItem(*cap, "cap"));
     ASSERT_TRUE(holder.PoseItem(*ring, "ring"));
+    EXPECT_EQ(mount->LocalPosition(), Vector3(0, 5, 0)) << "posing an item leaves the mount where it is";
     EXPECT_FALSE(holder.PoseItem(*cap, "crown"));
     EXPECT_EQ(holder.ItemPoseOf("hat").value().scale, VectorOne) << "a scale of zero is left unset";
     const Ref<Node> hat = Spawn(R"({"name": "Hat"})", mount);
