@@ -37,6 +37,8 @@ private:
         void Describe(Fields& f);
     };
 
+    const ItemPose* FindPose(std::string_view itemId) const;
+
     Ref<Node> _itemHolder;
     std::string _shape = "legs";
     /// Without it, the pose that the mount starts in.
