@@ -204,6 +204,7 @@ private:
 
     void RespawnEquippedVisuals();
     void Redress(DressedView& view) const;
+    void DressNew(DressedView& view, const Ref<SkinReferences>& rig) const;
     Ids WornIds() const { return IsUnlocked() ? EquippedIds() : Ids{}; }
     std::vector<Ref<Node>> SpawnVisuals(SkinReferences& rig, SkinCharacter character, const Ids& ids) const;
     std::vector<Ref<Node>> HoldersFor(const SkinReferences& rig, const Item& item, size_t& nextHolder) const;

@@ -37,13 +37,18 @@ void SwagBoxService::ApplyToRuntimeConfig(PigFlightRuntimeConfig& config) const 
 }
 
 void SwagBoxService::ApplyToPig(PigController& pig) {
-    _pigView.rig = pig.SkinRefs();
-    Redress(_pigView);
+    DressNew(_pigView, pig.SkinRefs());
 }
 
 void SwagBoxService::ApplyToTamagochi(SkinReferences& rig) {
-    _tamagochiView.rig = rig;
-    Redress(_tamagochiView);
+    DressNew(_tamagochiView, Ref<SkinReferences>(rig));
+}
+
+void SwagBoxService::DressNew(DressedView& view, const Ref<SkinReferences>& rig) const {
+    // The models of a skin that was just replaced go with it; only a rig dressed again loses its own.
+    if (view.rig != rig) view.visuals.clear();
+    view.rig = rig;
+    Redress(view);
 }
 
 void SwagBoxService::RespawnEquippedVisuals() {
@@ -96,7 +101,7 @@ std::vector<Ref<Node>> SwagBoxService::HoldersFor(const SkinReferences& rig, con
     }
     std::vector<Ref<Node>> holders;
     for (const Ref<SwagPigSkinItemHolder>& mount : rig.GetSwagHolders(item.itemType))
-        holders.emplace_back(mount->ItemHolder());
+        holders.emplace_back(mount ? Ref<Node>(mount->ItemHolder()) : nullptr);
     if (item.itemType == SwagItemType::Shoes || holders.empty()) return holders;
     return {holders[nextHolder++ % holders.size()]};
 }

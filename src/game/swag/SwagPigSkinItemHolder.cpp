@@ -32,16 +32,22 @@ void SwagPigSkinItemHolder::Describe(Fields& f) {
 }
 
 std::optional<NodePose> SwagPigSkinItemHolder::ItemPoseOf(std::string_view itemId) const {
-    const ItemPose* pose = _itemPoses.Find(itemId);
+    const ItemPose* pose = FindPose(itemId);
     return pose ? std::optional(pose->Narrow()) : std::nullopt;
 }
 
 bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
-    const ItemPose* pose = _itemPoses.Find(itemId);
+    const ItemPose* pose = FindPose(itemId);
     if (!pose) return false;
+    std::erase_if(_posed, [](const auto& posed) { return !posed.first; });
     _posed.emplace_back(item, pose);
-    ApplyBlend(_blend);
+    pose->Place(item, _blend);
     return true;
+}
+
+const SwagPigSkinItemHolder::ItemPose* SwagPigSkinItemHolder::FindPose(std::string_view itemId) const {
+    // An item without an id has no pose of its own, whatever the list holds.
+    return itemId.empty() ? nullptr : _itemPoses.Find(itemId);
 }
 
 void SwagPigSkinItemHolder::CaptureDefaultPose() {

@@ -16,7 +16,7 @@ public:
 
     /// The pose this skin gives that item on a narrow body; none when it has no pose of its own for it.
     std::optional<NodePose> ItemPoseOf(std::string_view itemId) const;
-    /// False when this skin has no pose for that item.
+    /// False when this skin has no pose for that item. Places the item at the current blend; the mount stays.
     bool PoseItem(Node& item, std::string_view itemId);
     void ApplyBlend(float t);
     /// The pose the mount starts in, once: when it is made, or at its first blend.
@@ -36,6 +36,8 @@ private:
         void Place(Node& item, float t) const { Narrow().Towards(wide.value_or(Narrow()), t).ApplyTo(item); }
         void Describe(Fields& f);
     };
+
+    const ItemPose* FindPose(std::string_view itemId) const;
 
     Ref<Node> _itemHolder;
     std::string _shape = "legs";

@@ -52,16 +52,19 @@ TEST_F(SwagItemSkinPoseTest, AMountBlendsFromItsPoseAtCreationAndReplacesItsItem
     const Ref<Node> mount = Spawn(R"({"name": "CapHolder", "position": [0, 1, 0], "SwagPigSkinItemHolder": {
         "_wide": {"position": [0, 3, 0]},
         "_itemPoses": {"cap": {"position": [1, 0, 0], "wide": {"position": [3, 0, 0], "scale": 2}}, "ring": {},
-        "hat": {"scale": [0, 0, 0], "wide": {"scale": 3}}}}})");
+        "hat": {"scale": [0, 0, 0], "wide": {"scale": 3}}, "": {"position": [9, 9, 9]}}}})");
     auto& holder = mount->Require<SwagPigSkinItemHolder>();
     const Ref<Node> cap = Spawn(R"({"name": "Cap"})", mount);
     const Ref<Node> ring = Spawn(R"({"name": "Ring", "position": [5, 5, 5]})", mount);
     mount->SetLocalPosition({0, 5, 0});
     EXPECT_EQ(holder.ItemPoseOf("cap").value().position, Vector3(1, 0, 0)) << "the narrow pose";
     EXPECT_FALSE(holder.ItemPoseOf("crown"));
+    EXPECT_FALSE(holder.ItemPoseOf("")) << "an item without an id has no pose";
     ASSERT_TRUE(holder.PoseItem(*cap, "cap"));
     ASSERT_TRUE(holder.PoseItem(*ring, "ring"));
+    EXPECT_EQ(mount->LocalPosition(), Vector3(0, 5, 0)) << "posing an item leaves the mount where it is";
     EXPECT_FALSE(holder.PoseItem(*cap, "crown"));
+    EXPECT_FALSE(holder.PoseItem(*cap, ""));
     EXPECT_EQ(holder.ItemPoseOf("hat").value().scale, VectorOne) << "a scale of zero is left unset";
     const Ref<Node> hat = Spawn(R"({"name": "Hat"})", mount);
     ASSERT_TRUE(holder.PoseItem(*hat, "hat"));

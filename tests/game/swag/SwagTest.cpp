@@ -134,6 +134,25 @@ TEST_F(Swag, ALookShoesEveryPawAndTakesTurnsOnTheHoldersOfAType) {
     }
 }
 
+// A new skin for the pet is dressed without touching the models of the one it replaced, which go with it; the same
+// skin dressed again keeps a single set.
+TEST_F(Swag, ANewSkinIsDressedWithoutStrippingTheOldOneAndARedressKeepsOneSet) {
+    Boot();
+    Boxes().GrantItem("iron_ring", "test");
+    ASSERT_TRUE(Boxes().TryEquip("iron_ring"));
+    const Ref<Node> old = Game().Services().Instantiate(Template("skins/pig"));
+    const Ref<Node> fresh = Game().Services().Instantiate(Template("skins/pig"));
+    Boxes().ApplyToTamagochi(*old->Get<SkinReferences>());
+    Boxes().ApplyToTamagochi(*fresh->Get<SkinReferences>());
+    Game().GetRuntime().RunFrame();
+    EXPECT_EQ(old->FindDescendant("RingHolder")->ChildCount(), 1);
+    Boxes().ApplyToTamagochi(*fresh->Get<SkinReferences>());
+    Game().GetRuntime().RunFrame();
+    EXPECT_EQ(fresh->FindDescendant("RingHolder")->ChildCount(), 1);
+    old->Destroy();
+    fresh->Destroy();
+}
+
 TEST_F(Swag, APropGoesOnceOnARigWhateverItsCaseAndAnEmptyIdIsPassedOverQuietly) {
     Boot();
     LoadCity();
