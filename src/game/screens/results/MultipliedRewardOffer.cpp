@@ -149,7 +149,7 @@ void MultipliedRewardOffer::Owe() {
     _multiplier = _multiplierBarEnabled ? _multiplierBar->LandedMultiplier()
                                         : _rvConfig->LevelFinish().EffectiveRvMultiplierValue();
     SetMissesInRow(0);
-    _owed = _levels->OweMultipliedReward(_multiplier);
+    _owed = _levels->GrantMultipliedReward(_multiplier);
 }
 
 bool MultipliedRewardOffer::IsShown() const {
