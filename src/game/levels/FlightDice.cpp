@@ -31,9 +31,7 @@ void FlightDice::Place() {
 Task<> FlightDice::PlayAsync(FlightResult flight, CancellationToken ct) {
     if (!std::exchange(_pending, false)) co_return;
     const Ref<TextRecord> label = _actors.GetTextRecord();
-    const auto showResult = [label, distance = flight.distance] {
-        if (label) label->LockCoinReward(distance);
-    };
+    const auto showResult = [label, distance = flight.distance] { ApplyDiceResult(label, distance); };
     const Ref<DiceRoll> dice = _actors.GetDiceRoll();
     if (!dice) {
         showResult();
@@ -45,6 +43,10 @@ Task<> FlightDice::PlayAsync(FlightResult flight, CancellationToken ct) {
         showResult();
     else
         roll.Rethrow();
+}
+
+void FlightDice::ApplyDiceResult(const Ref<TextRecord>& textRecord, uint64_t shownValue) {
+    if (textRecord) textRecord->LockCoinReward(shownValue);
 }
 
 } // namespace Vostrelin

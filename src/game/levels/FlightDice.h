@@ -8,6 +8,7 @@ namespace Vostrelin {
 class AnalyticsService;
 class DiceRollService;
 class LevelActors;
+class TextRecord;
 
 /// The dice at the end of a flight: the face is picked as the pig stops, and rolled on show with the result.
 class FlightDice {
@@ -22,6 +23,8 @@ public:
     void Place();
     /// Ends with the multiplied distance on the label, also when cancelled.
     Task<> PlayAsync(FlightResult flight, CancellationToken ct);
+    /// Locks the label, when there is one, on the distance that the dice made.
+    static void ApplyDiceResult(const Ref<TextRecord>& textRecord, uint64_t shownValue);
 
 private:
     LevelActors& _actors;

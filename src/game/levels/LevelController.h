@@ -113,7 +113,7 @@ public:
     Task<> PlayDiceVisualAsync(CancellationToken ct);
     /// Counts the attempt as multiplied and makes the multiplied coins the flight's debt, in one write; returns them,
     /// for the results to pay.
-    double OweMultipliedReward(double multiplier);
+    double GrantMultipliedReward(double multiplier);
     /// Readies the level for the next attempt.
     void ResetFail();
 
@@ -212,6 +212,8 @@ private:
     void UpdateLevelProgress(int levelIndex, float distance, bool withLine);
     LevelFinishResult RecordFinishTime(bool firstCompletion);
     void ReportLevelFinished();
+    /// The city's tallies of attempts start again; the write that moves on keeps them.
+    void ResetPerLevelAttemptCounters();
     void CompleteCity(float distance);
 
     void SaveActiveCity();

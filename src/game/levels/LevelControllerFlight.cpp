@@ -138,10 +138,10 @@ void LevelController::ReportLevelFinished() {
 
 void LevelController::CompleteCity(float distance) {
     UpdateLevelProgress(LoadedLevelIndex(), distance, false);
-    RazUvorOziz& data = GameData();
-    data.attemptsOnLevel = data.attemptsWithNitroUse = data.attemptsWithDoubleRv = 0;
+    ResetPerLevelAttemptCounters();
     _gameEvents.RequestFinishLevel();
     _isCurrentLevelFinished = true;
+    RazUvorOziz& data = GameData();
     Preferences::Batch batch; // the city's box, and a finished chapter's reward, are owed from the write that moves on
     data.cityBoxOwed = true;
     data.cityBoxSeed = static_cast<int64_t>(Random::Shared().NextBits());
@@ -157,7 +157,12 @@ void LevelController::CompleteCity(float distance) {
     Log::Info("Level completed! Distance: {}m, Coins: {}", distance, _last.reward);
 }
 
-double LevelController::OweMultipliedReward(double multiplier) {
+void LevelController::ResetPerLevelAttemptCounters() {
+    RazUvorOziz& data = GameData();
+    data.attemptsOnLevel = data.attemptsWithNitroUse = data.attemptsWithDoubleRv = 0;
+}
+
+double LevelController::GrantMultipliedReward(double multiplier) {
     RazUvorOziz& data = GameData();
     if (CityEntry::CountsAsFrontierAttempt(data, SinglePlayerMapLoaded())) ++data.attemptsWithDoubleRv;
     const double total = _last.reward * (multiplier > 0 ? multiplier : 1);

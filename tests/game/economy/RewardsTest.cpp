@@ -204,6 +204,31 @@ TEST_F(RewardsTest, ThePopupGrantsOnceWhenClaimedOrClosedOrBoth) {
     }
 }
 
+// The counters slide in for the claim; a popup that flies to the screen's counters has none of its own, and leaves
+// their place as it is while it hides.
+TEST_F(RewardsTest, OnlyThePopupsOwnCountersSlideAwayAsItHides) {
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own);
+        const auto [handle, popup] = Get<PopupService>().PrepareModal<RewardsPopupController>();
+        popup->Setup({.rewards = {MakeReward(Coins, 10)}, .useOwnCurrencyCounters = own});
+        Await(Get<PopupService>().OpenPreparedModal(popup));
+        Game().WaitFor("ClaimButton");
+        Game().Tap("ClaimButton");
+        Game().Wait(0.5);
+        const Ref<Node> counters = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("Counters");
+        const Vector3 slidIn = counters->LocalPosition();
+        const Task<> closed = handle.Closed();
+        Vector3 last = slidIn;
+        Game().WaitUntil(
+            [&] {
+                if (counters && !closed.IsDone()) last = counters->LocalPosition();
+                return closed.IsDone();
+            },
+            "the popup to close", 20);
+        EXPECT_EQ(last == slidIn, !own);
+    }
+}
+
 // A long additional line becomes a paragraph: smaller type that wraps, no wider than the screen allows.
 TEST_F(RewardsTest, ThePopupsLongAdditionalLineWrapsWithinTheScreen) {
     for (const bool isLong : {false, true}) {

@@ -117,7 +117,7 @@ TEST_F(Levels, AFlightIsCountedAndValuedButNotPaid) {
 
     const double pet = std::floor(Get<TamagochiController>().GetAdditionalMoney()); // the pet's coins for every flight
     EXPECT_EQ(Controller().LastReward(), RoundHalfEven(Income() * 1800.0) + RoundHalfEven(Income() * (50.0 + pet)));
-    EXPECT_EQ(Controller().OweMultipliedReward(2), 2 * Controller().LastReward());
+    EXPECT_EQ(Controller().GrantMultipliedReward(2), 2 * Controller().LastReward());
     EXPECT_EQ(Coins(), 10);
     EXPECT_TRUE(Controller().LastWasNewRecord());
     EXPECT_EQ(Controller().Actors().GetLineRecord()->GetNode().Position().z, 205);

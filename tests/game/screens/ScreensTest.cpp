@@ -13,6 +13,7 @@
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/ads/AdService.h"
+#include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/BuffWidget.h"
 #include "game/device/audio/AudioService.h"
@@ -240,6 +241,25 @@ TEST_F(Screens, TapsDuringTheBarsCaptureDoNotPayBesideItsVideo) {
     PlaySteps("lobby");
     EXPECT_EQ(Coins(), before + 3 * Levels().LastReward());
     EXPECT_EQ(Levels().GameData().rvMinigameMissesInRow, 0);
+}
+
+// A bonus round forced from the developer panel doubles a bar whose remote values give no bonus, and counts as a
+// bonus round shown.
+TEST_F(Screens, AForcedBonusRoundDoublesABarThatHasNoBonusOfItsOwn) {
+    options.remoteConfig["rv"]["level_finish"] = {{"multiplier_after_attempts", 0},
+                                                  {"multiplier_zones", {{{"width", 1}, {"value", 3}}}}};
+    BootToLobby();
+    GetSystem<MultiplierBarDevTuning>().forceBonusNext = true;
+    const double before = Coins();
+    TakeOff();
+    Game().WaitFor("ContinueArea", 120);
+    EXPECT_EQ(JournalEvents("rv_minigame_bonus_shown").size(), 1u);
+    EXPECT_EQ(Levels().GameData().rvMinigameMissesInRow, 0);
+    Game().Tap("MultiplyButton");
+    WatchVideo();
+    PlaySteps("lobby");
+    EXPECT_EQ(Coins(), before + 6 * Levels().LastReward());
+    EXPECT_FALSE(GetSystem<MultiplierBarDevTuning>().forceBonusNext);
 }
 
 // The bar's capture waits before its video, so a Skipit that stands in for it owes the multiplied coins in its own

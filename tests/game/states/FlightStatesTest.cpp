@@ -1,4 +1,5 @@
 #include "engine/core/Build.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
@@ -162,6 +163,21 @@ TEST_F(FlightStates, TheDialHoldsItsPressesAndItsLabelWaitsUnseen) {
     EXPECT_EQ(group.Alpha(), 0);
     EXPECT_FALSE(group.IsInteractable());
     EXPECT_FALSE(group.BlocksRaycasts());
+}
+
+// Past full scale the needle rests at its end and the number stops at 250.
+TEST_F(FlightStates, TheDialStopsAtItsFullScale) {
+    ComeToTheLobby();
+    TakeOff();
+    Game().Wait(0.5);
+    const Node& needle = *Game().Find("Speedometer/Needle").at(0);
+    const Text& number = Game().Find("Speedometer/Speed").at(0)->Require<Text>();
+    for (int frame = 0; frame < 60; ++frame) {
+        Pig().Body().SetVelocity(Pig().Body().Rotation() * Axis::Forward * 300.0f);
+        Game().Wait(1.0 / 60);
+    }
+    EXPECT_EQ(number.GetText(), "250");
+    EXPECT_LT(Angle(needle.LocalRotation(), Euler(0, 0, -75)), 0.5f);
 }
 
 TEST_F(FlightStates, AWarpedPigIsFollowedByTheCameraAtOnce) {

@@ -24,6 +24,8 @@
 namespace Vostrelin {
 namespace {
 
+constexpr char ShowTrigger[] = "Show";
+constexpr char HideTrigger[] = "Hide";
 constexpr float BeatSeconds = 0.125f;
 constexpr float CountSeconds = 0.1875f;
 constexpr float ContinueDelaySeconds = 0.5f;
@@ -69,7 +71,7 @@ Task<> FinishScreen::PlayEnterAsync(CancellationToken ct) {
     ShowFlight();
     _freeNitro->Enter(static_cast<float>(_levels->LastPlainDistance()));
     _tapToContinueButton->GetNode().SetActive(false);
-    _animator->SetTrigger("Show");
+    _animator->SetTrigger(ShowTrigger);
     co_await NextFrame(ct);
     _canvasGroup->SetAlpha(1);
     _freeNitro->OfferEarly();
@@ -90,7 +92,7 @@ Task<> FinishScreen::PlayEnterAsync(CancellationToken ct) {
     Services()->Resolve<RateUsService>().OnFlightResultShown();
     co_await _continueSignal.GetTask().WithCancellation(ct);
 
-    _animator->SetTrigger("Hide");
+    _animator->SetTrigger(HideTrigger);
     co_await AnimatorExtensions::WaitForStateAsync(_animator, "Closed", ct);
 }
 
@@ -169,11 +171,15 @@ Task<> FinishScreen::HandleClaimX2() {
     co_await PlayCurrencyCollectAsync(total);
 }
 
+void FinishScreen::DisableButtons() {
+    _tapToContinueButton->SetInteractable(false);
+    _multipliedReward->Withdraw();
+    _freeNitro->Withdraw();
+}
+
 Task<> FinishScreen::BeginCollectingAsync() {
     _collecting = true;
-    _freeNitro->Withdraw();
-    _multipliedReward->Withdraw();
-    _tapToContinueButton->SetInteractable(false);
+    DisableButtons();
     _tapScaleTween.Kill();
     _tapToContinueCanvasGroup->GetNode().SetLocalScale(VectorOne);
     Tweens::Kill(*_tapToContinueCanvasGroup);

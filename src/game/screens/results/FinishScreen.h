@@ -35,6 +35,8 @@ private:
     Task<> HandleTapToContinue();
     Task<> TryShowInterstitialAsync(bool videoWasOffered);
     Task<> HandleClaimX2();
+    /// Once the player goes on, neither the multiplied reward nor the free nitro can be claimed in this showing.
+    void DisableButtons();
     Task<> BeginCollectingAsync();
     Task<> PlayCurrencyCollectAsync(double amount);
     Task<> CountCoinsAsync(double from, double to, float seconds, CancellationToken ct);

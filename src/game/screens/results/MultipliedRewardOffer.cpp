@@ -69,8 +69,13 @@ std::vector<MultiplierZone> MultipliedRewardOffer::TakeMinigameBonusZones() {
     const int misses = _save->GameData().rvMinigameMissesInRow;
     const int dice = _levels->DiceEnabled() ? _levels->LastDiceMultiplier() : RvMinigameBonus::NoDice;
     std::vector<MultiplierZone> zones;
-    const bool forced = std::exchange(GetSystem<MultiplierBarDevTuning>().forceBonusNext, false);
-    if (forced || RvMinigameBonus::IsBonusRound(config, misses, dice)) zones = RvMinigameBonus::BuildBonusZones(config);
+    if (std::exchange(GetSystem<MultiplierBarDevTuning>().forceBonusNext, false)) {
+        // A round forced where the remote values give no bonus doubles the bar, so that it shows.
+        const bool configured = RvMinigameBonus::IsEnabled(config);
+        zones = RvMinigameBonus::BuildBonusZones(config, configured ? 0 : RvMinigameBonus::DevFallbackFactor);
+    } else if (RvMinigameBonus::IsBonusRound(config, misses, dice)) {
+        zones = RvMinigameBonus::BuildBonusZones(config);
+    }
     SetMissesInRow(RvMinigameBonus::MissesAfterShown(misses, !zones.empty()));
     if (!zones.empty()) _analytics->TrySendEvent(Reports::RvMinigameBonusShown, {{Property::Misses, misses}});
     return zones;
@@ -149,7 +154,7 @@ void MultipliedRewardOffer::Owe() {
     _multiplier = _multiplierBarEnabled ? _multiplierBar->LandedMultiplier()
                                         : _rvConfig->LevelFinish().EffectiveRvMultiplierValue();
     SetMissesInRow(0);
-    _owed = _levels->OweMultipliedReward(_multiplier);
+    _owed = _levels->GrantMultipliedReward(_multiplier);
 }
 
 bool MultipliedRewardOffer::IsShown() const {

@@ -112,7 +112,8 @@ void RewardsPopupController::Fly(Entry& entry) {
 }
 
 Task<> RewardsPopupController::OnPreHide(CancellationToken) {
-    if (_claimStarted) View().HideCurrencies();
+    // Without counters of its own the popup keeps none to slide away.
+    if (_claimStarted && _setup.useOwnCurrencyCounters) View().HideCurrencies();
     return {};
 }
 
