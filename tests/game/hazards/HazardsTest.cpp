@@ -1098,6 +1098,29 @@ TEST_F(Hazards, AWalkerPausesAtEverySpotAndStandsStillOnTheFrameItsPauseEnds) {
     crowd->DestroyImmediate();
 }
 
+// The scatter is centred on the node it is given, or on the world's origin, wherever the crowd itself stands; with
+// no ground round the fallback height, the pedestrians stand at it.
+TEST_F(Hazards, ACrowdScattersRoundItsCentreAndStandsAtTheFallbackHeightWithoutGround) {
+    const Vector3 post{500, 0, -500};
+    for (const std::string_view center : {R"("scatterCenter": ".",)", ""}) {
+        const Ref<Node> crowd =
+            Instantiate(Template::FromJson(ParseJson(fmt::format(R"({{"CrowdManager": {{{} "npcCount": 6,
+            "mapSizeX": 2, "mapSizeZ": 3, "fallbackGroundY": 777, "crowdTemplates": ["hazards/parts/walker"]}}}})",
+                                                                 center))),
+                        post, NoRotation, Level());
+        Game().GetRuntime().RunFrame();
+        const Vector3 middle = center.empty() ? VectorZero : post;
+        ASSERT_EQ(crowd->ChildCount(), 6) << center;
+        for (const auto& person : crowd->ChildList()) {
+            const Vector3 offset = person->Position() - middle;
+            EXPECT_LE(std::abs(offset.x), 2.2f) << center;
+            EXPECT_LE(std::abs(offset.z), 3.2f) << center;
+            EXPECT_NEAR(person->Position().y, 777, 1e-3f) << center;
+        }
+        crowd->DestroyImmediate();
+    }
+}
+
 TEST_F(Hazards, BirdsSpreadRoundTheirCircleAndALoneHopperStaysOnItsPerch) {
     const Ref<Node> flock = Instantiate(Template::FromJson(ParseJson(R"({"name": "Flock",
         "children": [{"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [6, 0, 0]}],

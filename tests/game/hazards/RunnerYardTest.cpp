@@ -205,6 +205,24 @@ TEST_F(RunnerYard, ADentFallsOffToTheRadiusAndStopsAtTheDeepestAllowed) {
     EXPECT_EQ(dented.positions[3].y, 0);
 }
 
+// The weight dents the tin where it lands, and makes no more dents once it lies still on it.
+TEST_F(RunnerYard, AFallingWeightDentsTheTinOnceAndNoMoreWhileItRests) {
+    const Mesh& tin = *yard->Find("Tin")->Require<MeshRenderer>().GetMesh();
+    const std::vector<Vector3> rest = tin.positions;
+    const auto moved = [&](const std::vector<Vector3>& from) {
+        float most = 0;
+        for (size_t i = 0; i < from.size(); ++i)
+            most = std::max(most, Distance(tin.positions[i], from[i]));
+        return most;
+    };
+    Game().Wait(2);
+    EXPECT_GT(moved(rest), 0.05f) << "the landing dents it";
+    EXPECT_LE(moved(rest), 0.5f + 1e-4f) << "never deeper than the deepest allowed";
+    const std::vector<Vector3> landed = tin.positions;
+    Game().Wait(1);
+    EXPECT_EQ(moved(landed), 0) << "a weight at rest makes no dents";
+}
+
 TEST_F(RunnerYard, TheDoorRattlesBeforeItFliesOpenAndSettlesAjar) {
     bool opened = false;
     auto& door = *yard->GetInChildren<DoorBash>();

@@ -26,8 +26,8 @@ void CrowdManager::Start() {
 
 void CrowdManager::BuildPools() {
     for (int i = 0; i < npcCount && !crowdTemplates.empty(); ++i) {
-        const Ref<Node> node = Instantiate(crowdTemplates[_random.Index(crowdTemplates.size())], GetNode().Position(),
-                                           NoRotation, GetNode());
+        const Ref<Node> node =
+            Instantiate(crowdTemplates[_random.Index(crowdTemplates.size())], VectorZero, NoRotation, GetNode());
         node->SetActive(false);
         auto& anim = node->Require<Animator>();
         npcAgents.push_back(
@@ -37,9 +37,9 @@ void CrowdManager::BuildPools() {
 
 void CrowdManager::SpawnNPCs() {
     for (CrowdAgent& agent : npcAgents) {
-        Vector3 home = GetNode().Position();
-        home.x += _random.Range(-mapSizeX, mapSizeX);
-        home.z += _random.Range(-mapSizeZ, mapSizeZ);
+        const Vector3 center = scatterCenter ? scatterCenter->Position() : VectorZero;
+        Vector3 home{center.x + _random.Range(-mapSizeX, mapSizeX), fallbackGroundY, 0};
+        home.z = center.z + _random.Range(-mapSizeZ, mapSizeZ);
         home.y = GetGroundY(home);
         Node& node = agent.anim->GetNode();
         node.SetPosition(home);
@@ -80,9 +80,9 @@ void CrowdManager::Update() {
         agent.anim->posesNodes = agent.seen;
         // Back in view, a walker stands on the ground that it reached meanwhile.
         const bool backInView = agent.seen && !wasSeen;
-        if (agent.npcIsIdle && backInView)
-            node.SetPosition(WithY(node.Position(), GetGroundY(node.Position())));
-        else if (agent.seen && (checksGround || backInView))
+        if (agent.npcIsIdle && backInView) {
+            if (const auto ground = FindGroundY(node.Position())) node.SetPosition(WithY(node.Position(), *ground));
+        } else if (agent.seen && (checksGround || backInView))
             SnapToGround(node);
         UpdateNPC(agent);
     }
@@ -132,8 +132,12 @@ void CrowdManager::SnapToGround(Node& walker) const {
 }
 
 float CrowdManager::GetGroundY(Vector3 worldPos) const {
+    return FindGroundY(worldPos).value_or(fallbackGroundY);
+}
+
+std::optional<float> CrowdManager::FindGroundY(Vector3 worldPos) const {
     const auto hit = Physics::Raycast(worldPos + Axis::Up * ProbeHeight, Axis::Down, 2 * ProbeHeight, {groundLayer});
-    return hit ? hit->point.y : worldPos.y;
+    return hit ? std::optional(hit->point.y) : std::nullopt;
 }
 
 REGISTER_COMPONENT(CrowdManager);
@@ -141,6 +145,7 @@ REGISTER_COMPONENT(CrowdManager);
 void CrowdManager::Describe(Fields& f) {
     f("crowdTemplates", crowdTemplates);
     f("npcCount", npcCount);
+    f.Optional("scatterCenter", scatterCenter);
     f("mapSizeX", mapSizeX);
     f("mapSizeZ", mapSizeZ);
     f("npcWalkSpeed", npcWalkSpeed);
@@ -148,6 +153,7 @@ void CrowdManager::Describe(Fields& f) {
     f("npcIdleChance", npcIdleChance);
     f("npcIdleDuration", npcIdleDuration);
     f("groundLayer", groundLayer);
+    f("fallbackGroundY", fallbackGroundY);
 }
 
 } // namespace Vostrelin

@@ -10,9 +10,9 @@ class Animator;
 
 namespace Vostrelin {
 
-/// Pedestrians, scattered round the node, who each wander about a home spot. They never touch the pig. Out of the
-/// camera's view a walker walks the same way, drawing the same random numbers, but neither finds the ground nor swings
-/// its legs.
+/// Pedestrians, scattered over a stretch of the map, who each wander about a home spot. They never touch the pig. Out
+/// of the camera's view a walker walks the same way, drawing the same random numbers, but neither finds the ground nor
+/// swings its legs.
 class CrowdManager final : public Component {
 public:
     /// Places every pedestrian of the pool anew, and sets each wandering about its new home.
@@ -38,8 +38,9 @@ private:
     void UpdateNPC(CrowdAgent& agent);
     void SetNPCMode(CrowdAgent& agent, Vector3 home);
     Vector3 PickNPCWaypoint(Vector3 home);
-    /// The height of the ground below, within 50 either way; the point's own over none.
+    /// The height of the ground below, within 50 either way; `fallbackGroundY` over none.
     float GetGroundY(Vector3 worldPos) const;
+    std::optional<float> FindGroundY(Vector3 worldPos) const;
     /// A step of the way onto the ground just below.
     void SnapToGround(Node& walker) const;
     /// Turns the walker a step toward the spot; right on it, not at all.
@@ -47,13 +48,16 @@ private:
 
     std::vector<Template> crowdTemplates;
     int npcCount = 30;
-    float mapSizeX = 50; ///< Half the width.
+    Ref<Node> scatterCenter; ///< Its x and z centre the scatter; without it, the world's origin does.
+    float mapSizeX = 50;     ///< Half the width.
     float mapSizeZ = 150;
     float npcWalkSpeed = 1.5f;
     float npcWanderRadius = 8;
     float npcIdleChance = 0.3f;
     Range<float> npcIdleDuration{2, 5};
     LayerMask groundLayer = LayerMask::All();
+    /// Where the pedestrians stand without ground below them, and the height round which their ground is looked for.
+    float fallbackGroundY = 0;
 
     std::vector<CrowdAgent> npcAgents;
     float _nextGroundCheck = 0;
