@@ -1,8 +1,6 @@
 #include "game/ads/AdService.h"
 
-#include "engine/async/Waits.h"
 #include "engine/core/Crypto.h"
-#include "engine/core/Format.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
 #include "game/ads/AdEvents.h"
@@ -18,6 +16,7 @@
 #include "game/common/LoadingSequence.h"
 #include "game/common/SnoutlyLogger.h"
 #include "game/common/ads/AdInProgressMarker.h"
+#include "game/common/ads/AppKiller.h"
 #include "game/device/consent/terms/AcceptTermsConsentAgent.h"
 #include "game/device/quality/QualityTunerService.h"
 #include "game/economy/CurrencyService.h"
@@ -66,10 +65,6 @@ Task<> AdService::PostInitialize(CancellationToken) {
         ads->Hidden.Subscribe(this, [this] { _qualityTuner->MarkFullscreenAdClosed(); });
         ads->DisplayFailed.Subscribe(this, [this] { _qualityTuner->MarkFullscreenAdClosed(); });
     }
-    // After the marker has recorded the reward, so that the next launch grants it.
-    _sdk.Rewarded().RewardInBackground.Subscribe(this, [this] {
-        if (std::exchange(KillAppOnNextReward, false)) killApp();
-    });
     return {};
 }
 
@@ -122,14 +117,18 @@ void AdService::OnMediationSdkInitialized(const Sdk::AdSdkConfiguration& configu
 }
 
 void AdService::LogMediatedNetworks() const {
-    const std::vector<Sdk::MediatedNetwork> networks = _sdk.Networks();
-    if (networks.empty()) return SnoutlyLogger::LogError("No mediated networks found. Ads will return NoFill.");
-    std::string text = fmt::format("Mediated networks ({}, {} initialized):", networks.size(),
-                                   std::ranges::count_if(networks, &Sdk::MediatedNetwork::initialized));
-    for (const Sdk::MediatedNetwork& network : networks)
-        text += fmt::format("\n  • {} (adapter={}, status={})", network.name, network.adapterVersion,
-                            network.initialized ? "InitializedSuccess" : "NotInitialized");
-    SnoutlyLogger::Log(text);
+    try {
+        const std::vector<Sdk::MediatedNetwork> networks = _sdk.Networks();
+        if (networks.empty()) return SnoutlyLogger::LogError("No mediated networks found. Ads will return NoFill.");
+        std::string text = fmt::format("Mediated networks ({}, {} initialized):", networks.size(),
+                                       std::ranges::count_if(networks, &Sdk::MediatedNetwork::initialized));
+        for (const Sdk::MediatedNetwork& network : networks)
+            text += fmt::format("\n  • {} (adapter={}, status={})", network.name, network.adapterVersion,
+                                network.initialized ? "InitializedSuccess" : "NotInitialized");
+        SnoutlyLogger::Log(text);
+    } catch (const std::exception& error) {
+        SnoutlyLogger::LogWarning(std::string("Could not query mediated networks: ") + error.what());
+    }
 }
 
 AdPersonalizationService* AdService::ResolvePersonalization() const {
@@ -139,13 +138,15 @@ AdPersonalizationService* AdService::ResolvePersonalization() const {
 }
 
 void AdService::TryKillAppDuringAd(const char* what) {
-    if (std::exchange(KillAppDuringNextAd, false)) KillAppAfter(KillAppDuringAdDelayMs, what).Forget();
+    if (std::exchange(KillAppDuringNextAd, false)) AppKiller::KillAfter(KillAppDuringAdDelayMs, what);
 }
 
-Task<> AdService::KillAppAfter(int delayMs, std::string what) {
-    SnoutlyLogger::LogWarning(Format("Cheat: killing the app {0} ms into {1}.", delayMs, what));
-    co_await DelayRealtime(delayMs / 1000.0);
-    killApp();
+bool AdService::KillAppOnNextReward() const {
+    return _marker.KillOnNextReward;
+}
+
+void AdService::SetKillAppOnNextReward(bool on) {
+    _marker.KillOnNextReward = on;
 }
 
 std::string AdService::MediationReport() const {

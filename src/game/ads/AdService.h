@@ -7,8 +7,6 @@
 #include "game/ui/popups/PopupHandle.h"
 #include "sdk/ads/IAdSdk.h"
 
-#include <cstdlib>
-
 namespace Vostrelin {
 
 class AcceptTermsConsentAgent;
@@ -79,9 +77,8 @@ public:
     /// would, also when its display then fails.
     bool KillAppDuringNextAd = false;
     /// One shot: the app ends, unsaved, as soon as the next rewarded video's reward is recorded for the next launch.
-    bool KillAppOnNextReward = false;
-    /// How the two switches above end the app.
-    std::function<void()> killApp = [] { std::_Exit(1); };
+    bool KillAppOnNextReward() const;
+    void SetKillAppOnNextReward(bool on);
     /// What the ad service holds: its state, its networks, the consent and each ad unit.
     std::string MediationReport() const;
 
@@ -91,7 +88,6 @@ private:
 
     /// The developer switch's one shot, as an ad is about to show.
     void TryKillAppDuringAd(const char* what);
-    Task<> KillAppAfter(int delayMs, std::string what);
     /// Null, with a warning, when the game runs without ad-pressure rules.
     AdPersonalizationService* ResolvePersonalization() const;
     bool SpendSkipit(const std::function<void()>& earn);

@@ -9,7 +9,9 @@ void AdUnitEntry::Describe(Fields& f) {
 }
 
 void AdServiceSettings::Describe(Fields& f) {
+    f("MediationSdkKey", MediationSdkKey);
     f("AdUnits", AdUnits);
+    f("TestDeviceAdvertisingIds", TestDeviceAdvertisingIds);
 }
 
 std::string AdServiceSettings::GetAdUnitId(AdType type) const {

@@ -18,7 +18,11 @@ struct AdUnitEntry {
 struct AdServiceSettings {
     static constexpr char MissingAdUnitId[] = "empty-ad-unit-id";
 
+    /// The account's key with the service; the SDK of this build needs none.
+    std::string MediationSdkKey;
     std::vector<AdUnitEntry> AdUnits;
+    /// Devices that the service serves test ads to.
+    std::vector<std::string> TestDeviceAdvertisingIds;
 
     /// `MissingAdUnitId`, and an error in the log, when there is none.
     std::string GetAdUnitId(AdType type) const;

@@ -17,6 +17,7 @@
 #include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/common/GameEvents.h"
 #include "game/common/ads/AdInProgressMarker.h"
+#include "game/common/ads/AppKiller.h"
 #include "game/device/time/TimeService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
@@ -209,7 +210,8 @@ TEST_F(AdsTest, TheKillSwitchIsSpentAsTheVideoIsAskedForEvenWhenItsDisplayFails)
     Start();
     AdService& ads = Get<AdService>();
     int kills = 0;
-    ads.killApp = [&] { ++kills; };
+    const auto exitProcess = std::exchange(AppKiller::exitProcess, [&] { ++kills; });
+    const ScopeExit restore([&] { AppKiller::exitProcess = exitProcess; });
     Game().WaitUntil([&] { return ads.CanShowRv(); }, "a video", 10);
     Get<Sdk::LocalAdSdk>().Rewarded().fault = Sdk::AdFault::DisplayFails;
     ads.KillAppDuringNextAd = true;
@@ -221,6 +223,33 @@ TEST_F(AdsTest, TheKillSwitchIsSpentAsTheVideoIsAskedForEvenWhenItsDisplayFails)
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(GameLog().Count("Ad display failed."), 1);
     Get<Sdk::LocalAdSdk>().Rewarded().fault = Sdk::AdFault::None;
+}
+
+// The kill waits for a video's reward to be on file: a reward heard with no video on screen, or during a break,
+// leaves the switch on.
+TEST_F(AdsTest, TheKillAtTheNextRewardComesOnlyOnceAVideosRewardIsOnFile) {
+    Start();
+    AdInProgressMarker& marker = Get<AdInProgressMarker>();
+    std::vector<bool> rewardedOnFile;
+    const auto exitProcess = std::exchange(AppKiller::exitProcess, [&] {
+        const Json record = ParseJson(Files::Read(Files::DataPath(AdInProgressMarker::FileName)).value_or("null"));
+        rewardedOnFile.push_back(record.value("rewarded", false));
+    });
+    const ScopeExit restore([&] { AppKiller::exitProcess = exitProcess; });
+    Get<AdService>().SetKillAppOnNextReward(true);
+    marker.MarkRewarded();
+    marker.Begin(AdInProgressMarker::FormatInterstitial, "break");
+    marker.MarkRewarded();
+    marker.End();
+    EXPECT_TRUE(rewardedOnFile.empty());
+    EXPECT_TRUE(Get<AdService>().KillAppOnNextReward());
+
+    marker.Begin(AdInProgressMarker::FormatRewarded, "Test");
+    marker.MarkRewarded();
+    marker.MarkRewarded();
+    marker.End();
+    EXPECT_EQ(rewardedOnFile, std::vector{true}) << "once, after the write";
+    EXPECT_FALSE(Get<AdService>().KillAppOnNextReward());
 }
 
 TEST_F(AdsTest, ARewardEarnedBeforeAKillIsRestoredOnce) {

@@ -3,7 +3,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/backend/PlayFabSession.h"
-#include "game/backend/account/DeleteAccountPopupController.h"
+#include "game/backend/account/DeleteAccountPopupView.h"
 #include "game/backend/promo/PromoCodeEnterPopupView.h"
 #include "game/backend/promo/PromoCodeInput.h"
 #include "game/backend/promo/PromoCodesService.h"
@@ -37,6 +37,7 @@ protected:
         EXPECT_TRUE(Game().IsVisible("EmailHint"));
         Tap("EmailInput");
         Game().Type(".org");
+        EXPECT_FALSE(Game().IsVisible("EmailHint")) << "an edit puts the hint away";
         Tap("ConfirmButton");
     }
     double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
@@ -189,6 +190,24 @@ TEST_F(AccountTest, ThePromoCodeTakesTheSettingsPlaceUntilItCloses) {
     EXPECT_TRUE(Game().CanTap("WorldMapButton"));
 }
 
+// Cancel goes back to the settings; the close button leaves the player in the lobby. Neither deletes a thing.
+TEST_F(AccountTest, TheDeletionsCancelReturnsToTheSettingsAndItsCloseButtonDoesNot) {
+    BootToLobby();
+    const std::string userId = Get<UserService>().UserId();
+    OpenFromSettings("DeleteAccountButton");
+    Tap("CancelButton");
+    Game().WaitFor("\"SETTINGS\"");
+    Game().Wait(0.5);
+    EXPECT_FALSE(Game().IsVisible("EmailInput"));
+    Tap("DeleteAccountButton");
+    Tap("CloseButton");
+    Game().Wait(1);
+    EXPECT_FALSE(Game().IsVisible("EmailInput"));
+    EXPECT_FALSE(Game().IsVisible("\"SETTINGS\""));
+    EXPECT_EQ(Get<UserService>().UserId(), userId);
+    EXPECT_TRUE(JournalEvents("account_deletion_request").empty());
+}
+
 TEST_F(AccountTest, DeletingTheAccountRemovesTheServersCopy) {
     options.remoteConfig["promo_codes"]["transport"] = " Function ";
     BootToLobby();
@@ -224,9 +243,9 @@ TEST(AccountInput, CodesAreCleanedAndAddressesChecked) {
     for (const char* other : {"oinkoink", "abc-defg-hi", "abc-defg-hij1", "-abcdefghij"})
         EXPECT_FALSE(PromoCodeInput::LooksLikeCoupon(other)) << other;
     for (const char* good : {"a.b-c@x-y.co.uk", "свин_1@ферма.рф"})
-        EXPECT_TRUE(DeleteAccountPopupController::ValidateEmail(good)) << good;
+        EXPECT_TRUE(DeleteAccountPopupView::ValidateEmail(good)) << good;
     for (const char* bad : {"", " a@b.cc", "a@b.c", "a@b..cc", "@b.cc", "a@b@c.dd", "ab.cc"})
-        EXPECT_FALSE(DeleteAccountPopupController::ValidateEmail(bad)) << bad;
+        EXPECT_FALSE(DeleteAccountPopupView::ValidateEmail(bad)) << bad;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "game/backend/PlayFabEnvelope.h"
 #include "game/backend/PlayFabRestHttp.h"
 #include "game/backend/PlayFabSession.h"
+#include "game/backend/cloud/PlayFabCloudSaveBackend.h"
 #include "game/device/user/UserService.h"
 #include "tests/support/ServerTest.h"
 
@@ -117,6 +118,33 @@ TEST_F(BackendSessionTest, CallsMadeTogetherShareOneLoginAndARefusedLoginSendsNo
     EXPECT_EQ(logins, 2);
     EXPECT_TRUE(session.TakeLoginUserData().contains("UserData"));
     EXPECT_TRUE(session.TakeLoginUserData().is_null()) << "a login's user data is handed out once";
+}
+
+// The entries that a login brings answer the cloud save's first pull after it; any other pull, and one that asks only
+// for what changed since a version, goes to the server.
+TEST_F(BackendSessionTest, TheCloudSavesFirstPullAfterALoginIsTheLoginsOwnAnswer) {
+    PlayFabCloudSaveBackend backend(session);
+    const CloudPushResult pushed = Await(backend.PushAsync({{"Currency", R"({"coins":5})"}}, {}));
+    ASSERT_EQ(pushed.Status, Status::Ok);
+    EXPECT_EQ(session.TakeLoginUserData()["UserData"], Json::object()) << "the push's login came before the write";
+    server.SetFault({.kind = Server::Fault::Kind::Down, .pathPrefix = "/Client/GetUserData"});
+
+    session.Reset();
+    const CloudPullResult fromLogin = Await(backend.PullAsync({"Currency"}, std::nullopt, {}));
+    EXPECT_EQ(fromLogin.Status, Status::Ok);
+    EXPECT_EQ(fromLogin.Values, UserDataValues({{"Currency", R"({"coins":5})"}}));
+    EXPECT_EQ(fromLogin.DataVersion, pushed.DataVersion);
+    const CloudPullResult asked = Await(backend.PullAsync({"Currency"}, std::nullopt, {}));
+    EXPECT_NE(asked.Status, Status::Ok) << "the login's answer is taken once";
+    EXPECT_EQ(asked.DataVersion, -1);
+
+    session.Reset();
+    EXPECT_NE(Await(backend.PullAsync({"Currency"}, pushed.DataVersion, {})).Status, Status::Ok)
+        << "a pull since a version never takes the login's answer";
+    server.SetFault({});
+    const CloudPullResult unchanged = Await(backend.PullAsync({"Currency"}, pushed.DataVersion, {}));
+    EXPECT_EQ(unchanged.Status, Status::Ok);
+    EXPECT_TRUE(unchanged.Values.empty()) << "nothing changed since that version";
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/chests/BuffService.h"
+#include "game/common/ads/AppKiller.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/config/BundlesConfig.h"
 #include "game/device/time/TimeCheatStateController.h"
@@ -933,17 +934,18 @@ TEST_F(DevPanelTest, TheKillSwitchesEndTheAppOnceAtTheRewardOrFiveSecondsIntoThe
     BootToLobby();
     AdService& ads = Get<AdService>();
     int kills = 0;
-    ads.killApp = [&] { ++kills; };
+    const auto exitProcess = std::exchange(AppKiller::exitProcess, [&] { ++kills; });
+    const ScopeExit restore([&] { AppKiller::exitProcess = exitProcess; });
     std::vector<RVPlacement> shown;
     ads.RVShown.Subscribe(this, [&](bool, RVPlacement placement) { shown.push_back(placement); });
     Game().TapAt({0.97f, 0.11f});
     Game().TapPanelRow("Ads");
 
     Game().TapPanelRow("Kill App On Next RV Reward (restore test)");
-    EXPECT_TRUE(ads.KillAppOnNextReward);
+    EXPECT_TRUE(ads.KillAppOnNextReward());
     Game().TapPanelRow("Show Rewarded Video");
     Game().WaitUntil([&] { return kills == 1; }, "the end at the reward", 10);
-    EXPECT_FALSE(ads.KillAppOnNextReward) << "one shot";
+    EXPECT_FALSE(ads.KillAppOnNextReward()) << "one shot";
     Game().WaitUntil([&] { return Scene::Current().FindAll<Sdk::HouseAdCard>().empty() && ads.IsRVAvailable(); },
                      "the next video", 10);
     EXPECT_EQ(shown, std::vector{RVPlacement::Cheats}) << "the panel's videos go under their own placement";

@@ -1,16 +1,10 @@
 #include "game/backend/account/DeleteAccountCompletePopupController.h"
 
-#include "game/ui/popups/PopupView.h"
+#include "game/backend/account/DeleteAccountCompletePopupView.h"
 
 namespace Vostrelin {
 
 REGISTER_COMPONENT(DeleteAccountCompletePopupController);
-
-void DeleteAccountCompletePopupController::Describe(Fields& f) {
-    PopupController::Describe(f);
-    f("_confirmedMessage", _confirmedMessage);
-    f("_unconfirmedMessage", _unconfirmedMessage);
-}
 
 Task<> DeleteAccountCompletePopupController::OnShow(CancellationToken) {
     GetView<PopupView>().SetCloseEnabled(false);
@@ -18,8 +12,7 @@ Task<> DeleteAccountCompletePopupController::OnShow(CancellationToken) {
 }
 
 void DeleteAccountCompletePopupController::Setup(bool serverConfirmed) {
-    _confirmedMessage->SetActive(serverConfirmed);
-    _unconfirmedMessage->SetActive(!serverConfirmed);
+    GetView<DeleteAccountCompletePopupView>().ShowServerConfirmed(serverConfirmed);
 }
 
 } // namespace Vostrelin

@@ -8,13 +8,9 @@ namespace Vostrelin {
 class DeleteAccountCompletePopupController final : public PopupController {
 public:
     void Setup(bool serverConfirmed);
-    void Describe(Fields& f) override;
 
 private:
     Task<> OnShow(CancellationToken ct) override;
-
-    Ref<Node> _confirmedMessage;
-    Ref<Node> _unconfirmedMessage;
 };
 
 } // namespace Vostrelin

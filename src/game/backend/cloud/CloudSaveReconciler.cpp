@@ -9,9 +9,9 @@ CloudSaveHash HashOf(const std::optional<std::string>& text) {
 }
 
 CloudSaveDecision Decide(CloudSaveMode mode, const CloudSaveHash& local, const CloudSaveHash& server,
-                         const CloudSaveHash& lastSynced, bool serverIsOlder) {
+                         const CloudSaveHash& lastSyncedHash, bool serverIsOlder) {
     if (local == server) return local ? CloudSaveDecision::InSync : CloudSaveDecision::Nothing;
-    if (mode == CloudSaveMode::PlayFab && server && (!local || (server != lastSynced && !serverIsOlder)))
+    if (mode == CloudSaveMode::PlayFab && server && (!local || (server != lastSyncedHash && !serverIsOlder)))
         return CloudSaveDecision::TakeServer;
     return local ? CloudSaveDecision::PushLocal : CloudSaveDecision::Nothing;
 }
@@ -20,12 +20,12 @@ bool IsOlder(int64_t serverVersion, int64_t seenVersion) {
     return serverVersion >= 0 && seenVersion >= 0 && serverVersion < seenVersion;
 }
 
-bool IsDirty(const CloudSaveHash& local, const CloudSaveHash& lastSynced) {
-    return local && local != lastSynced;
+bool IsDirty(const CloudSaveHash& local, const CloudSaveHash& lastSyncedHash) {
+    return local && local != lastSyncedHash;
 }
 
-bool IsMirrorMismatch(const CloudSaveHash& local, const CloudSaveHash& server, const CloudSaveHash& lastSynced) {
-    return local && server && local == lastSynced && server != lastSynced;
+bool IsMirrorMismatch(const CloudSaveHash& local, const CloudSaveHash& server, const CloudSaveHash& lastSyncedHash) {
+    return local && server && local == lastSyncedHash && server != lastSyncedHash;
 }
 
 } // namespace Vostrelin::CloudSaveReconciler

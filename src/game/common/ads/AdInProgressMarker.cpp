@@ -5,6 +5,7 @@
 #include "engine/core/Strings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "game/common/ads/AppKiller.h"
 #include "game/common/ads/LaunchId.h"
 
 #include <unistd.h>
@@ -76,6 +77,7 @@ void AdInProgressMarker::MarkRewarded() {
     _current->Rewarded = true;
     _current->RewardedUtcMs = DateTime::UtcNow().ToUnixMilliseconds();
     Write();
+    if (std::exchange(KillOnNextReward, false)) AppKiller::KillNow("the rewarded video's reward");
 }
 
 void AdInProgressMarker::ForgetRestored() {

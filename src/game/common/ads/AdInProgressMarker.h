@@ -41,6 +41,9 @@ public:
     void MarkRewarded();
     void End();
 
+    /// For developers, one shot: the next video marked rewarded ends the app as soon as the file records it.
+    bool KillOnNextReward = false;
+
 private:
     void Write() const;
     void RemoveFile() const;

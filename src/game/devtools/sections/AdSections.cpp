@@ -63,9 +63,9 @@ DebugSection& AdDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
         });
     section.AddToggle(
         "Kill App On Next RV Reward (restore test)",
-        [cheats] { return cheats && cheats->Ads() && cheats->Ads()->KillAppOnNextReward; },
+        [cheats] { return cheats && cheats->Ads() && cheats->Ads()->KillAppOnNextReward(); },
         [cheats](bool on) {
-            if (AdsReady(cheats)) cheats->Ads()->KillAppOnNextReward = on;
+            if (AdsReady(cheats)) cheats->Ads()->SetKillAppOnNextReward(on);
         });
     section.AddToggle(
         "Force Interstitial (ignore cooldowns)",

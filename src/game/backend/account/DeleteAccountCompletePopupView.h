@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/ui/popups/PopupView.h"
+
+namespace Vostrelin {
+
+/// Says that the account is gone, and whether the server confirmed it.
+class DeleteAccountCompletePopupView final : public PopupView {
+public:
+    void ShowServerConfirmed(bool serverConfirmed);
+
+    void Describe(Fields& f) override;
+
+private:
+    Ref<Node> _confirmedMessage;
+    Ref<Node> _unconfirmedMessage;
+};
+
+} // namespace Vostrelin
