@@ -1,3 +1,4 @@
+#include "game/backend/promo/PromoAnalytics.h"
 #include "game/backend/promo/PromoOutcomeMapper.h"
 #include "game/backend/promo/PromoPendingQueue.h"
 #include "game/backend/promo/PromoRewardRules.h"
@@ -187,6 +188,11 @@ TEST(PromoPendingQueue, EachRewardLeavesTheRecordBeforeItIsGrantedAndARedemption
     EXPECT_EQ(queue.DeliverAsync(gate, grant, [&] { ++saves; }, skipped, {}).Result().Granted, 0);
     EXPECT_TRUE(record.Pending.empty());
     EXPECT_TRUE(seen.empty());
+}
+
+TEST(PromoAnalytics, ABoxFromACodeComesFromItsCampaignAndKind) {
+    const SwagBoxOrigin origin = PromoAnalytics::BoxOrigin({.Id = "r-1", .Campaign = "spring", .Kind = "coupon"});
+    EXPECT_EQ(std::tuple(origin.Source, origin.Campaign, origin.Kind), std::tuple("promo_code", "spring", "coupon"));
 }
 
 TEST(PromoCodeMessages, EachResultHasItsText) {

@@ -43,8 +43,7 @@ Task<> PromoCodesService::GrantAsync(RewardPtr reward, PromoPendingRedemption re
     // Worked out first, since the grant changes what a formula comes to.
     const AnalyticsParams params =
         PromoAnalytics::Granted(redemption, *reward, PromoAnalytics::StatusGranted, *_rewardResolver);
-    if (auto* box = dynamic_cast<SwagBoxReward*>(reward.get()))
-        box->Origin = SwagBoxOrigin(CurrencySource::PromoCode, redemption.Campaign, redemption.Kind);
+    if (auto* box = dynamic_cast<SwagBoxReward*>(reward.get())) box->Origin = PromoAnalytics::BoxOrigin(redemption);
     co_await _rewards->AcquireReward(reward, ct, CurrencySource::PromoCode);
     _analytics.TrySendEvent("promo_reward_granted", params);
 }
