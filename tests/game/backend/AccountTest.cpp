@@ -73,6 +73,8 @@ TEST_F(AccountTest, ATypedCodePaysOnceAlsoAcrossARestart) {
 
     Game().KillAndRestart();
     Game().WaitForState("LobbyState");
+    // Killed while its last reward was shown, the redemption is still on record, emptied; the lobby clears it.
+    Game().WaitUntil([&] { return !Get<PromoCodesService>().HasPending(); }, "the emptied redemption to go");
     EXPECT_EQ(Await(Get<PromoCodesService>().RedeemAsync("OINK")).Display, PromoRedeemResult::AlreadyUsed);
     EXPECT_FALSE(Get<PromoCodesService>().HasPending());
     EXPECT_EQ(Rubies(), before + 25);

@@ -1,3 +1,4 @@
+#include "game/backend/promo/PromoAnalytics.h"
 #include "game/backend/promo/PromoOutcomeMapper.h"
 #include "game/backend/promo/PromoPendingQueue.h"
 #include "game/backend/promo/PromoRewardRules.h"
@@ -142,6 +143,56 @@ TEST(PromoPendingQueue, ARedemptionIsQueuedOnceEverAndOnlyWithAnId) {
     record.Pending.clear();
     EXPECT_FALSE(queue.HasPending());
     EXPECT_FALSE(queue.Enqueue("r-1", "spring", {Rubies}, "public")) << "delivered, still granted";
+}
+
+TEST(PromoPendingQueue, EachRewardLeavesTheRecordBeforeItIsGrantedAndARedemptionOnlyOnceItHasNoneLeft) {
+    PromoCodesData record;
+    record.Pending = {{.Id = "r-1", .Campaign = "spring", .Rewards = {Rubies, OwnedSkin, "{not a reward"}},
+                      {.Id = "r-2", .Campaign = "summer", .Rewards = {Rubies}}};
+    PromoPendingQueue queue(record);
+    const Collection gate;
+    int saves = 0;
+    std::vector<std::string> seen;
+    const auto grant = [&](RewardPtr, PromoPendingRedemption redemption, CancellationToken) -> Task<> {
+        seen.push_back(fmt::format("grant {} with {} left, {} pending, {} saves", redemption.Id,
+                                   redemption.Rewards.size(), record.Pending.size(), saves));
+        co_return;
+    };
+    const auto skipped = [&](const PromoPendingRedemption& redemption, const std::string& text,
+                             PromoRewardDecision decision) {
+        seen.push_back(fmt::format("skip {} {} {}", redemption.Id, text, static_cast<int>(decision)));
+    };
+    const Task<PromoDeliveryReport> delivery = queue.DeliverAsync(gate, grant, [&] { ++saves; }, skipped, {});
+    ASSERT_EQ(delivery.Status(), TaskStatus::Succeeded);
+    const PromoDeliveryReport report = delivery.Result();
+    EXPECT_EQ(std::tuple(report.Granted, report.SkippedOwned, report.Invalid), std::tuple(2, 1, 1));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "grant r-1 with 2 left, 2 pending, 1 saves",
+                        fmt::format("skip r-1 {} {}", OwnedSkin, static_cast<int>(PromoRewardDecision::SkipOwned)),
+                        fmt::format("skip r-1 {{not a reward {}", static_cast<int>(PromoRewardDecision::SkipInvalid)),
+                        "grant r-2 with 0 left, 1 pending, 5 saves",
+                    }))
+        << "a redemption stays, empty, through the grant of its last reward";
+    EXPECT_TRUE(record.Pending.empty());
+    EXPECT_EQ(saves, 6);
+
+    record.Pending = {{.Id = "r-3", .Rewards = {Rubies}}};
+    const auto failing = [](RewardPtr, PromoPendingRedemption, CancellationToken) -> Task<> {
+        throw std::runtime_error("the shop is shut");
+        co_return;
+    };
+    EXPECT_EQ(queue.DeliverAsync(gate, failing, [&] { ++saves; }, skipped, {}).Status(), TaskStatus::Failed);
+    ASSERT_EQ(record.Pending.size(), 1u);
+    EXPECT_TRUE(record.Pending.front().Rewards.empty()) << "a failed grant is never paid again";
+    seen.clear();
+    EXPECT_EQ(queue.DeliverAsync(gate, grant, [&] { ++saves; }, skipped, {}).Result().Granted, 0);
+    EXPECT_TRUE(record.Pending.empty());
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(PromoAnalytics, ABoxFromACodeComesFromItsCampaignAndKind) {
+    const SwagBoxOrigin origin = PromoAnalytics::BoxOrigin({.Id = "r-1", .Campaign = "spring", .Kind = "coupon"});
+    EXPECT_EQ(std::tuple(origin.Source, origin.Campaign, origin.Kind), std::tuple("promo_code", "spring", "coupon"));
 }
 
 TEST(PromoCodeMessages, EachResultHasItsText) {

@@ -1,5 +1,7 @@
 #include "game/liveops/piggy/PartsDestroy.h"
 
+#include "engine/render/MeshRenderer.h"
+#include "game/liveops/piggy/TurboMaterialChanger.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Near.h"
 
@@ -82,6 +84,31 @@ TEST_F(PartsDestroyTest, AResetWaitsForTheBreakAndPutsThePiecesBack) {
         EXPECT_TRUE(Piece(name).IsActiveSelf()) << name;
         EXPECT_EQ(Piece(name).LocalScale(), Vector3(100)) << name;
     }
+}
+
+TEST_F(PartsDestroyTest, ATurboPigTakesItsMaterialAndCloakEachTimeItIsSwitchedOn) {
+    constexpr std::string_view Pig =
+        R"({{"name": "Turbo", "TurboMaterialChanger": {{"meshRenderers": ["Body", "Ear"]{}}},
+        "children": [{{"name": "Body", "MeshRenderer": {{"mesh": "quad"}}}}, {{"name": "Ear", "MeshRenderer": {{"mesh": "quad"}}}},
+                     {{"name": "Cloak", "active": false}}]}})";
+    const Ref<Node> turbo =
+        Spawn(fmt::format(Pig, R"(, "newMaterial": {"color": [1, 0, 0, 1]}, "crachedCloak": "Cloak")"));
+    MeshRenderer& body = turbo->Find("Body")->Require<MeshRenderer>();
+    for (const char* name : {"Body", "Ear"})
+        EXPECT_EQ(turbo->Find(name)->Require<MeshRenderer>().material.color, Color(1, 0, 0, 1)) << name;
+    EXPECT_TRUE(turbo->Find("Cloak")->IsActiveSelf());
+
+    body.material = {};
+    turbo->Find("Cloak")->SetActive(false);
+    turbo->SetActive(false);
+    turbo->SetActive(true);
+    EXPECT_EQ(body.material.color, Color(1, 0, 0, 1)) << "again when switched on again";
+    EXPECT_TRUE(turbo->Find("Cloak")->IsActiveSelf());
+
+    const Ref<Node> plain = Spawn(fmt::format(Pig, R"(, "crachedCloak": "Cloak")"));
+    EXPECT_EQ(plain->Find("Body")->Require<MeshRenderer>().material.color, Color(1, 1, 1, 1))
+        << "without a material the pig keeps its look";
+    EXPECT_FALSE(plain->Find("Cloak")->IsActiveSelf());
 }
 
 } // namespace

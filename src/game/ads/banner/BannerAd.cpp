@@ -111,11 +111,12 @@ void BannerAd::Create() {
     _sdk.Banner().LoadFailed.Subscribe(this, [](const Sdk::AdError& error) {
         SnoutlyLogger::LogError("Banner load failed. " + AdEvents::Describe(error));
     });
-    _created = true;
     _sdk.Banner().Create(unit);
     _sdk.Banner().SetExtraParameter("adaptive_banner", "false");
     _sdk.Banner().SetBackgroundColor(BackgroundColor);
+    _created = true;
     SnoutlyLogger::Log("Banner created. AdUnit=" + unit);
+    TryShow();
 }
 
 void BannerAd::OnLoaded(const Sdk::AdInfo& ad) {
@@ -128,7 +129,7 @@ void BannerAd::OnLoaded(const Sdk::AdInfo& ad) {
 }
 
 void BannerAd::TryShow() {
-    if (_visible || !_loadedAd || !_preloaderFinished || !IsWanted()) return;
+    if (_visible || !_created || !_loadedAd || !_preloaderFinished || !IsWanted()) return;
     _sdk.Banner().SetVisible(true);
     _visible = true;
     OnBannerVisibilityChanged.Raise(true);

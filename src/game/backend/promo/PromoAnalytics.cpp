@@ -2,6 +2,7 @@
 
 #include "engine/core/Strings.h"
 #include "game/backend/promo/PromoCodeInput.h"
+#include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/Rewards.h"
 
@@ -58,6 +59,10 @@ AnalyticsParams Granted(const PromoPendingRedemption& redemption, const IReward&
             {"item", description.item},
             {"amount", description.amount.value_or(0)},
             {"status", description.amount ? status : StatusFormulaFailed}};
+}
+
+SwagBoxOrigin BoxOrigin(const PromoPendingRedemption& redemption) {
+    return {CurrencySource::PromoCode, redemption.Campaign, redemption.Kind};
 }
 
 } // namespace Vostrelin::PromoAnalytics

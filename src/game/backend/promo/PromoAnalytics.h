@@ -3,6 +3,7 @@
 #include "game/analytics/AnalyticsParams.h"
 #include "game/backend/promo/PromoCodesData.h"
 #include "game/backend/promo/PromoRedeemOutcome.h"
+#include "game/economy/rewards/SwagTypes.h"
 
 namespace Vostrelin {
 
@@ -26,6 +27,8 @@ std::string KindOf(const std::string& code, const PromoRedeemOutcome& outcome);
 std::string CampaignOf(const std::string& code, const std::string& kind, const PromoRedeemOutcome& outcome);
 AnalyticsParams Granted(const PromoPendingRedemption& redemption, const IReward& reward, std::string_view status,
                         const RewardResolver& resolver);
+/// Where a box granted for the redemption comes from: the promo code's campaign and kind.
+SwagBoxOrigin BoxOrigin(const PromoPendingRedemption& redemption);
 
 } // namespace PromoAnalytics
 } // namespace Vostrelin

@@ -20,13 +20,6 @@ class SwagBoxService;
 
 /// Redeems codes with the backend, keeps their rewards in its record until they can be shown, and deletes the
 /// backend's account.
-/// What one delivery did with the rewards it took from the record.
-struct PromoDeliveryReport {
-    int Granted = 0;
-    int SkippedOwned = 0;
-    int Invalid = 0;
-};
-
 class PromoCodesService final : public RemoteConfigService<PromoCodesRemoteConfig, PromoCodesData>,
                                 public IPromoRewardGate {
 public:

@@ -23,51 +23,27 @@ Task<> PromoCodesService::DeliverPendingWhenIdleAsync() {
 }
 
 Task<PromoDeliveryReport> PromoCodesService::DeliverPendingAsync(CancellationToken ct) {
-    PromoDeliveryReport report;
-    if (_delivering || !HasPending()) co_return report;
+    if (_delivering || !HasPending()) co_return PromoDeliveryReport{};
     _delivering = true;
     const ScopeExit done([this] { _delivering = false; });
-    // By position, reading the length each time: a redemption added meanwhile is delivered in the same walk.
-    for (size_t at = 0; at < Data().Pending.size();) {
-        std::vector<std::string>& texts = Data().Pending[at].Rewards;
-        if (texts.empty()) {
-            Data().Pending.erase(Data().Pending.begin() + static_cast<ptrdiff_t>(at));
-            Save();
-            continue;
-        }
-        const std::string text = texts.front();
-        const RewardPtr reward = PromoPendingQueue::ParseReward(text);
-        const PromoRewardDecision decision = PromoRewardRules::Decide(reward, *this);
-        // The record loses a reward before the player gains it, so that a crash can never pay twice; with its last
-        // reward the redemption goes too, so that a crash during that grant leaves its code used, not pending.
-        texts.erase(texts.begin());
-        const PromoPendingRedemption redemption = Data().Pending[at];
-        if (texts.empty()) Data().Pending.erase(Data().Pending.begin() + static_cast<ptrdiff_t>(at));
-        Save();
-        switch (decision) {
-        case PromoRewardDecision::SkipOwned:
-            ++report.SkippedOwned;
-            OnSkipped(redemption, text, decision);
-            break;
-        case PromoRewardDecision::SkipInvalid:
-            ++report.Invalid;
-            OnSkipped(redemption, text, decision);
-            break;
-        case PromoRewardDecision::Grant:
-            ++report.Granted;
-            co_await GrantAsync(reward, redemption, ct);
-            break;
-        }
-    }
-    co_return report;
+    PromoPendingQueue queue = Queue();
+    co_return co_await queue.DeliverAsync(
+        *this,
+        [this](RewardPtr reward, PromoPendingRedemption redemption, CancellationToken token) {
+            return GrantAsync(std::move(reward), std::move(redemption), token);
+        },
+        [this] { Save(); },
+        [this](const PromoPendingRedemption& redemption, const std::string& rewardJson, PromoRewardDecision decision) {
+            OnSkipped(redemption, rewardJson, decision);
+        },
+        ct);
 }
 
 Task<> PromoCodesService::GrantAsync(RewardPtr reward, PromoPendingRedemption redemption, CancellationToken ct) {
     // Worked out first, since the grant changes what a formula comes to.
     const AnalyticsParams params =
         PromoAnalytics::Granted(redemption, *reward, PromoAnalytics::StatusGranted, *_rewardResolver);
-    if (auto* box = dynamic_cast<SwagBoxReward*>(reward.get()))
-        box->Origin = SwagBoxOrigin(CurrencySource::PromoCode, redemption.Campaign, redemption.Kind);
+    if (auto* box = dynamic_cast<SwagBoxReward*>(reward.get())) box->Origin = PromoAnalytics::BoxOrigin(redemption);
     co_await _rewards->AcquireReward(reward, ct, CurrencySource::PromoCode);
     _analytics.TrySendEvent("promo_reward_granted", params);
 }

@@ -38,4 +38,41 @@ std::vector<RewardPtr> PromoPendingQueue::ParseRewards(const std::vector<std::st
     return rewards;
 }
 
+Task<PromoDeliveryReport> PromoPendingQueue::DeliverAsync(const IPromoRewardGate& gate, Grant grant,
+                                                          std::function<void()> save, OnSkipped onSkipped,
+                                                          CancellationToken ct) {
+    PromoDeliveryReport report;
+    // By position, reading the length each time: a redemption added meanwhile is delivered in the same walk.
+    for (size_t at = 0; at < _record.Pending.size();) {
+        std::vector<std::string>& texts = _record.Pending[at].Rewards;
+        if (texts.empty()) {
+            _record.Pending.erase(_record.Pending.begin() + static_cast<ptrdiff_t>(at));
+            save();
+            continue;
+        }
+        const std::string text = texts.front();
+        const RewardPtr reward = ParseReward(text);
+        const PromoRewardDecision decision = PromoRewardRules::Decide(reward, gate);
+        // The record loses a reward before the player gains it, so that a crash can never pay twice.
+        texts.erase(texts.begin());
+        save();
+        const PromoPendingRedemption redemption = _record.Pending[at];
+        switch (decision) {
+        case PromoRewardDecision::SkipOwned:
+            ++report.SkippedOwned;
+            onSkipped(redemption, text, decision);
+            break;
+        case PromoRewardDecision::SkipInvalid:
+            ++report.Invalid;
+            onSkipped(redemption, text, decision);
+            break;
+        case PromoRewardDecision::Grant:
+            ++report.Granted;
+            co_await grant(reward, redemption, ct);
+            break;
+        }
+    }
+    co_return report;
+}
+
 } // namespace Vostrelin
