@@ -171,12 +171,38 @@ TEST_F(AnalyticsTest, WithoutItsKeyTheAttributionSdkNeverStartsAndHoldsOnlyEight
 TEST_F(AnalyticsTest, ASocialNetworkThatFailsAnImpressionStopsNoOtherVendor) {
     BootToLobby();
     Get<FacebookAdRevenueTracker>().SetSink(
-        [](const std::string&, const Sdk::AdInfo&) { throw std::runtime_error("the network is down"); });
+        [](const FacebookAdRevenueTracker::AdRevenueRecord&) { throw std::runtime_error("the network is down"); });
     for (const double revenue : {0.6, 0.7})
         Get<AdRevenueJournal>().Append(AdRevenueJournal::Format::Interstitial, {.revenue = revenue});
     Game().Wait(0.5);
     EXPECT_EQ(GameLog().Count("[FB] AdRevenue handler threw: the network is down"), 2);
     EXPECT_EQ(JournalEvents("ImpressionLevelAdRevenue", "short_video_events.jsonl").size(), 2u);
+}
+
+TEST_F(AnalyticsTest, PaidImpressionsWaitForTheSocialNetworkInOrderAndOnlyWithRevenue) {
+    BootToLobby();
+    FacebookAdRevenueTracker tracker(Get<AdRevenueJournal>());
+    tracker.Start();
+    tracker.Start();
+    using Format = AdRevenueJournal::Format;
+    auto& journal = Get<AdRevenueJournal>();
+    journal.Append(Format::Rewarded, {.adUnitId = "rv", .networkName = "net", .revenue = 0.5});
+    journal.Append(Format::Interstitial, {.revenue = 0});
+    journal.Append(Format::Banner, {.placement = "bottom", .revenue = 0.7});
+    Game().Wait(0.5);
+    EXPECT_EQ(GameLog().Count("[FB] AdImpression buffered until FB init: format=rewarded revenue=0.5"), 1);
+
+    std::vector<FacebookAdRevenueTracker::AdRevenueRecord> taken;
+    tracker.SetSink([&](const FacebookAdRevenueTracker::AdRevenueRecord& record) { taken.push_back(record); });
+    ASSERT_EQ(taken.size(), 2u) << "listened once, and none without revenue";
+    EXPECT_EQ(std::tuple(taken[0].AdFormat, taken[0].Revenue, taken[0].AdSource, taken[0].AdUnitId),
+              std::tuple("rewarded", 0.5, "net", "rv"));
+    EXPECT_EQ(std::tuple(taken[1].AdFormat, taken[1].Placement, taken[1].AdSource), std::tuple("banner", "bottom", ""));
+
+    tracker.Dispose();
+    journal.Append(Format::Rewarded, {.revenue = 0.9});
+    Game().Wait(0.5);
+    EXPECT_EQ(taken.size(), 2u) << "a disposed tracker hears nothing more";
 }
 
 TEST_F(AnalyticsTest, AnExitDuringAnAdIsReportedOnce) {

@@ -393,6 +393,23 @@ TEST_F(DeviceTest, SupportIsSentTheLogOnceAMinuteAndGetsItsIdFromTheClipboard) {
     EXPECT_EQ(std::distance(begin(stored), end(stored)), 1);
 }
 
+TEST_F(DeviceTest, TheLogIsCutOnlyOnceItIsLongerThanItsLimit) {
+    BootToLobby();
+    const std::filesystem::path path = Files::DataPath("session_log.txt");
+    const auto drain = [] { Application::Current().OnPause.Raise(true); };
+    drain();
+    const size_t before = Files::Read(path).value().size();
+    // "[yyyy-MM-dd HH:mm:ss] " and the line feed around the message.
+    const std::string message(40, 'a');
+    Get<SessionLog>().SetMaxBytes(before + 23 + message.size());
+    Log::Info("{}", message);
+    drain();
+    EXPECT_EQ(Files::Read(path).value().size(), before + 23 + message.size()) << "at the limit, nothing is cut";
+    Log::Info("b");
+    drain();
+    EXPECT_LE(Files::Read(path).value().size(), (before + 23 + message.size()) / 2) << "over it, the newest half stays";
+}
+
 TEST(SessionLog, ReversedEntriesKeepTheirLinesAndBlankLines) {
     EXPECT_EQ(SessionLog::ReverseLogEntries("torn\n[1] a\n[2] b\ntrace\n\n[3] c\ntrace\n\n"),
               "[3] c\ntrace\n\n\n[2] b\ntrace\n\n[1] a");

@@ -683,6 +683,14 @@ TEST_F(SwagPopupsTest, TheInfoBubbleReusesItsRowsAndCardsAndACardForgetsWhatItLa
     EXPECT_EQ(guaranteed(), "GUARANTEED");
     EXPECT_EQ(pictures(), 1);
     EXPECT_EQ(card.GetNode().FindDescendant("Examples")->ChildCount(), 3) << "kept for later";
+
+    const Text& chance = card.GetNode().FindDescendant("Percent")->Require<Text>();
+    card.Bind({SwagRarity::Rare, 12.5f, {}}, true, catalogue);
+    EXPECT_EQ(chance.GetText(), "12.5%") << "a bound card reads its chance";
+    const Tween reveal = card.Reveal();
+    EXPECT_EQ(chance.GetText(), "0%") << "and its reveal counts up from nothing";
+    Game().Wait(1);
+    EXPECT_EQ(chance.GetText(), "12.5%");
 }
 
 // On the lobby's pig the beams move onto the laser mounts of its eyes and the glasses onto its head, where the face

@@ -2,7 +2,7 @@
 
 #include "game/ads/AdService.h"
 #include "game/analytics/SdkKeys.h"
-#include "game/analytics/attribution/FacebookAdRevenueTracker.h"
+#include "game/analytics/attribution/FacebookEventConstants.h"
 #include "game/analytics/attribution/MetaMilestones.h"
 #include "game/common/GameEvents.h"
 #include "game/config/IRemoteConfigProvider.h"
@@ -18,6 +18,8 @@
 
 namespace Vostrelin {
 namespace {
+
+using namespace FacebookEventConstants;
 
 /// No event of the social network is worth a flow of the game: a failure of one is logged as an error and goes no
 /// further. False when it failed.
@@ -42,12 +44,22 @@ void MetaAppEventsRemoteConfig::Describe(Fields& f) {
 }
 
 Task<> FacebookEventsService::PostInitialize(CancellationToken ct) {
+    _revenueTracker.Start();
     StartMilestoneCounters();
     InitFacebookAfterConsent(ct).Forget();
     return {};
 }
 
+void FacebookEventsService::Dispose() {
+    _gameEvents.OnLevelCompleted.Unsubscribe(this);
+    _purchases.OnPurchaseRevenueReported.Unsubscribe(this);
+    // Only then was the level controller looked up: a teardown makes no service.
+    if (_milestoneCountersStarted) _levels->OnFlightCompleted.Unsubscribe(this);
+    _revenueTracker.Dispose();
+}
+
 void FacebookEventsService::StartMilestoneCounters() {
+    if (std::exchange(_milestoneCountersStarted, true)) return;
     Guarded("[FB] Milestone baseline threw: {}", [this] { MetaMilestones::EnsureBaseline(_save.GameData()); });
     _gameEvents.OnLevelCompleted.Subscribe(this, [this] {
         Guarded("[FB] OnCityCompletedForMilestones threw: {}", [this] { OnCityCompletedForMilestones(); });
@@ -58,37 +70,37 @@ void FacebookEventsService::StartMilestoneCounters() {
 
 Task<> FacebookEventsService::InitFacebookAfterConsent(CancellationToken ct) {
     co_await WaitUntil([this] { return _consent.IsConsentAgentsReady() && _adService->IsFullyInitialized(); }, ct);
-    const bool allowed = _consent.IsTrackingAllowed();
-    const bool attAuthorized = co_await _consent.CheckTrackingPermissionAsync(/*fallback=*/true);
+    _consentAllowed = _consent.IsTrackingAllowed();
+    _attAuthorized = co_await _consent.CheckTrackingPermissionAsync(/*fallback=*/true);
     const Outcome<bool> started = co_await _sdk.Initialize(_keys.socialAppId).WithCancellation(ct).Settled();
     started.ThrowIfCancelled();
     if (started.Failed()) co_return Log::Error("[FB] Initialize threw: {}", started.Message());
     if (!started.Value()) co_return Log::Error("[FB] The SDK is not initialised after its init callback.");
-    if (!Guarded("[FB] OnInitComplete threw: {}", [&] { OnInitComplete(allowed, attAuthorized); }))
+    if (!Guarded("[FB] OnInitComplete threw: {}", [this] { OnInitComplete(); }))
         _initialized = false; // nothing more is sent in this run
 }
 
-void FacebookEventsService::OnInitComplete(bool allowed, bool attAuthorized) {
-    _consentAllowed = allowed;
+void FacebookEventsService::OnInitComplete() {
+    const bool allowed = _consentAllowed;
     Guarded("[FB] ApplyConsentFlags threw: {}", [&] {
         _sdk.SetConsent(
-            {.advertiserTracking = attAuthorized,
+            {.advertiserTracking = _attAuthorized,
              .autoLogAppEvents = allowed,
              .advertiserIdCollection = allowed,
              .dataProcessingOptions = allowed ? std::vector<std::string>{} : std::vector<std::string>{"LDU"}});
     });
     if (allowed) {
         _sdk.ActivateApp();
-        Log::Info("[FB] Event sent: fb_mobile_activate_app");
+        Log::Info("[FB] Event sent: {}", Events::ActivatedApp);
     }
     _initialized = true;
     Log::Info("[FB] Initialized. consent={} att={} appId={}", allowed ? "True" : "False",
-              attAuthorized ? "True" : "False", _keys.socialAppId);
+              _attAuthorized ? "True" : "False", _keys.socialAppId);
 
     if (allowed) Guarded("[FB] TrySendCompletedRegistration threw: {}", [this] { SendRegistrationOnce(); });
     BeginReporting();
-    _revenueTracker.SetSink([this](const std::string& format, const Sdk::AdInfo& ad) {
-        Guarded("[FB] OnAdRevenue threw: {}", [&] { OnAdRevenue(format, ad); });
+    _revenueTracker.SetSink([this](const FacebookAdRevenueTracker::AdRevenueRecord& record) {
+        Guarded("[FB] OnAdRevenue threw: {}", [&] { OnAdRevenue(record); });
     });
 }
 
@@ -103,8 +115,8 @@ void FacebookEventsService::BeginReporting() {
     _gameEvents.OnLevelCompleted.Subscribe(this, [this](int level) {
         if (!_initialized || !_consentAllowed) return;
         Guarded("[FB] OnLevelCompleted threw: {}", [&] {
-            _sdk.LogAppEvent("fb_mobile_level_achieved", {}, {{"fb_level", std::to_string(level)}});
-            Log::Info("[FB] Event sent: fb_mobile_level_achieved level={}", level);
+            _sdk.LogAppEvent(Events::AchievedLevel, {}, {{ParameterKeys::Level, std::to_string(level)}});
+            Log::Info("[FB] Event sent: {} level={}", Events::AchievedLevel, level);
         });
     });
     _purchases.OnPurchaseRevenueReported.Subscribe(this, [this](const StorePurchase& purchase) {
@@ -115,10 +127,11 @@ void FacebookEventsService::BeginReporting() {
 
 void FacebookEventsService::SendRegistrationOnce() {
     if (_save.GameData().facebookRegistrationSent) return;
-    _sdk.LogAppEvent("fb_mobile_complete_registration", {}, {{"fb_registration_method", "anonymous"}});
+    _sdk.LogAppEvent(Events::CompletedRegistration, {},
+                     {{ParameterKeys::RegistrationMethod, ParameterValues::RegistrationMethodAnonymous}});
     _save.GameData().facebookRegistrationSent = true;
     _save.SaveGame();
-    Log::Info("[FB] Event sent: fb_mobile_complete_registration");
+    Log::Info("[FB] Event sent: {}", Events::CompletedRegistration);
 }
 
 void FacebookEventsService::OnCityCompletedForMilestones() {
@@ -144,13 +157,15 @@ bool FacebookEventsService::SendDueMilestones() {
     bool sentAny = false;
     const auto send = [&](const std::string& name, int cities, int flights) {
         if (!_milestoneConfig.Enabled) return;
-        _sdk.LogAppEvent(name, {}, {{"fb_level", std::to_string(cities)}, {"total_flights", std::to_string(flights)}});
+        _sdk.LogAppEvent(
+            name, {},
+            {{ParameterKeys::Level, std::to_string(cities)}, {ParameterKeys::TotalFlights, std::to_string(flights)}});
         Log::Info("[FB] Event sent: {} cities={} flights={}", name, cities, flights);
         sentAny = true;
     };
     const int cities = record.metaFurthestCityCompleted;
     for (const int due : MetaMilestones::Due(_milestoneConfig.CityMilestones, record.metaCityMilestoneSent, cities)) {
-        send(fmt::format("city_completed_{}", due), due, record.totalFlights);
+        send(Events::CityCompletedPrefix + std::to_string(due), due, record.totalFlights);
         record.metaCityMilestoneSent = due;
     }
     record.metaCityMilestoneSent = std::max(record.metaCityMilestoneSent, cities);
@@ -158,28 +173,30 @@ bool FacebookEventsService::SendDueMilestones() {
     const int flights = record.totalFlights;
     for (const int due :
          MetaMilestones::Due(_milestoneConfig.FlightMilestones, record.metaFlightMilestoneSent, flights)) {
-        send(fmt::format("flights_{}", due), cities, due);
+        send(Events::FlightsPrefix + std::to_string(due), cities, due);
         record.metaFlightMilestoneSent = due;
     }
     record.metaFlightMilestoneSent = std::max(record.metaFlightMilestoneSent, flights);
     return sentAny;
 }
 
-void FacebookEventsService::OnAdRevenue(const std::string& format, const Sdk::AdInfo& ad) {
+void FacebookEventsService::OnAdRevenue(const FacebookAdRevenueTracker::AdRevenueRecord& record) {
     if (!_initialized || !_consentAllowed)
         return Log::Info("[FB] AdImpression not sent: initialized={} consentAllowed={} format={} revenue={}",
-                         _initialized ? "True" : "False", _consentAllowed ? "True" : "False", format, ad.revenue);
+                         _initialized ? "True" : "False", _consentAllowed ? "True" : "False", record.AdFormat,
+                         record.Revenue);
     if (!_milestoneConfig.AdImpression)
         return Log::Info(
             "[FB] AdImpression not sent: off in remote config (meta_app_events.ad_impression) format={} revenue={}",
-            format, ad.revenue);
-    _sdk.LogAppEvent("AdImpression", static_cast<float>(ad.revenue),
-                     {{"fb_currency", "USD"},
-                      {"ad_format", format},
-                      {"ad_source", ad.networkName},
-                      {"ad_unit_id", ad.adUnitId},
-                      {"placement", ad.placement}});
-    Log::Info("[FB] Event sent: AdImpression format={} revenue={} source={}", format, ad.revenue, ad.networkName);
+            record.AdFormat, record.Revenue);
+    _sdk.LogAppEvent(Events::AdImpression, static_cast<float>(record.Revenue),
+                     {{ParameterKeys::Currency, ParameterValues::DefaultCurrencyUsd},
+                      {ParameterKeys::AdFormat, record.AdFormat},
+                      {ParameterKeys::AdSource, record.AdSource},
+                      {ParameterKeys::AdUnitId, record.AdUnitId},
+                      {ParameterKeys::Placement, record.Placement}});
+    Log::Info("[FB] Event sent: {} format={} revenue={} source={}", Events::AdImpression, record.AdFormat,
+              record.Revenue, record.AdSource);
 }
 
 void FacebookEventsService::OnPurchase(const StorePurchase& purchase) {
@@ -187,9 +204,12 @@ void FacebookEventsService::OnPurchase(const StorePurchase& purchase) {
         Log::Info("[FB] Purchase event with amount=0 for productId='{}' (missing price metadata); sending anyway for "
                   "attribution.",
                   purchase.productId);
-    const std::string currency = purchase.currencyCode.empty() ? "USD" : purchase.currencyCode;
-    _sdk.LogPurchase(purchase.price, currency, {{"fb_content_id", purchase.productId}, {"fb_content_type", "iap"}});
-    Log::Info("[FB] Event sent: fb_mobile_purchase productId='{}' amount={} currency={}", purchase.productId,
+    const std::string currency =
+        purchase.currencyCode.empty() ? ParameterValues::DefaultCurrencyUsd : purchase.currencyCode;
+    _sdk.LogPurchase(purchase.price, currency,
+                     {{ParameterKeys::ContentId, purchase.productId},
+                      {ParameterKeys::ContentType, ParameterValues::ContentTypeIap}});
+    Log::Info("[FB] Event sent: {} productId='{}' amount={} currency={}", Events::Purchased, purchase.productId,
               purchase.price, currency);
 }
 

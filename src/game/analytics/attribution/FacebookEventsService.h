@@ -1,18 +1,17 @@
 #pragma once
 
+#include "game/analytics/attribution/FacebookAdRevenueTracker.h"
 #include "game/common/Game.h"
 #include "game/common/IService.h"
 
 namespace Sdk {
 class ISocialEventsSdk;
-struct AdInfo;
 } // namespace Sdk
 
 namespace Vostrelin {
 
 class AdService;
 class ConsentService;
-class FacebookAdRevenueTracker;
 class GameEvents;
 class IRemoteConfigProvider;
 class LevelController;
@@ -35,7 +34,7 @@ struct MetaAppEventsRemoteConfig {
 /// Tells the social network of a player's milestones and revenue, as far as consent allows. Milestones that are
 /// reached without it wait in the progress record. Not an essential service: its start reads the progress record,
 /// which in the first stage would come before the cloud's copy could replace it.
-class FacebookEventsService final : public IService, public IEssentialService {
+class FacebookEventsService final : public IService, public IEssentialService, public IDisposable {
 public:
     FacebookEventsService(Sdk::ISocialEventsSdk& sdk, const SdkKeys& keys, ConsentService& consent,
                           SaveController& save, PurchaseService& purchases, GameEvents& gameEvents,
@@ -45,6 +44,7 @@ public:
           _revenueTracker(revenueTracker), _adService(adService), _remoteConfig(remoteConfig), _levels(levels) {}
 
     Task<> PostInitialize(CancellationToken ct) override;
+    void Dispose() override;
 
     // For developers
     std::string MilestoneDebugInfo() const;
@@ -54,14 +54,14 @@ private:
     /// From the start of the run, also while the SDK is not ready: what they count is sent when it is.
     void StartMilestoneCounters();
     Task<> InitFacebookAfterConsent(CancellationToken ct);
-    void OnInitComplete(bool allowed, bool attAuthorized);
+    void OnInitComplete();
     void BeginReporting();
     void SendRegistrationOnce();
     void OnCityCompletedForMilestones();
     /// True when any event went out.
     bool TrySendMilestones();
     bool SendDueMilestones();
-    void OnAdRevenue(const std::string& format, const Sdk::AdInfo& ad);
+    void OnAdRevenue(const FacebookAdRevenueTracker::AdRevenueRecord& record);
     void OnPurchase(const StorePurchase& purchase);
 
     Sdk::ISocialEventsSdk& _sdk;
@@ -79,6 +79,10 @@ private:
     bool _initialized = false;
     /// The player allows tracking; events are sent only then.
     bool _consentAllowed = false;
+    /// The platform lets the advertiser track this device.
+    bool _attAuthorized = false;
+    /// The counters listen to cities and flights, once per run.
+    bool _milestoneCountersStarted = false;
 };
 
 } // namespace Vostrelin

@@ -51,8 +51,9 @@ void LogUploadCanvas::Update() {
 
 void LogUploadCanvas::OnRemoteConfigsFetched() {
     try {
-        const auto config =
-            FromJsonText<SessionLogsConfig>(FallbackRemoteConfigProvider::GetJson(RemoteConfigKeys::SessionLogs));
+        const std::string json = FallbackRemoteConfigProvider::GetJson(RemoteConfigKeys::SessionLogs);
+        if (json.empty()) return;
+        const auto config = FromJsonText<SessionLogsConfig>(json);
         if (config.RequiredTapsCount > 0) _requiredTaps = config.RequiredTapsCount;
         if (!config.SessionLogsCanvasEnabled) {
             Log::Info("[LogUpload] Disabled by remote config.");

@@ -44,12 +44,13 @@ std::string LogUploader::BuildPayloadBytes() const {
     uname(&system);
     // A digest tells devices apart without giving their names away.
     const std::string deviceId = Crypto::ToHex(Crypto::Md5(system.nodename));
-    const std::string header = fmt::format(
-        "=== LOG UPLOAD REPORT ===\nTimestamp: {} UTC\nSession Start: {} UTC\nUserId: {}\n"
-        "Build Version: {}\nBuild Number: {}\nDevice: {}\nOS: {} {}\nDeviceId: {}\n"
-        "=========================\n\n",
-        DateTime::UtcNow().ToString(Instant), _sessionStart.ToString(Instant), UserIdOr("unavailable"),
-        Application::Version(), Application::Version(), system.machine, system.sysname, system.release, deviceId);
+    const std::string header =
+        fmt::format("=== LOG UPLOAD REPORT ===\nTimestamp: {} UTC\nSession Start: {} UTC\nUserId: {}\n"
+                    "Build Version: {}\nBuild Number: {}\nDevice: {}\nOS: {} {}\nDeviceId: {}\n"
+                    "=========================\n\n",
+                    DateTime::UtcNow().ToString(Instant), _sessionStart.ToString(Instant), UserIdOr("unavailable"),
+                    Application::Version(), Application::Version(), Application::DeviceModel(), system.sysname,
+                    system.release, deviceId);
     return header + _log.ReadNewestFirst(_maxPayloadBytes - header.size());
 }
 

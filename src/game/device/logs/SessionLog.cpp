@@ -69,7 +69,12 @@ void SessionLog::DrainPendingLogs() {
         Files::Append(_path, entries);
         _fileBytes += entries.size();
         if (_fileBytes < _maxBytes) return;
+        // The running count only says when to look: the file itself says whether it is over the limit.
         const std::string text = Files::Read(_path).value_or("");
+        if (text.size() <= _maxBytes) {
+            _fileBytes = text.size();
+            return;
+        }
         const std::string_view kept = KeptTail(text, _maxBytes / 2);
         Files::Write(_path, kept);
         _fileBytes = kept.size();

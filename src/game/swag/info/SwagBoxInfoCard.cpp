@@ -38,7 +38,7 @@ void SwagBoxInfoCard::Bind(const SwagBoxChance& chance, bool afterAnother, const
         _rarity->SetColor(look->mysteryLabelColor);
     }
     _rarity->SetText(Strings::ToUpper(EnumName(chance.rarity)));
-    _chance->SetText(FormatPercent(0));
+    _chance->SetText(FormatPercent(_percent));
     _or->SetActive(afterAnother);
     _guaranteed->GetNode().SetActive(_percent >= 100);
     // A card that stood for the modifiers goes back to the template's own wording.
@@ -67,6 +67,8 @@ void SwagBoxInfoCard::ShowSkins(const SwagItems& skins) {
 }
 
 Tween SwagBoxInfoCard::Reveal() {
+    // The chance counts up from nothing.
+    _chance->SetText(FormatPercent(0));
     const auto count = [text = _chance, percent = _percent](float value) {
         if (text) text->SetText(FormatPercent(value < percent ? RoundHalfEven(value) : percent));
     };
