@@ -51,6 +51,8 @@ public:
     LevelActors& Actors() const { return _actors; }
     bool IsLoadingLevel() const { return _isLoadingLevel; }
     bool IsLevelReady() const;
+    /// The last flight completed the loaded city; it takes no other completion until the next load.
+    bool IsCurrentLevelFinished() const { return _isCurrentLevelFinished; }
     bool IsTournamentLevel() const { return _loaded.tournament; }
     bool IsMultiplayerLevel() const { return _loaded.multiplayer; }
     bool SinglePlayerMapLoaded() const { return _loaded.IsSinglePlayer(); }
@@ -121,6 +123,8 @@ public:
 
     double LastReward() const { return _last.reward; }
     double LastBonuses() const { return _last.bonuses; }
+    /// Rubies gained between the release and the end of the last flight.
+    double LastRubiesReward() const { return _last.rubies; }
     /// The whole valuation, with the bonuses by source.
     const FlightResult& LastFlight() const { return _last; }
     /// Metres times the dice.

@@ -222,13 +222,19 @@ TEST_F(Levels, TheFinishOpensTheNextCityWithItsGrant) {
     Start();
     SetWallet(777, 4);
     const float income = Income();
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 4);
+    Controller().SnapshotRubiesBalance();
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 9); // rubies picked up on the way
     Controller().CompleteLevelForce(1, false);
+    EXPECT_TRUE(Controller().IsCurrentLevelFinished());
+    EXPECT_EQ(Controller().LastRubiesReward(), 5);
     Controller().CompleteLevel(100, 1, false);
     EXPECT_EQ(std::tuple(completions, results, Controller().TotalFlights()), std::tuple(1, 0, 1));
     EXPECT_EQ(Controller().LastPlainDistance(), 5800u);
     EXPECT_TRUE(Get<FeatureUnlockService>().IsFeatureUnlocked(Feature::CityRevisit));
 
     Load();
+    EXPECT_FALSE(Controller().IsCurrentLevelFinished());
     EXPECT_EQ(Controller().CurrentLevelDisplayName(), "BONES ISLAND");
     EXPECT_EQ(std::tuple(Coins(), IncomeCard()), std::tuple(0, 0));
     EXPECT_FLOAT_EQ(Income(), income);
@@ -336,6 +342,7 @@ TEST_F(Levels, ARaceLeavesThePlayersCityAlone) {
     SetWallet(123, 3);
     Get<MultiplayerMode>().Enter(1, 20, 5, {});
     Load();
+    EXPECT_FALSE(Controller().IsCurrentLevelFinished());
     EXPECT_EQ(Controller().CurrentLevelDisplayName(), "BONES ISLAND");
     EXPECT_EQ(Controller().ProgressIndex(), LevelController::MultiplayerProgressIndex);
 

@@ -71,6 +71,7 @@ Task<std::string> CloudSaveService::PullAtBootAsync(std::set<std::string> earlyR
     auto budget = CancellationSource::Linked({ct});
     budget.CancelAfter(_config.BootWaitSecClamped());
     const auto outcome = co_await _backend.PullAsync(_keys, std::nullopt, budget.Token()).Settled();
+    budget.Cancel(); // ends the budget's timer, which would otherwise run on for the rest of its wait
     ct.ThrowIfCancelled();
     // A pull that failed unexpectedly was not timed: its report keeps no duration.
     if (!outcome.Failed()) _lastBoot.Ms = MillisecondsSince(start);

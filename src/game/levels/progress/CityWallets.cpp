@@ -56,7 +56,7 @@ void CityWallets::Enter(const LevelIdentity& level) {
         EnterCity(level.index, *entry);
     }
     data.resetCardsOnNextEntry = false;
-    ApplyStartBalance(entry);
+    ApplyCityStartBalance(entry);
     data.cityEntryIsSwitch = false;
 }
 
@@ -73,11 +73,11 @@ void CityWallets::EnterCity(int levelIndex, CityEntryAction entry) {
     _economy.SetIncomeBase(incomeBase);
     _upgrades.SetPigLevels(cards);
 
-    if (entry != CityEntryAction::RestoreSave) return;
-    const CitySave& city = *data.FindCitySave(levelIndex);
-    _currency.SetBalance(Currency::Coins, city.coins);
+    const CitySave* city = entry == CityEntryAction::RestoreSave ? data.FindCitySave(levelIndex) : nullptr;
+    if (!city) return;
+    _currency.SetBalance(Currency::Coins, city->coins);
     data.cityStartGrantIndex = data.economyLevelIndex;
-    Log::Info("[CitySave] restored city {}: {:.0f} coins, {} cards.", levelIndex, city.coins, cards.size());
+    Log::Info("[CitySave] restored city {}: {:.0f} coins, {} cards.", levelIndex, city->coins, cards.size());
 }
 
 int CityWallets::IncomeStepOf(const std::vector<PigTrackLevel>& cards) const {
@@ -86,7 +86,7 @@ int CityWallets::IncomeStepOf(const std::vector<PigTrackLevel>& cards) const {
     return card == cards.end() ? 0 : card->level;
 }
 
-void CityWallets::ApplyStartBalance(std::optional<CityEntryAction> entry) {
+void CityWallets::ApplyCityStartBalance(std::optional<CityEntryAction> entry) {
     RazUvorOziz& data = _save.GameData();
     const CityStartBalance balance = CityEntry::StartBalance(data, entry);
     if (balance == CityStartBalance::Untouched) return;

@@ -40,7 +40,7 @@ public:
 private:
     void EnterCity(int levelIndex, CityEntryAction entry);
     int IncomeStepOf(const std::vector<PigTrackLevel>& cards) const;
-    void ApplyStartBalance(std::optional<CityEntryAction> entry);
+    void ApplyCityStartBalance(std::optional<CityEntryAction> entry);
     /// Returns the coins that there were.
     double WipeCoins();
 
