@@ -199,7 +199,8 @@ bool ShopFreeResourceItem::Setup(const ShopItemPtr& info, const RewardList& rewa
     }
     // A tutorial lifts the whole card above its dim, so that the amount beside the button is seen too.
     if (_freeButton)
-        TutorialButton::Bind(*_freeButton, FreeButtonTutorialId(typed->UniqueId), *Services(), Ref<Node>(GetNode()));
+        TutorialButton::Bind(*_freeButton, FreeButtonTutorialId(typed->UniqueId), *Services())
+            .SetOverlayRoot(Ref<Node>(GetNode()));
     _currency->OnCurrencyChanged.Subscribe(this, [this](Currency currency, double, double) {
         if (currency == Currency::Coins) RefreshVisuals();
     });

@@ -16,10 +16,9 @@ void LiftAboveTutorial(Node& node, bool lifted) {
 
 REGISTER_COMPONENT(TutorialButton);
 
-TutorialButton& TutorialButton::Bind(Button& button, std::string buttonId, Container& services, Ref<Node> overlayRoot) {
+TutorialButton& TutorialButton::Bind(Button& button, std::string buttonId, Container& services) {
     auto& bound = button.GetNode().GetOrAdd<TutorialButton>();
     bound._buttonId = std::move(buttonId);
-    if (overlayRoot) bound._overlayRoot = std::move(overlayRoot);
     services.Inject(bound);
     return bound;
 }
@@ -45,8 +44,19 @@ bool TutorialButton::IsUsable() const {
 }
 
 void TutorialButton::SetOverlay(bool active) {
-    _isInTutorial = active;
-    LiftAboveTutorial(_overlayRoot ? *_overlayRoot : GetNode(), active);
+    const bool wasLifted = std::exchange(_isInTutorial, active);
+    Node& root = _overlayRoot ? *_overlayRoot : GetNode();
+    if (active && !wasLifted) {
+        // A root with a canvas of its own keeps it, and only its sorting is lifted.
+        if (!root.Get<Canvas>()) _overlayCanvas = Ref<Canvas>(root.Add<Canvas>());
+        LiftAboveTutorial(root, true);
+    } else if (!active && wasLifted) {
+        if (_overlayCanvas)
+            _overlayCanvas->DestroyImmediate();
+        else
+            LiftAboveTutorial(root, false);
+        _overlayCanvas = nullptr;
+    }
 }
 
 void TutorialButton::OnPressed() {

@@ -4,7 +4,8 @@
 
 namespace Engine {
 class Button;
-}
+class Canvas;
+} // namespace Engine
 
 namespace Vostrelin {
 class TutorialService;
@@ -16,12 +17,16 @@ void LiftAboveTutorial(Node& node, bool lifted);
 /// A template sets `_buttonId`, and may set `_button`, `_rectTransform` (the hand's target) and `_overlayRoot`.
 class TutorialButton final : public Component {
 public:
-    /// For a button whose template gives it no id; a tutorial lifts `overlayRoot`, when given, in place of the button.
-    static TutorialButton& Bind(Button& button, std::string buttonId, Container& services, Ref<Node> overlayRoot = {});
+    /// For a button whose template gives it no id.
+    static TutorialButton& Bind(Button& button, std::string buttonId, Container& services);
 
     const std::string& ButtonId() const { return _buttonId; }
     Node& HandTarget() const { return _rectTransform ? *_rectTransform : GetNode(); }
     bool IsUsable() const;
+    /// A tutorial lifts `root` in place of the button, as the whole card that holds it.
+    void SetOverlayRoot(Ref<Node> root) { _overlayRoot = std::move(root); }
+    /// Lifted, the button draws and takes taps in front of the tutorial's dim, on a canvas of its own that goes
+    /// when it is put back.
     void SetOverlay(bool active);
 
     Event<> Pressed;
@@ -37,6 +42,8 @@ private:
     Ref<Button> _button;
     Ref<Node> _rectTransform;
     Ref<Node> _overlayRoot;
+    /// Present only while lifted.
+    Ref<Canvas> _overlayCanvas;
     Injected<TutorialService> _tutorialService{*this};
     bool _isInTutorial = false;
 };

@@ -102,8 +102,9 @@ private:
     enum class StepEnd { Pressed, Skipped };
     Task<std::optional<StepEnd>> PresentStepAsync(TutorialStepConfig step, Ref<TutorialButton> button, Buttons lit,
                                                   CancellationToken ct);
-    Task<Ref<TutorialButton>> WaitForButtonAsync(std::string buttonId, int maxFrames, bool usableOnly,
-                                                 CancellationToken ct);
+    /// With `activeOnly`, only a usable button is found, and none is found in silence.
+    Task<Ref<TutorialButton>> WaitForButtonAsync(std::string buttonId, int maxFrames, CancellationToken ct,
+                                                 bool activeOnly = false);
     Buttons CollectAlternativeButtons(std::string_view tutorialId, const TutorialStepConfig& step) const;
 
     TutorialSetup& _setup;

@@ -34,13 +34,13 @@ Task<> TutorialService::WaitForButtonRegistrationAsync(std::string buttonId, int
     Log::Warning("[TutorialService] Button '{}' did not register within {} frames.", buttonId, timeoutFrames);
 }
 
-Task<Ref<TutorialButton>> TutorialService::WaitForButtonAsync(std::string buttonId, int maxFrames, bool usableOnly,
-                                                              CancellationToken ct) {
+Task<Ref<TutorialButton>> TutorialService::WaitForButtonAsync(std::string buttonId, int maxFrames, CancellationToken ct,
+                                                              bool activeOnly) {
     for (int frame = 0; frame < maxFrames; ++frame) {
         co_await NextFrame(ct);
-        if (const Ref<TutorialButton> button = FindButton(buttonId, usableOnly)) co_return button;
+        if (const Ref<TutorialButton> button = FindButton(buttonId, activeOnly)) co_return button;
     }
-    if (usableOnly) co_return nullptr;
+    if (activeOnly) co_return nullptr;
 
     std::vector<std::string> ids;
     for (const Ref<TutorialButton>& button : _buttons)
@@ -89,7 +89,7 @@ Task<bool> TutorialService::ExecuteStepAsync(std::string tutorialId, TutorialSte
     Ref<TutorialButton> button;
     if (!step.buttonId.empty()) {
         const int maxFrames = step.waitFramesOverride > 0 ? step.waitFramesOverride : DefaultWaitFrames;
-        button = co_await WaitForButtonAsync(step.buttonId, maxFrames, step.skipIfMissing, ct);
+        button = co_await WaitForButtonAsync(step.buttonId, maxFrames, ct, step.skipIfMissing);
         if (!button && step.skipIfMissing)
             Log::Info("[TutorialService] Step skipped, its button is not shown: {}", label);
         if (!button) co_return step.skipIfMissing;

@@ -196,8 +196,10 @@ TEST_F(ShopTest, ATutorialOnTheFreeCoinsLiftsTheirWholeCard) {
     ASSERT_TRUE(lifted) << "the card stays under the dim";
     EXPECT_TRUE(lifted->overrideSorting);
     EXPECT_EQ(free.Get<Canvas>(), nullptr);
+    target.SetOverlay(true);
+    EXPECT_EQ(card.GetAll<Canvas>().size(), 1u);
     target.SetOverlay(false);
-    EXPECT_FALSE(lifted->overrideSorting);
+    EXPECT_EQ(card.Get<Canvas>(), nullptr) << "the card keeps a canvas of its own";
 }
 
 TEST_F(ShopTest, ClosingTheShopAsThePurchaseFliesLosesNothing) {

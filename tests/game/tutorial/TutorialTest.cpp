@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -443,6 +444,8 @@ TEST_F(Tutorials, AStepLightsOnlyTheUsableAlternativesAndEndsOnAPressOfOne) {
     for (const char* id : {"tamagochi", "shop"})
         ASSERT_TRUE(Service().FindButton(id, true)) << id << " is not on the lobby";
     Service().FindButton("tamagochi")->GetNode().SetActive(false);
+    Node& shop = Service().FindButton("shop")->GetNode();
+    ASSERT_FALSE(shop.Get<Canvas>());
     StepsOf(FirstMapPigCard) = {
         {.buttonId = "pig_card", .alternativeButtonIds = {"", "nowhere", "tamagochi", "shop"}, .text = "Buy it!"}};
     Service().ResetTutorial(FirstMapPigCard);
@@ -452,12 +455,16 @@ TEST_F(Tutorials, AStepLightsOnlyTheUsableAlternativesAndEndsOnAPressOfOne) {
     EXPECT_EQ(GameLog().Count("Alternative button 'tamagochi' is hidden or non-interactable — step runs without it."),
               1);
     EXPECT_EQ(GameLog().Count("Alternative button ''"), 0);
+    // A lit button draws in front of the dim on a canvas of its own, which goes with the step.
+    ASSERT_TRUE(shop.Get<Canvas>());
+    EXPECT_TRUE(shop.Get<Canvas>()->overrideSorting);
 
     const int finished = GameLog().Count("Step finished: #0 'pig_card'");
     Service().FindButton("shop")->Pressed.Raise();
     Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end");
     EXPECT_EQ(GameLog().Count("Step finished: #0 'pig_card'"), finished + 1);
     EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
+    EXPECT_FALSE(shop.Get<Canvas>());
 }
 
 TEST_F(Tutorials, TutorialsAskedTogetherRunOneAtATimeInTheOrderOfAskingEachOnce) {

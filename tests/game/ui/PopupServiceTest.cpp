@@ -6,6 +6,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/ui/popups/ItemPreviewPopupController.h"
+#include "game/ui/popups/SharedPopupDimmer.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace Vostrelin {
@@ -215,6 +216,19 @@ TEST_F(Popups, APopupsBackdropsAreLaidOverEachOtherAndAFadedOneDimsNothing) {
     EXPECT_EQ(log.Count("[SharedPopupDimmer] Under 'NewsPopup'"), 2);
 }
 
+// Each root canvas dims on its own, and the line that tells where counts the backdrops of every canvas.
+TEST_F(Popups, EachRootCanvasHasADimmerOfItsOwn) {
+    const Ref<Node> other = Spawn(R"({"name": "Other", "Canvas": {}, "children": [
+        {"name": "Sheet", "UiRect": {}, "children": [{"use": "ui/backdrop"}]}]})");
+    Await(Service().ShowModalAsync<NewsPopupController>());
+    runtime.RunFrame();
+    const auto dimmers = Scene::Current().FindAll<SharedPopupDimmer>(Search::IncludeInactive);
+    ASSERT_EQ(dimmers.size(), 2u);
+    EXPECT_NE(dimmers[0]->GetNode().IsChildOf(*other), dimmers[1]->GetNode().IsChildOf(*other));
+    EXPECT_TRUE(log.Has("[SharedPopupDimmer] Under 'NewsPopup' in '"));
+    EXPECT_TRUE(log.Has("' (1 background(s), 2 registered)."));
+}
+
 // The back key closes the popup in front as its close button would, and nothing while that button could not be
 // pressed, a lesson runs or the interface is locked.
 TEST_F(Popups, BackClosesThePopupInFrontWhenItsCloseButtonCould) {
@@ -289,8 +303,10 @@ TEST_F(Popups, ModalsCloseNewestFirstAndOnlyOpenOnesCount) {
     EXPECT_TRUE(Service().IsBusy());
     prepared->GetNode().Destroy();
     runtime.RunFrame();
-    EXPECT_FALSE(Service().IsBusy());
+    // Told as it stands; a count forgets it.
     EXPECT_EQ(Service().DescribeBusy(), "modals=[<destroyed>] current=- queue=[] uiLock=False");
+    EXPECT_FALSE(Service().IsBusy());
+    EXPECT_EQ(Service().DescribeBusy(), "modals=[] current=- queue=[] uiLock=False");
 }
 
 TEST_F(Popups, OneThatFailsToCloseGoesAllTheSame) {
@@ -306,7 +322,9 @@ TEST_F(Popups, AMissingTemplateClosesTheHandleAndFreesTheLock) {
     struct UnknownPopupController : PopupController {};
     EXPECT_TRUE(Service().ShowModal<UnknownPopupController>().IsClosed());
     EXPECT_FALSE(IsLocked());
-    EXPECT_TRUE(log.Has("No prefab for") && log.Has("No popup registered for"));
+    EXPECT_TRUE(log.Has("[PopupRegistry] No prefab for 'UnknownPopupController'. Available: ") &&
+                log.Has("LoadingPopupController, ") && log.Has("No popup registered for 'UnknownPopupController'"));
+    EXPECT_FALSE(log.Has("ui/popups/"));
 }
 
 // The preview fills itself as it opens; a template may leave out the icon, the name or the show animation.

@@ -70,9 +70,11 @@ TEST_F(ScreenGate, TakesTapsAgainOnlyWhenTheLastHolderOfItsLockLetsGo) {
     ScreenInputLockerService::Hold first = lockers.AddScreenToLock(*screen);
     ScreenInputLockerService::Hold second = lockers.AddScreenToLock(*screen);
     EXPECT_EQ(first, second);
+    EXPECT_EQ(second->LockerCount(), 2);
     EXPECT_EQ(log.Count("ScreenInputLocker: SlowScreen disabled. _lockerCount 1"), 1);
     TapGo();
     first.reset();
+    EXPECT_EQ(second->LockerCount(), 1);
     EXPECT_TRUE(log.Has("ScreenInputLocker: SlowScreen enabled. _lockerCount 1"));
     TapGo();
     EXPECT_EQ(taps, 0);

@@ -74,7 +74,7 @@ public:
 class OfferShopFreeClaimAfterStep final : public WaitForScheduledPopupAfterStep {
 public:
     Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
-        auto* free = context.services.TryResolve<FreeResourcesService>();
+        auto* free = context.Resolver.TryResolve<FreeResourcesService>();
         if (!free || !free->OfferTutorialFreeClaim(_freeResourceId))
             Log::Warning("[Tutorial] Free claim of '{}' was not offered (already taken or no pool).", _freeResourceId);
         return WaitForScheduledPopupAfterStep::ExecuteAsync(context, ct);
@@ -127,8 +127,8 @@ public:
         if (context.skipped) co_return;
         context.screen.HideOverlayAsync(ct).Forget();
         const auto allowance = AllowPopupThrough<LoadingPopupController>(context.gate);
-        co_await context.screens.WaitForScreenAsync<StateScreen<TState>>(ct);
-        co_await context.popups.WaitUntilClosed<LoadingPopupController>(ct);
+        co_await context.ScreensService.WaitForScreenAsync<StateScreen<TState>>(ct);
+        co_await context.PopupsService.WaitUntilClosed<LoadingPopupController>(ct);
         context.screen.ShowAsync(ct).Forget();
     }
 };

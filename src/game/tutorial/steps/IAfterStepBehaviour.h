@@ -11,13 +11,13 @@ class TutorialService;
 struct TutorialGate;
 
 struct TutorialStepContext {
-    PopupService& popups;
-    ScreenService& screens;
+    PopupService& PopupsService;
+    ScreenService& ScreensService;
     TutorialService& tutorial;
     TutorialScreen& screen;
     TutorialGate& gate;
     /// For the behaviours that reach a feature's service.
-    Container& services;
+    Container& Resolver;
     /// The step ended by its skip button, so the effect of its own button is not coming.
     bool skipped = false;
 };

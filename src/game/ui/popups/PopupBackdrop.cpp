@@ -1,6 +1,7 @@
 #include "game/ui/popups/PopupBackdrop.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "game/common/Collections.h"
 #include "game/ui/popups/PopupController.h"
 #include "game/ui/popups/SharedPopupDimmer.h"
 
@@ -14,8 +15,17 @@ void PopupBackdrop::OnCreate() {
 }
 
 void PopupBackdrop::OnEnable() {
+    AddDistinct(_active, this);
+    Hide();
+    SharedPopupDimmer::EnsureFor(GetNode().Require<Graphic>());
+}
+
+void PopupBackdrop::OnDisable() {
+    std::erase(_active, this);
+}
+
+void PopupBackdrop::Hide() {
     GetNode().Require<Graphic>().hidden = true;
-    SharedPopupDimmer::Enlist(*this);
 }
 
 Color PopupBackdrop::EffectiveColor() const {

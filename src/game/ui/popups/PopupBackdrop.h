@@ -9,13 +9,21 @@ namespace Vostrelin {
 /// the colour of the popup in front, so stacked popups do not darken the screen further.
 class PopupBackdrop : public Component {
 public:
+    /// Every enabled backdrop, of every canvas, in the order they were enabled.
+    static const std::vector<PopupBackdrop*>& Active() { return _active; }
+
     /// The graphic's colour under the popup's own groups.
     Color EffectiveColor() const;
     Node& PopupRoot() const { return *_popupRoot; }
+    /// Keeps the graphic from being drawn; its colour stays for the dimmer.
+    void Hide();
 
 private:
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
+
+    static inline std::vector<PopupBackdrop*> _active;
 
     Ref<Node> _popupRoot;
 };

@@ -52,6 +52,7 @@ Ref<PopupController> PopupService::Prepare(const Request& request) {
 
 Task<PopupHandle> PopupService::ShowModalAsync(Request request) {
     if (request.controllerType == Type::Of<LoadingPopupController>()) {
+        PruneDestroyedModals();
         const auto staysOpen = [](const PopupController& modal) {
             return Is<LoadingPopupController>(modal) && !modal._closing;
         };
@@ -159,11 +160,17 @@ bool PopupService::HasPopupsBut(Matches ignored, bool (*ignoredScheduled)(Type))
            AnyScheduled([&](Type type) { return !ignoredScheduled(type); });
 }
 
+void PopupService::PruneDestroyedModals() const {
+    std::erase_if(_modals, [](const Ref<PopupController>& modal) { return !modal; });
+}
+
 bool PopupService::IsBusy() const {
+    PruneDestroyedModals();
     return HasPopupsBut([](const PopupController&) { return false; }, std::nullopt) || _uiLock.IsLocked();
 }
 
 bool PopupService::IsBusyIgnoringLoadingPopup() const {
+    PruneDestroyedModals();
     return HasPopupsBut(Is<LoadingPopupController>, std::nullopt);
 }
 

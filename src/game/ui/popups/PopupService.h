@@ -110,6 +110,7 @@ public:
     /// As `IsBusy`, but popups of these classes do not count.
     template <class... TControllers>
     bool IsBusyIgnoring() const {
+        PruneDestroyedModals();
         return HasPopupsBut([](const PopupController& c) { return (Is<TControllers>(c) || ...); },
                             [](Type type) { return ((type == Type::Of<TControllers>()) || ...); }) ||
                _uiLock.IsLocked();
@@ -163,6 +164,8 @@ private:
     Task<> WaitForTutorialIdleAsync(std::string controllerName, CancellationToken ct);
     Task<bool> TryClose(Ref<PopupController> modal, std::optional<Type> scheduledType, CancellationToken ct);
     Ref<PopupController> NewestModal(Matches matches) const;
+    /// Forgets the modals destroyed from outside, as with their scene, before they are counted.
+    void PruneDestroyedModals() const;
     PopupHandle HandleOf(Ref<PopupController> modal, Type scheduledType) const;
     bool HasPopupsBut(Matches ignored, std::optional<Type> ignoredScheduled) const;
     bool HasPopupsBut(Matches ignored, bool (*ignoredScheduled)(Type)) const;
@@ -183,7 +186,7 @@ private:
     Lazy<IStateTransitionContext> _stateContext;
 
     /// In the order in which they finished opening. Entries may be destroyed from outside.
-    std::vector<Ref<PopupController>> _modals;
+    mutable std::vector<Ref<PopupController>> _modals;
     std::deque<Request> _queue;
     std::optional<Request> _currentScheduled;
     bool _scheduledRunning = false;

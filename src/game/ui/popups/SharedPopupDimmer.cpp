@@ -20,24 +20,29 @@ bool IsDrawnAbove(const Node& a, const Node& b) {
     return a.Parent() == b.Parent() ? a.SiblingIndex() > b.SiblingIndex() : IsDrawnAbove(a, *b.Parent());
 }
 
+/// The root canvas of a backdrop's graphic; none outside any canvas.
+const Node* RootCanvasOf(Node& node) {
+    const Canvas* canvas = UiRect::Of(node).RootCanvas();
+    return canvas ? &canvas->GetNode() : nullptr;
+}
+
 } // namespace
 
-void SharedPopupDimmer::Enlist(PopupBackdrop& backdrop) {
-    const Canvas* canvas = UiRect::Of(backdrop.GetNode()).RootCanvas();
-    if (!canvas) return;
-    auto* dimmer = canvas->GetNode().GetInChildren<SharedPopupDimmer>(Search::IncludeInactive);
-    if (!dimmer) {
-        const Ref<Node> node = Node::Create("SharedPopupDimmer", canvas->GetNode());
-        node->SetLayer(canvas->GetNode().Layer());
-        auto& image = node->Add<Image>();
-        image.SetRaycastTarget(false);
-        image.SetEnabled(false);
-        node->Add<FullScreenRect>();
-        dimmer = &node->Add<SharedPopupDimmer>();
-        dimmer->_rootCanvas = canvas->GetNode();
-    }
-    std::erase(dimmer->_backdrops, &backdrop);
-    dimmer->_backdrops.emplace_back(backdrop);
+void SharedPopupDimmer::EnsureFor(Graphic& graphic) {
+    const Canvas* canvas = UiRect::Of(graphic.GetNode()).RootCanvas();
+    if (!canvas || canvas->GetNode().GetInChildren<SharedPopupDimmer>(Search::IncludeInactive)) return;
+    const Ref<Node> node = Node::Create("SharedPopupDimmer", canvas->GetNode());
+    node->SetLayer(canvas->GetNode().Layer());
+    node->Add<Image>();
+    node->Add<FullScreenRect>();
+    node->Add<SharedPopupDimmer>()._rootCanvas = canvas->GetNode();
+}
+
+void SharedPopupDimmer::OnCreate() {
+    auto& image = GetNode().Require<Image>();
+    image.SetRaycastTarget(false);
+    image.SetColor(Color::Clear);
+    image.SetEnabled(false);
 }
 
 void SharedPopupDimmer::LateUpdate() {
@@ -52,19 +57,21 @@ void SharedPopupDimmer::LateUpdate() {
     Node& popup = _top.front()->PopupRoot();
     if (std::exchange(_loggedPopup, popup) != &popup)
         SnoutlyLogger::Log(fmt::format("Under '{}' in '{}' ({} background(s), {} registered).", popup.Name(),
-                                       popup.Parent()->Name(), _top.size(), _backdrops.size()));
+                                       popup.Parent()->Name(), _top.size(), PopupBackdrop::Active().size()));
     PlaceUnder(popup);
     image.SetColor(Composite());
 }
 
 void SharedPopupDimmer::ChooseTopBackdrops() {
-    std::erase_if(_backdrops, [](const auto& backdrop) { return !backdrop || !backdrop->IsActiveAndEnabled(); });
     _top.clear();
-    for (const Ref<PopupBackdrop>& backdrop : _backdrops) {
+    for (PopupBackdrop* backdrop : PopupBackdrop::Active()) {
+        if (!backdrop->IsActiveAndEnabled() || RootCanvasOf(backdrop->GetNode()) != _rootCanvas.Get()) continue;
+        backdrop->Hide();
         const Node& popup = backdrop->PopupRoot();
-        if (!popup.Parent() || !popup.IsChildOf(*_rootCanvas) || backdrop->EffectiveColor().a <= HiddenAlpha) continue;
-        if (!_top.empty() && IsDrawnAbove(popup, _top.front()->PopupRoot())) _top.clear();
-        if (_top.empty() || &popup == &_top.front()->PopupRoot()) _top.push_back(backdrop.Get());
+        if (!popup.Parent() || backdrop->EffectiveColor().a <= HiddenAlpha) continue;
+        if (!_top.empty() && &popup != &_top.front()->PopupRoot() && IsDrawnAbove(popup, _top.front()->PopupRoot()))
+            _top.clear();
+        if (_top.empty() || &popup == &_top.front()->PopupRoot()) _top.push_back(backdrop);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/Graphic.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {
@@ -10,17 +11,17 @@ class PopupBackdrop;
 /// backdrop, and takes that backdrop's colour.
 class SharedPopupDimmer : public Component {
 public:
-    /// Hands the backdrop to its canvas's dimmer, which is made if need be.
-    static void Enlist(PopupBackdrop& backdrop);
+    /// Makes the dimmer of the graphic's root canvas, unless it has one.
+    static void EnsureFor(Graphic& graphic);
 
 private:
+    void OnCreate() override;
     void LateUpdate() override;
     void ChooseTopBackdrops();
     void PlaceUnder(Node& popup);
     Color Composite();
 
     Ref<Node> _rootCanvas;
-    std::vector<Ref<PopupBackdrop>> _backdrops;
     std::vector<PopupBackdrop*> _top;
     Ref<Node> _loggedPopup;
 };

@@ -17,6 +17,8 @@ public:
     void AddLocker();
     /// Lets one holder go; the last one gives the screen its taps back.
     void Dispose();
+    /// How many hold the screen now.
+    uint8_t LockerCount() const { return _lockerCount; }
 
     /// Raised once the last holder has gone and the screen takes taps again.
     Event<ScreenInputLocker&, ScreenView&> Disposed;
