@@ -123,6 +123,8 @@ TEST_F(ContentHostTest, TheHostsAreMeasuredOnceADay) {
                             probe["params"]["resource"].get<std::string>());
     EXPECT_TRUE(seen.ends_with("playfab/api photon/udp photon/wss ")) << seen;
     EXPECT_EQ(probes.at(0)["params"]["active"], true);
+    EXPECT_EQ(probes.at(0)["params"]["ok"], true);
+    EXPECT_FALSE(probes.at(0)["params"].contains("error")) << "a request that went well has no error to carry";
     EXPECT_EQ(probes.at(hosts)["params"]["ok"], true) << "the backend answers, if only with an error status";
     EXPECT_TRUE(Preferences::HasKey("ContentHost.LastProbeUtc"));
 
@@ -150,6 +152,13 @@ TEST(ContentHostProbe, IsDueADayLaterOrWhenTheClockWentBack) {
     EXPECT_TRUE(ContentHostProbe::IsApiReachable(answer(200, "")));
     EXPECT_TRUE(ContentHostProbe::IsApiReachable(answer(404, "HTTP/1.1 404")));
     EXPECT_FALSE(ContentHostProbe::IsApiReachable(answer(0, "Could not connect")));
+}
+
+TEST(ContentDeliveryAnalytics, AnErrorIsCutTo120CharactersAndNoErrorIsLeftOut) {
+    EXPECT_EQ(ContentDeliveryAnalytics::Truncate(""), std::nullopt);
+    EXPECT_EQ(ContentDeliveryAnalytics::Truncate("HTTP/1.1 404"), "HTTP/1.1 404");
+    EXPECT_EQ(ContentDeliveryAnalytics::Truncate(std::string(120, 'e')), std::string(120, 'e'));
+    EXPECT_EQ(ContentDeliveryAnalytics::Truncate(std::string(180, 'e') + std::string(120, 'x')), std::string(120, 'e'));
 }
 
 TEST(ContentHostSelector, NameFailuresMustPersistAndTheOtherHostMustResolve) {

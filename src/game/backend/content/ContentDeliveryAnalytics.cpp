@@ -38,8 +38,9 @@ void ContentDeliveryAnalytics::SendRemoteLoadFailed(const RemoteLoadRetry::Faile
     _analytics.TrySendEvent("remote_load_failed", std::move(params));
 }
 
-std::string ContentDeliveryAnalytics::Truncate(std::string_view error) {
+std::optional<std::string> ContentDeliveryAnalytics::Truncate(std::string_view error) {
     constexpr int MaxErrorLength = 120;
+    if (error.empty()) return std::nullopt;
     return Strings::Substring(error, 0, MaxErrorLength);
 }
 

@@ -21,8 +21,9 @@ public:
 
     void OnInitialize() override;
 
-    /// An error's text, at the length that an event may carry.
-    static std::string Truncate(std::string_view error);
+    /// An error's text, at the length that an event may carry. No text is no parameter: an event of a request that
+    /// went well carries no "error".
+    static std::optional<std::string> Truncate(std::string_view error);
 
 private:
     void SendHostSwitched(const ContentHostSwitch& hostSwitch);
