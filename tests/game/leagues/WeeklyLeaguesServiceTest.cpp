@@ -245,6 +245,39 @@ TEST_F(WeeklyLeaguesServiceTest, AClaimThatAFullDiskRefusesIsOfferedAgainOnTheWe
     EXPECT_EQ(Coins(), coins + 100);
 }
 
+// Two weeks wait: once the first is claimed, the card comes again for the second and starts from rest, its button
+// hidden until it pops in, not still breathing from the first.
+TEST_F(WeeklyLeaguesServiceTest, TheWeeksCardShownAgainForTheNextWeekStartsFromRest) {
+    Boot();
+    Join();
+    Game().SkipTime(WeekSeconds);
+    Leagues().RequestRefresh();
+    Game().WaitUntil([&] { return Leagues().PendingResult().has_value(); }, "the week's result");
+    const int first = Leagues().PendingResult()->WeekNumber;
+    Game().WaitUntil([&] { return Leagues().IsAvailable(); }, "the next week's group");
+    Game().SkipTime(WeekSeconds);
+    Leagues().RequestRefresh();
+    Game().Wait(2);
+    Get<PopupService>().ShowModal<WeeklyLeaguesPopupController>();
+    constexpr char Claim[] = "WeekResult/Box/Button";
+    Node& button = *Game().Find(Claim).front();
+    Game().WaitUntil([&] { return Game().CanTap(Claim) && button.Get<Button>()->Interactable(); }, "the week's card",
+                     30);
+    Game().Wait(3); // the button breathes by now
+    Game().Tap(Claim);
+    Game().WaitFor("ClaimButton", 30);
+    Game().Tap("ClaimButton");
+    CanvasGroup& panel = Game().Find("WeekResult").front()->Require<CanvasGroup>();
+    Game().WaitUntil(
+        [&] {
+            return Leagues().PendingResult() && Leagues().PendingResult()->WeekNumber == first + 1 &&
+                   panel.Alpha() < 0.01f;
+        },
+        "the card for the second week", 60);
+    Game().Wait(0.2f);
+    EXPECT_EQ(button.LocalScale().x, 0);
+}
+
 TEST_F(WeeklyLeaguesServiceTest, APopupWithoutTheWeeksScreenClaimsTheResultOnceShown) {
     Boot();
     Join();
