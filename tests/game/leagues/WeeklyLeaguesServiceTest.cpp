@@ -925,5 +925,21 @@ TEST_F(WeeklyLeagueToastTest, TheHoldCountsFromTheFillsDelayAndTheTemplateTimesE
     EXPECT_NEAR(shown(), 0.56 + 2.4, 0.05);
 }
 
+// A toast placed over a target near the foot of a parent hung from its bottom edge stays whole inside the parent.
+TEST_F(WeeklyLeagueToastTest, AToastPlacedOverATargetStaysInsideItsParent) {
+    BootToLobby();
+    Content::Provide("ui/leagues/toast_host", Json::parse(R"({"name": "Host",
+        "UiRect": {"anchor": "bottom", "pivot": "bottom", "size": [1000, 1600]}, "children": [
+        {"name": "Target", "UiRect": {"anchor": "bottom", "pivot": "bottom", "size": [200, 100]}}]})"));
+    const Ref<Node> host = Get<Container>().Instantiate(Template("ui/leagues/toast_host"),
+                                                        Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+    auto& toast = Get<Container>().Instantiate(Template("ui/leagues/toast"), host)->Require<WeeklyLeagueToastView>();
+    toast.Bind({}, "TITLE", "", 0);
+    toast.PlaceOver(Ref(*host->Find("Target")));
+    Await(toast.PlayAsync({}, true));
+    // The card's foot rests on the parent's: 230 high, hung from the parent's top 1600 above.
+    EXPECT_NEAR(UiRect::Of(toast.GetNode()).AnchoredPosition().y, 115 - 1600, 1);
+}
+
 } // namespace
 } // namespace Vostrelin
