@@ -121,14 +121,16 @@ void WeeklyLeagueToastView::Pulse(Node& node) const {
 
 float WeeklyLeagueToastView::RestY() {
     if (!_placeOver || !_body->GetNode().Parent()) return _restY;
-    // Centred on the target and kept on screen, in the parent's space, then measured from the card's own anchor.
+    // Centred on the target and kept inside the parent, then measured from the card's own anchor.
     const UiRect& target = UiRect::Of(*_placeOver);
     const UiRect& self = *_body;
     const UiRect& parent = UiRect::Of(*_body->GetNode().Parent());
-    const float limit = (parent.Height() - _body->Height()) / 2;
-    const float centre = std::clamp(parent.ScreenToLocal(target.ScreenCenter()).y, -limit, limit);
-    const float anchor = (self.AnchorMin().y - parent.Pivot().y) * parent.Height();
-    const float y = centre - anchor + (self.Pivot().y - 0.5f) * _body->Height();
+    const float height = self.Height();
+    const float bottom = -parent.Pivot().y * parent.Height();
+    const float top = std::min(std::max(parent.ScreenToLocal(target.ScreenCenter()).y + height / 2, bottom + height),
+                               bottom + parent.Height());
+    const float y =
+        top - height * (1 - self.Pivot().y) - (bottom + parent.Height() * std::clamp(self.AnchorMin().y, 0.0f, 1.0f));
     Log::Info("[WeeklyLeagues] Toast placed over {}: screen ({:.2f}, {:.2f}), y {:.0f} (default {:.0f})",
               _placeOver->Name(), target.ScreenCenter().x, target.ScreenCenter().y, y, _restY);
     return y;

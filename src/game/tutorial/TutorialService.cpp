@@ -4,6 +4,7 @@
 #include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/common/Collections.h"
 #include "game/common/SnoutlyLogger.h"
+#include "game/config/FallbackRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
@@ -78,6 +79,11 @@ TutorialSettings TutorialService::NitroUseSettings() const {
 
 void TutorialService::StartNitroUseCooldown() {
     _nitroUseCooldownUntil = Time::UnscaledNow() + NitroUseCooldownSeconds();
+}
+
+void TutorialService::LoadRemoteConfig() {
+    RemoteConfigService::LoadRemoteConfig();
+    SnoutlyLogger::Log("[TutorialConfig] raw=" + FallbackRemoteConfigProvider::GetJson(ConfigKey()));
 }
 
 void TutorialService::Dispose() {

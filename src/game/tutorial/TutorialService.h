@@ -83,6 +83,8 @@ public:
 private:
     using Buttons = std::vector<Ref<TutorialButton>>;
 
+    /// Also notes the document as it came, for reading a player's log.
+    void LoadRemoteConfig() override;
     bool IsDue(const TutorialConfig& config) const;
     bool IsAnyButtonAlreadyUsed(const TutorialConfig& config) const;
     void AddAndSave(std::vector<std::string>& list, std::string_view id);

@@ -245,6 +245,39 @@ TEST_F(WeeklyLeaguesServiceTest, AClaimThatAFullDiskRefusesIsOfferedAgainOnTheWe
     EXPECT_EQ(Coins(), coins + 100);
 }
 
+// Two weeks wait: once the first is claimed, the card comes again for the second and starts from rest, its button
+// hidden until it pops in, not still breathing from the first.
+TEST_F(WeeklyLeaguesServiceTest, TheWeeksCardShownAgainForTheNextWeekStartsFromRest) {
+    Boot();
+    Join();
+    Game().SkipTime(WeekSeconds);
+    Leagues().RequestRefresh();
+    Game().WaitUntil([&] { return Leagues().PendingResult().has_value(); }, "the week's result");
+    const int first = Leagues().PendingResult()->WeekNumber;
+    Game().WaitUntil([&] { return Leagues().IsAvailable(); }, "the next week's group");
+    Game().SkipTime(WeekSeconds);
+    Leagues().RequestRefresh();
+    Game().Wait(2);
+    Get<PopupService>().ShowModal<WeeklyLeaguesPopupController>();
+    constexpr char Claim[] = "WeekResult/Box/Button";
+    Node& button = *Game().Find(Claim).front();
+    Game().WaitUntil([&] { return Game().CanTap(Claim) && button.Get<Button>()->Interactable(); }, "the week's card",
+                     30);
+    Game().Wait(3); // the button breathes by now
+    Game().Tap(Claim);
+    Game().WaitFor("ClaimButton", 30);
+    Game().Tap("ClaimButton");
+    CanvasGroup& panel = Game().Find("WeekResult").front()->Require<CanvasGroup>();
+    Game().WaitUntil(
+        [&] {
+            return Leagues().PendingResult() && Leagues().PendingResult()->WeekNumber == first + 1 &&
+                   panel.Alpha() < 0.01f;
+        },
+        "the card for the second week", 60);
+    Game().Wait(0.2f);
+    EXPECT_EQ(button.LocalScale().x, 0);
+}
+
 TEST_F(WeeklyLeaguesServiceTest, APopupWithoutTheWeeksScreenClaimsTheResultOnceShown) {
     Boot();
     Join();
@@ -890,6 +923,22 @@ TEST_F(WeeklyLeagueToastTest, TheHoldCountsFromTheFillsDelayAndTheTemplateTimesE
     // 0.2 s of delay, 0.3 s of yellow, 0.43 s before the dip, 0.07 s of it and 0.2 s of green: 1.2 s of the 2.4.
     toast.BindProgress(0, 1, "BAR");
     EXPECT_NEAR(shown(), 0.56 + 2.4, 0.05);
+}
+
+// A toast placed over a target near the foot of a parent hung from its bottom edge stays whole inside the parent.
+TEST_F(WeeklyLeagueToastTest, AToastPlacedOverATargetStaysInsideItsParent) {
+    BootToLobby();
+    Content::Provide("ui/leagues/toast_host", Json::parse(R"({"name": "Host",
+        "UiRect": {"anchor": "bottom", "pivot": "bottom", "size": [1000, 1600]}, "children": [
+        {"name": "Target", "UiRect": {"anchor": "bottom", "pivot": "bottom", "size": [200, 100]}}]})"));
+    const Ref<Node> host = Get<Container>().Instantiate(Template("ui/leagues/toast_host"),
+                                                        Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+    auto& toast = Get<Container>().Instantiate(Template("ui/leagues/toast"), host)->Require<WeeklyLeagueToastView>();
+    toast.Bind({}, "TITLE", "", 0);
+    toast.PlaceOver(Ref(*host->Find("Target")));
+    Await(toast.PlayAsync({}, true));
+    // The card's foot rests on the parent's: 230 high, hung from the parent's top 1600 above.
+    EXPECT_NEAR(UiRect::Of(toast.GetNode()).AnchoredPosition().y, 115 - 1600, 1);
 }
 
 } // namespace

@@ -121,7 +121,8 @@ TEST_F(Tutorials, TheSkipButtonSkipsOnlyOnceItsDelayHasPassed) {
     screen.GetNode().SetActive(false);
 }
 
-// The nitro hint's figures read a negative value as 0; an entry left out keeps the defaults.
+// The nitro hint's figures read a negative value as 0; an entry left out keeps the defaults. The document read is
+// noted.
 TEST_F(Tutorials, TheNitroHintsFiguresReadANegativeValueAsNothing) {
     options.remoteConfig["tutorial_settings"]["Tutorials"] = ParseJson(
         R"([{"Id": "nitro_use_tutorial", "Enabled": true, "NitroUseVisibleSeconds": -3, "NitroUseSpeedThreshold": -1}])");
@@ -132,6 +133,7 @@ TEST_F(Tutorials, TheNitroHintsFiguresReadANegativeValueAsNothing) {
     EXPECT_EQ(Service().NitroUseStartDelaySeconds(), 3);
     EXPECT_EQ(Service().NitroUseCooldownSeconds(), 60);
     EXPECT_TRUE(Service().IsEnabled(NitroUse));
+    EXPECT_EQ(GameLog().Count("[TutorialConfig] raw="), 1) << "the document is noted as it came, once";
 }
 
 // A scaled swipe sizes the hand until it hides; one at scale 1 leaves its size alone. The arrow comes up from clear.

@@ -399,20 +399,20 @@ void WeeklyLeaguesPopupController::ShowWeekResult() {
                            : "<color=#FFA62B>You stay in</color>\n" + NameAt(names, result.LeagueIndex) + " League");
     _weekResultButtonLabel->SetText(result.Rewards.empty() ? "Continue" : "Claim");
     _weekResultOldShield->SetSprite(icons.Get(result.LeagueIndex));
-    _weekResultOldShield->GetNode().SetLocalScale(Vector3(1));
     _weekResultNewShield->SetSprite(icons.Get(result.NewLeagueIndex));
     _weekResultNewShield->GetNode().SetActive(moved);
     _weekResultRays->SetActive(result.Promoted());
     _weekResultButton->SetInteractable(true);
 
+    // A screen shown again for the next week starts from rest: the last one's spin and breath are stopped.
     const float verdictAt = moved ? 1.7f : 1.4f;
     Node& oldShield = _weekResultOldShield->GetNode();
     TweenSequence sequence =
         WeeklyLeaguesTweens::Sequence(panel)
             .Insert(0.3f, WeeklyLeaguesTweens::FadeIn(panel, 0.25f))
-            .Insert(0.3f, WeeklyLeaguesTweens::PopIn(*_weekResult.box, 0.45f, 1.4f))
-            .Insert(0.55f, WeeklyLeaguesTweens::PopIn(oldShield, 0.45f, 1.7f))
-            .Insert(0.6f, WeeklyLeaguesTweens::PopIn(_weekResultPlace->GetNode(), 0.4f, 2))
+            .Insert(0.3f, WeeklyLeaguesTweens::PopIn(ResetScale(*_weekResult.box), 0.45f, 1.4f))
+            .Insert(0.55f, WeeklyLeaguesTweens::PopIn(ResetScale(oldShield), 0.45f, 1.7f))
+            .Insert(0.6f, WeeklyLeaguesTweens::PopIn(ResetScale(_weekResultPlace->GetNode()), 0.4f, 2))
             .Insert(0.65f, Tweens::Value(0.0, static_cast<double>(result.Meters), 0.8f,
                                          [text = _weekResultMeters](double value) {
                                              if (text)
@@ -423,15 +423,19 @@ void WeeklyLeaguesPopupController::ShowWeekResult() {
                                .SetUnscaled())
             .Insert(1.2f, moved ? Tweens::Scale(oldShield, 0.0f, 0.25f).SetEase(Ease::InBack)
                                 : WeeklyLeaguesTweens::Punch(oldShield, 0.2f, 0.45f))
-            .Insert(verdictAt, WeeklyLeaguesTweens::PopIn(_weekResultVerdict->GetNode(), 0.4f, 1.7f))
-            .Insert(verdictAt + 0.3f, WeeklyLeaguesTweens::PopIn(_weekResultButton->GetNode(), 0.45f, 1.7f));
+            .Insert(verdictAt, WeeklyLeaguesTweens::PopIn(ResetScale(_weekResultVerdict->GetNode()), 0.4f, 1.7f))
+            .Insert(verdictAt + 0.3f,
+                    WeeklyLeaguesTweens::PopIn(ResetScale(_weekResultButton->GetNode()), 0.45f, 1.7f));
     if (moved) {
-        sequence = sequence.Insert(1.4f, WeeklyLeaguesTweens::PopIn(_weekResultNewShield->GetNode(), 0.5f, 2.2f))
-                       .Insert(1.9f, WeeklyLeaguesTweens::Punch(_weekResultNewShield->GetNode(), 0.18f, 0.4f));
+        Node& newShield = _weekResultNewShield->GetNode();
+        sequence = sequence.Insert(1.4f, WeeklyLeaguesTweens::PopIn(ResetScale(newShield), 0.5f, 2.2f))
+                       .Insert(1.9f, WeeklyLeaguesTweens::Punch(newShield, 0.18f, 0.4f));
     }
     if (result.Promoted()) {
-        sequence = sequence.Insert(1.4f, WeeklyLeaguesTweens::PopIn(*_weekResultRays, 0.6f, 1.2f));
-        WeeklyLeaguesTweens::Spin(*_weekResultRays, 14);
+        Node& rays = ResetScale(*_weekResultRays);
+        rays.SetLocalRotation(Quaternion());
+        sequence = sequence.Insert(1.4f, WeeklyLeaguesTweens::PopIn(rays, 0.6f, 1.2f));
+        WeeklyLeaguesTweens::Spin(rays, 14);
     }
     sequence.AppendCallback([button = _weekResultButton] {
         if (button) WeeklyLeaguesTweens::Breathe(button->GetNode(), 1.05f, 1.4f);
@@ -521,6 +525,12 @@ void WeeklyLeaguesPopupController::ClosePanel(const Panel& panel) {
     WeeklyLeaguesTweens::FadeOut(*panel.group, 0.18f).SetLink(*panel.group).OnComplete([group = panel.group] {
         if (group) group->GetNode().SetActive(false);
     });
+}
+
+Node& WeeklyLeaguesPopupController::ResetScale(Node& target) {
+    Tweens::Kill(target);
+    target.SetLocalScale(Vector3(1));
+    return target;
 }
 
 void WeeklyLeaguesPopupController::HidePanel(const Panel& panel) {

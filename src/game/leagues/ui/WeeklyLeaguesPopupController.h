@@ -74,6 +74,8 @@ private:
     void OpenPanel(const Panel& panel, std::string_view name);
     static void ClosePanel(const Panel& panel);
     static void HidePanel(const Panel& panel);
+    /// Stops what moves the target's scale and sets it back to 1.
+    static Node& ResetScale(Node& target);
 
     // Header and ladder
     Ref<Image> _leagueIcon;
