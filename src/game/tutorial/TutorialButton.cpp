@@ -16,10 +16,12 @@ void LiftAboveTutorial(Node& node, bool lifted) {
 
 REGISTER_COMPONENT(TutorialButton);
 
-TutorialButton& TutorialButton::Bind(Button& button, std::string buttonId, Container& services, Ref<Node> overlayRoot) {
+TutorialButton& TutorialButton::Bind(Button& button, std::string buttonId, Container& services, Ref<Node> overlayRoot,
+                                     Ref<Node> handTarget) {
     auto& bound = button.GetNode().GetOrAdd<TutorialButton>();
     bound._buttonId = std::move(buttonId);
     if (overlayRoot) bound._overlayRoot = std::move(overlayRoot);
+    if (handTarget) bound._rectTransform = std::move(handTarget);
     services.Inject(bound);
     return bound;
 }

@@ -50,6 +50,7 @@ void LobbyScreen::Describe(Fields& f) {
     f("_mainCanvasGroup", _mainCanvasGroup);
     f("_enterAnimation", _enterAnimation);
     f("_startButton", _startButton);
+    f("_tapToStartLabel", _tapToStartLabel);
     f("_shopButtons", _shopButtons);
     f("_settingsButton", _settingsButton);
     f.Optional("_exitTournamentButton", _exitTournamentButton);
@@ -95,6 +96,7 @@ Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
     _economy->OnIncomeMultiplierChanged.Subscribe(this, &LobbyScreen::SetMultiplier);
     if (_tournament->IsActive()) HideNonTournamentCurrencies();
     InitCards();
+    EnsureTutorialButton(*_startButton, TapToLaunchTutorialButtonId, _tapToStartLabel);
     RefreshCityVisitLabels();
     _levels->OnLevelChanged.Subscribe(this, [this] { RefreshCityVisitLabels(); });
     _startWithNitro->SetupStartWithNitro();
@@ -149,11 +151,18 @@ void LobbyScreen::InitCards() {
     for (const Ref<UpgradeCard>& card : _upgradeCards) {
         if (!_tournament->IsActive() || card->Category() != UpgradeCategory::Income) {
             card->Init(*_upgrades, *_currency, *_popups);
+            // The whole card comes above the tutorial's dim, not only its button.
+            if (card->Category() == UpgradeCategory::Pig)
+                EnsureTutorialButton(card->ClickButton(), PigCardTutorialButtonId, {}, Ref<Node>(card->GetNode()));
         } else if (card->GetNode().IsActiveSelf()) {
             card->GetNode().SetActive(false);
             ShrinkUpgradesBlock(card->GetNode());
         }
     }
+}
+
+void LobbyScreen::EnsureTutorialButton(Button& button, const char* id, Ref<Node> handTarget, Ref<Node> overlayRoot) {
+    TutorialButton::Bind(button, id, *Services(), std::move(overlayRoot), std::move(handTarget));
 }
 
 /// The row narrows by the card it no longer holds, so that the others stay centred.
