@@ -62,7 +62,7 @@ void LobbyScreen::Describe(Fields& f) {
     f.Optional("_updateNewText", _updateNewText);
     f("_startWithNitro", _startWithNitro);
     f("_upgradeCoins", _upgradeCoins);
-    f("_promoBadge", _promoBadge);
+    f.Optional("_bonusPromoBadge", _bonusPromoBadge);
     f.Optional("_purchaseConfetti", _purchaseConfetti);
     f("_purchaseConfettiLifetime", _purchaseConfettiLifetime);
     f("_purchaseConfettiPigSound", _purchaseConfettiPigSound);
@@ -99,8 +99,8 @@ Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
     EnsureTutorialButton(*_startButton, TapToLaunchTutorialButtonId, _tapToStartLabel);
     RefreshCityVisitLabels();
     _levels->OnLevelChanged.Subscribe(this, [this] { RefreshCityVisitLabels(); });
+    if (_bonusPromoBadge) _bonusPromoBadge->Setup();
     _startWithNitro->SetupStartWithNitro();
-    _promoBadge->Setup();
     ApplyInteractionLockState(_uiLock->IsLocked());
     _uiLock->OnLockChanged.Subscribe(this, &LobbyScreen::ApplyInteractionLockState);
 
@@ -115,7 +115,7 @@ Task<> LobbyScreen::PlayExitAsync(CancellationToken ct) {
     _levels->OnLevelChanged.Unsubscribe(this);
     if (_slider) _slider->changed.Unsubscribe(this);
     _economy->OnIncomeMultiplierChanged.Unsubscribe(this);
-    _promoBadge->Teardown();
+    if (_bonusPromoBadge) _bonusPromoBadge->Teardown();
     Services()->Resolve<MultiplayerService>().OnAvailabilityChanged.Unsubscribe(this,
                                                                                 &LobbyScreen::TryShowNewModePromo);
     _startWithNitro->TeardownStartWithNitro();

@@ -99,7 +99,8 @@ private:
     Ref<Text> _updateNewText;
     Ref<StartWithNitroOffer> _startWithNitro;
     Ref<UpgradeCoinsOffer> _upgradeCoins;
-    Ref<BonusPromoBadge> _promoBadge;
+    /// Shown while the bonus promo runs.
+    Ref<BonusPromoBadge> _bonusPromoBadge;
     Template _purchaseConfetti;
     float _purchaseConfettiLifetime = 6;
     std::string _purchaseConfettiPigSound;
