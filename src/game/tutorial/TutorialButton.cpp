@@ -16,9 +16,10 @@ void LiftAboveTutorial(Node& node, bool lifted) {
 
 REGISTER_COMPONENT(TutorialButton);
 
-TutorialButton& TutorialButton::Bind(Button& button, std::string buttonId, Container& services) {
+TutorialButton& TutorialButton::Bind(Button& button, std::string buttonId, Container& services, Ref<Node> handTarget) {
     auto& bound = button.GetNode().GetOrAdd<TutorialButton>();
     bound._buttonId = std::move(buttonId);
+    if (handTarget) bound._rectTransform = std::move(handTarget);
     services.Inject(bound);
     return bound;
 }

@@ -17,8 +17,8 @@ void LiftAboveTutorial(Node& node, bool lifted);
 /// A template sets `_buttonId`, and may set `_button`, `_rectTransform` (the hand's target) and `_overlayRoot`.
 class TutorialButton final : public Component {
 public:
-    /// For a button whose template gives it no id.
-    static TutorialButton& Bind(Button& button, std::string buttonId, Container& services);
+    /// For a button whose template gives it no id; its hand points at `handTarget`, when given.
+    static TutorialButton& Bind(Button& button, std::string buttonId, Container& services, Ref<Node> handTarget = {});
 
     const std::string& ButtonId() const { return _buttonId; }
     Node& HandTarget() const { return _rectTransform ? *_rectTransform : GetNode(); }

@@ -105,6 +105,15 @@ TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRu
 TEST_F(BuffChestTest, TheControlsFollowTheChestWhileHiddenForItsOpening) {
     BootToLobby();
     EnterRoom();
+    // Opening costs nothing and a skip short of rubies leads to the shop, so neither button ever looks unpayable.
+    const auto unpayableLook = [this](const char* button) {
+        return Game().Find("Content").at(0)->FindDescendant(button)->FindDescendant("Short");
+    };
+    for (const char* button : {"OpenButton", "SkipButton"})
+        unpayableLook(button)->SetActive(true);
+    Game().Wait(0.1f);
+    for (const char* button : {"OpenButton", "SkipButton"})
+        EXPECT_FALSE(unpayableLook(button)->IsActiveSelf()) << button;
     Press("OpenButton");
     Game().Wait(0.7);
     const Node& content = *Game().Find("Content").at(0);

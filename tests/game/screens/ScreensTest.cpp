@@ -5,6 +5,7 @@
 #include "engine/render/Rendering.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -35,6 +36,7 @@
 #include "game/screens/results/FinishScreen.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
+#include "game/tutorial/TutorialButton.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/UILayerProvider.h"
@@ -530,6 +532,23 @@ TEST_F(Screens, TheTournamentsLobbyLeavesTheIncomeCardOutAndNarrowsTheRowOnce) {
     Game().WaitFor("StartButton", 30);
     EXPECT_FALSE(income.IsActiveSelf());
     EXPECT_FLOAT_EQ(UiRect::Of(*row()).Width(), narrowed) << "entered again";
+}
+
+// The lobby names its start button and its pig card for the tutorials: the hand points at the start button's caption,
+// and the pig card's hint lifts the whole card above the dim.
+TEST_F(Screens, TheLobbyNamesItsStartButtonAndPigCardForTheTutorials) {
+    BootToLobby();
+    TutorialService& tutorials = Get<TutorialService>();
+    const Ref<TutorialButton> start = tutorials.FindButton(LobbyScreen::TapToLaunchTutorialButtonId, true);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->GetNode().Name(), "StartButton");
+    EXPECT_EQ(start->HandTarget().Name(), "Label");
+    const Ref<TutorialButton> pigCard = tutorials.FindButton(LobbyScreen::PigCardTutorialButtonId, true);
+    ASSERT_TRUE(pigCard);
+    Node& card = *Game().Find("PigCard").at(0);
+    pigCard->SetOverlay(true);
+    EXPECT_TRUE(card.Get<Canvas>() && card.Get<Canvas>()->overrideSorting);
+    pigCard->SetOverlay(false);
 }
 
 // The developer panel brings out the lobby's slider, which sizes the lobby's pig and shows its size.

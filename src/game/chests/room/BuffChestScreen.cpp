@@ -11,6 +11,7 @@
 #include "game/chests/room/BuffChestBlockVisual.h"
 #include "game/common/text/StringFormatHelper.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/widgets/AffordableButtonImages.h"
 
 namespace Vostrelin {
 
@@ -29,6 +30,8 @@ void BuffChestScreen::Describe(Fields& f) {
     f("_contentGroup", _contentGroup);
     f("_cooldownGroup", _cooldownGroup);
     f("_cooldownTimerText", _cooldownTimerText);
+    f.Optional("_openButtonImages", _openButtonImages);
+    f.Optional("_skipButtonImages", _skipButtonImages);
     f("_rubiesSkipCostText", _rubiesSkipCostText);
     f("_buffBlocks", _buffBlocks);
     f("_activeBuffGroup", _activeBuffGroup);
@@ -75,6 +78,9 @@ void BuffChestScreen::UpdateUI() {
     const bool ready = _buffService->CanOpenChest();
     _openWithRubiesButton->GetNode().SetActive(ready);
     _openWithRubiesButton->SetInteractable(ready);
+    // Opening spends nothing and a skip that cannot be paid opens the shop, so both always look payable.
+    for (const Ref<AffordableButtonImages>& look : {_openButtonImages, _skipButtonImages})
+        if (look) look->SetAffordable(true);
     _rubiesSkipCostText->SetColor(Color::White);
     _skipButton->GetNode().SetActive(!ready && _buffService->IsSkipEnabled());
     _skipButton->SetInteractable(true);

@@ -11,6 +11,7 @@ class Text;
 
 namespace Vostrelin {
 
+class AffordableButtonImages;
 class BuffChestBlockVisual;
 class BuffChestState;
 class BuffService;
@@ -51,6 +52,8 @@ private:
     Ref<CanvasGroup> _contentGroup;
     Ref<Node> _cooldownGroup;
     Ref<Text> _cooldownTimerText;
+    Ref<AffordableButtonImages> _openButtonImages;
+    Ref<AffordableButtonImages> _skipButtonImages;
     Ref<Text> _rubiesSkipCostText;
     std::vector<Ref<BuffChestBlockVisual>> _buffBlocks;
     Ref<Node> _activeBuffGroup;

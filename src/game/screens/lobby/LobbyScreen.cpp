@@ -50,6 +50,7 @@ void LobbyScreen::Describe(Fields& f) {
     f("_mainCanvasGroup", _mainCanvasGroup);
     f("_enterAnimation", _enterAnimation);
     f("_startButton", _startButton);
+    f("_tapToStartLabel", _tapToStartLabel);
     f("_shopButtons", _shopButtons);
     f("_settingsButton", _settingsButton);
     f.Optional("_exitTournamentButton", _exitTournamentButton);
@@ -61,7 +62,7 @@ void LobbyScreen::Describe(Fields& f) {
     f.Optional("_updateNewText", _updateNewText);
     f("_startWithNitro", _startWithNitro);
     f("_upgradeCoins", _upgradeCoins);
-    f("_promoBadge", _promoBadge);
+    f.Optional("_bonusPromoBadge", _bonusPromoBadge);
     f.Optional("_purchaseConfetti", _purchaseConfetti);
     f("_purchaseConfettiLifetime", _purchaseConfettiLifetime);
     f("_purchaseConfettiPigSound", _purchaseConfettiPigSound);
@@ -95,10 +96,11 @@ Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
     _economy->OnIncomeMultiplierChanged.Subscribe(this, &LobbyScreen::SetMultiplier);
     if (_tournament->IsActive()) HideNonTournamentCurrencies();
     InitCards();
+    EnsureTutorialButton(*_startButton, TapToLaunchTutorialButtonId, _tapToStartLabel);
     RefreshCityVisitLabels();
     _levels->OnLevelChanged.Subscribe(this, [this] { RefreshCityVisitLabels(); });
+    if (_bonusPromoBadge) _bonusPromoBadge->Setup();
     _startWithNitro->SetupStartWithNitro();
-    _promoBadge->Setup();
     ApplyInteractionLockState(_uiLock->IsLocked());
     _uiLock->OnLockChanged.Subscribe(this, &LobbyScreen::ApplyInteractionLockState);
 
@@ -113,7 +115,7 @@ Task<> LobbyScreen::PlayExitAsync(CancellationToken ct) {
     _levels->OnLevelChanged.Unsubscribe(this);
     if (_slider) _slider->changed.Unsubscribe(this);
     _economy->OnIncomeMultiplierChanged.Unsubscribe(this);
-    _promoBadge->Teardown();
+    if (_bonusPromoBadge) _bonusPromoBadge->Teardown();
     Services()->Resolve<MultiplayerService>().OnAvailabilityChanged.Unsubscribe(this,
                                                                                 &LobbyScreen::TryShowNewModePromo);
     _startWithNitro->TeardownStartWithNitro();
@@ -149,11 +151,19 @@ void LobbyScreen::InitCards() {
     for (const Ref<UpgradeCard>& card : _upgradeCards) {
         if (!_tournament->IsActive() || card->Category() != UpgradeCategory::Income) {
             card->Init(*_upgrades, *_currency, *_popups);
+            // The whole card comes above the tutorial's dim, not only its button.
+            if (card->Category() == UpgradeCategory::Pig)
+                EnsureTutorialButton(card->ClickButton(), PigCardTutorialButtonId, {}, Ref<Node>(card->GetNode()));
         } else if (card->GetNode().IsActiveSelf()) {
             card->GetNode().SetActive(false);
             ShrinkUpgradesBlock(card->GetNode());
         }
     }
+}
+
+void LobbyScreen::EnsureTutorialButton(Button& button, const char* id, Ref<Node> handTarget, Ref<Node> overlayRoot) {
+    TutorialButton& bound = TutorialButton::Bind(button, id, *Services(), std::move(handTarget));
+    if (overlayRoot) bound.SetOverlayRoot(std::move(overlayRoot));
 }
 
 /// The row narrows by the card it no longer holds, so that the others stay centred.

@@ -47,6 +47,9 @@ public:
     Event<> GoToLaunch;
     Event<> GoToTamagochi;
 
+    static constexpr char PigCardTutorialButtonId[] = "pig_card";
+    static constexpr char TapToLaunchTutorialButtonId[] = "tap_to_launch";
+
 private:
     void Construct() override;
     Task<> PlayEnterAsync(CancellationToken ct) override;
@@ -55,6 +58,8 @@ private:
 
     void SetServiceRegistrations(bool registered);
     void InitCards();
+    /// Names the button for the tutorials; they lift `overlayRoot`, when given, in place of the button.
+    void EnsureTutorialButton(Button& button, const char* id, Ref<Node> handTarget, Ref<Node> overlayRoot = {});
     void ShrinkUpgradesBlock(Node& hiddenCard);
     void HideNonTournamentCurrencies();
     void OnExitTournamentClicked();
@@ -80,6 +85,8 @@ private:
     Ref<CanvasGroup> _mainCanvasGroup;
     Ref<ClipPlayer> _enterAnimation;
     Ref<Button> _startButton;
+    /// Where the tutorial's hand points at the start button.
+    Ref<Node> _tapToStartLabel;
     std::vector<Ref<Button>> _shopButtons;
     Ref<Button> _settingsButton;
     /// Only the tournament's lobby has one.
@@ -92,7 +99,8 @@ private:
     Ref<Text> _updateNewText;
     Ref<StartWithNitroOffer> _startWithNitro;
     Ref<UpgradeCoinsOffer> _upgradeCoins;
-    Ref<BonusPromoBadge> _promoBadge;
+    /// Shown while the bonus promo runs.
+    Ref<BonusPromoBadge> _bonusPromoBadge;
     Template _purchaseConfetti;
     float _purchaseConfettiLifetime = 6;
     std::string _purchaseConfettiPigSound;
