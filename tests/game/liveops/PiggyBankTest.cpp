@@ -1,4 +1,5 @@
 #include "engine/animation/Animator.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
@@ -162,6 +163,23 @@ TEST_F(PiggyBankTest, ThePopupKeepsThePigAndStandOfTheFillAndTheStandWeighsTheBa
     Game().WaitUntil([&] { return number() == "0  <sprite=0>"; }, "the broken pig to leave the stand at zero", 10);
     Game().Wait(1);
     EXPECT_TRUE(Near(needleTip(), Vector3(0, 1, 0))) << "the needle drops back";
+}
+
+TEST_F(PiggyBankTest, AFullBanksPigIsTheTurboOneGlossyAndInItsCloak) {
+    PiggyBankData& data = Piggy().Data();
+    data.piggyBankThreshold = 1000;
+    data.StoredBalance = 950; // fill step 4
+    Game().Tap("PiggyBankFragment");
+    Game().WaitFor("BreakButton", 10);
+    ASSERT_TRUE(Game().IsVisible("Pig4"));
+    EXPECT_TRUE(Game().IsVisible("Pig4/Body/Turn/Pieces/Cloak"));
+    for (const char* part : {"Belly", "Head", "Tail"})
+        EXPECT_GT(
+            Game().Find(fmt::format("Pig4/Body/Turn/Pieces/{}", part)).front()->Require<MeshRenderer>().material.gloss,
+            0.5f)
+            << part;
+    EXPECT_EQ(Game().Find("Pig4/Body/Turn/Pieces/Crown").front()->Require<MeshRenderer>().material.gloss, 0)
+        << "the crown keeps its own look";
 }
 
 } // namespace
