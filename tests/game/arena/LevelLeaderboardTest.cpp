@@ -82,6 +82,7 @@ protected:
                                            [this](std::string, Json args, CancellationToken) {
                                                sent.push_back(args);
                                                if (!thrown.empty()) return Throwing(thrown);
+                                               if (held) return std::exchange(held, std::nullopt)->GetTask();
                                                BackendCallResult result =
                                                    answers.empty() ? BackendCallResult{} : answers.front();
                                                if (!answers.empty()) answers.erase(answers.begin());
@@ -97,6 +98,8 @@ protected:
     double clock = 0;
     std::string nickname = "Ann";
     std::string thrown;
+    /// The next call waits for this answer.
+    std::optional<CompletionSource<BackendCallResult>> held;
 };
 
 TEST_F(LevelLeaderboardClientTest, RetriesOnlyWhatMayPassAndCachesBoardsForOneIdentity) {
@@ -144,6 +147,47 @@ TEST_F(LevelLeaderboardClientTest, RetriesOnlyWhatMayPassAndCachesBoardsForOneId
     answers = {Data(R"({"ok": true, "level": 2, "rank": 6})")};
     EXPECT_EQ(Await(client.GetBoardAsync(2, {})).Rank, 6);
     EXPECT_EQ(sent.size(), 3);
+}
+
+TEST_F(LevelLeaderboardClientTest, ASubmitWithoutAPlaceOrOnAStaleLayoutAndAnAnswerThatCrossedOneAreNotKept) {
+    Boot();
+    LevelLeaderboardClient client = MakeClient();
+    const auto readBoardAndPage = [&] {
+        answers = {Data(R"({"ok": true, "level": 2, "rank": 4})"), Data(R"({"ok": true, "level": 2, "start": 1})")};
+        Await(client.GetBoardAsync(2, {}));
+        Await(client.GetPageAsync(2, 1, 20, {}));
+    };
+    const struct {
+        const char* submitAnswer;
+        size_t readsAfter;
+    } cases[] = {
+        {R"({"ok": true, "level": 2, "improved": true})", 2},
+        {R"({"ok": false, "error": "stale_layout"})", 2},
+        {R"({"ok": false, "error": "implausible"})", 0},
+        {R"({"ok": true, "level": 2, "rank": 3})", 1},
+    };
+    for (const auto& c : cases) {
+        readBoardAndPage();
+        answers = {Data(c.submitAnswer)};
+        Await(client.SubmitAsync(2, 9000, "farm", {}));
+        sent.clear();
+        answers = {Data(R"({"ok": true, "level": 2, "rank": 5})"), Data(R"({"ok": true, "level": 2, "start": 1})")};
+        Await(client.GetBoardAsync(2, {}));
+        Await(client.GetPageAsync(2, 1, 20, {}));
+        EXPECT_EQ(sent.size(), c.readsAfter) << c.submitAnswer;
+        client.Invalidate(2);
+    }
+
+    held.emplace();
+    const CompletionSource<BackendCallResult> answer = *held;
+    const Task<LevelBoard> crossing = client.GetBoardAsync(2, {});
+    client.Invalidate(2);
+    answer.TrySetResult(Data(R"({"ok": true, "level": 2, "rank": 7})"));
+    EXPECT_EQ(Await(crossing).Rank, 7) << "answered to its caller";
+    sent.clear();
+    answers = {Data(R"({"ok": true, "level": 2, "rank": 8})")};
+    EXPECT_EQ(Await(client.GetBoardAsync(2, {})).Rank, 8) << "but not kept";
+    EXPECT_EQ(sent.size(), 1);
 }
 
 TEST_F(LevelLeaderboardClientTest, RanksAreAskedTenCitiesAtATimeAndAFailedChunkEndsTheWalk) {
