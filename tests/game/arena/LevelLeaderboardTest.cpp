@@ -209,6 +209,71 @@ TEST_F(LevelLeaderboardClientTest, RanksAreAskedTenCitiesAtATimeAndAFailedChunkE
     EXPECT_EQ(ranks.at(9), 10);
 }
 
+// The service over a scripted backend: what a flush sends, and what each refusal leaves in the record.
+TEST_F(LevelLeaderboardClientTest, AFlushStopsAtTheNetworkGoesOnPastARefusalAndAClosedGateDropsUnsentTimes) {
+    Boot();
+    LevelLeaderboardClient client = MakeClient();
+    RazUvorOziz data;
+    bool open = true;
+    std::vector<std::string> events;
+    LevelLeaderboardService boards({.client = &client,
+                                    .data = [&] { return &data; },
+                                    .save = [] {},
+                                    .config =
+                                        [] {
+                                            LevelLeaderboardsRemoteConfig config;
+                                            config.Enabled = true;
+                                            config.Hidden = false;
+                                            return std::optional(config);
+                                        },
+                                    .sendEvent = [&](std::string name, AnalyticsParams) { events.push_back(name); },
+                                    .levelName = [](int) { return std::string("City"); },
+                                    .chapterLevels = [](int) { return std::vector<int>(); },
+                                    .unlockedAt = [&](int) { return open; }});
+    for (const int level : {1, 2, 3})
+        boards.RecordFinish(level, 20'000 + level, "course", false);
+    const auto levelsSent = [&] {
+        std::vector<int> levels;
+        for (const Json& args : sent)
+            levels.push_back(args["level"]);
+        return levels;
+    };
+
+    const BackendCallResult down{.Status = BackendCallStatus::NetworkError};
+    answers = {down, down, down};
+    Await(boards.FlushPendingAsync({}));
+    EXPECT_EQ(levelsSent(), std::vector<int>({1, 1, 1})) << "the other cities wait for the next flush";
+
+    sent.clear();
+    answers = {Data(R"({"ok": false, "error": "implausible"})"),
+               Data(R"({"ok": true, "level": 2, "rank": 5, "improved": true, "best_ms": 20002})"),
+               Data(R"({"ok": true, "level": 3, "rank": 6, "improved": true, "best_ms": 20003})")};
+    Await(boards.FlushPendingAsync({}));
+    EXPECT_EQ(levelsSent(), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(events, std::vector<std::string>({"level_time_refused", "level_time_record", "level_time_record"}));
+    EXPECT_EQ(data.FindLevelTime(1)->submittedMs, 20'001) << "held as sent, so that it is not sent again";
+    EXPECT_EQ(data.FindLevelTime(2)->lastRank, 5);
+
+    boards.RecordFinish(4, 20'000, "old", false);
+    answers = {Data(R"({"ok": false, "error": "stale_layout"})"), Data(R"({"ok": true, "level": 4, "rank": 9})")};
+    const LevelBoard outdated = Await(boards.SubmitAsync(4, {}));
+    EXPECT_TRUE(outdated.Ok && outdated.OutdatedBuild);
+    EXPECT_TRUE(data.FindLevelTime(4)->stale);
+    boards.RecordFinish(5, 20'000, "next", false);
+    answers = {Data(R"({"ok": false, "error": "pending_layout"})"), Data(R"({"ok": true, "level": 5})")};
+    const LevelBoard pending = Await(boards.SubmitAsync(5, {}));
+    EXPECT_TRUE(pending.Ok && !pending.OutdatedBuild);
+    EXPECT_EQ(data.FindLevelTime(5)->submittedMs, 0);
+
+    boards.RecordFinish(2, 19'000, "course", false);
+    open = false;
+    sent.clear();
+    Await(boards.FlushPendingAsync({}));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(data.FindLevelTime(2)->bestMs, 20'002) << "back to the time last sent";
+    EXPECT_EQ(data.FindLevelTime(5)->bestMs, 0) << "never sent";
+}
+
 /// Boards on the embedded server, open from the first city.
 class LevelLeaderboardServiceTest : public GameTest {
 protected:
