@@ -461,6 +461,34 @@ TEST_F(RaceBotsTest, AFlyingBotShowsPosesBetweenTheStepsOnlyWhileInSight) {
     RaceDevState::ShowBotBodies = wereShown;
 }
 
+// However many physics steps a rendered frame runs, a pilot looks around in one of them; a pilot without a plan, or
+// on a pig with one wing, does not think at all.
+TEST_F(RaceBotsTest, APilotLooksAtMostOnceAFrameAndOneThatDoesNotSteerSpendsNothing) {
+    EnterRace(0);
+    const RaceBotContext context{0, 0, 1, 77, 1000};
+    const std::shared_ptr<IRaceBotPilot> pilot = Get<IRaceBotPilotFactory>().Create(context);
+    const Vector3 start = Get<LevelController>().CurrentPig()->GetNode().Position();
+    RaceBotSensors sensors{
+        .Position = start + Vector3(0, 20, 30), .Velocity = {0, 0, 60}, .WingCount = 2, .HalfSpan = 2};
+    RaceBotPerf::Reset();
+    const RaceBotPerf::Limits& kept = RaceBotPerf::Kept();
+    pilot->Steer(sensors);
+    pilot->PlanLaunch(context);
+    sensors.WingCount = 1;
+    pilot->Steer(sensors);
+    EXPECT_EQ(kept.ticks, 0) << "no plan, then one wing";
+
+    sensors.WingCount = 2;
+    pilot->Steer(sensors);
+    const int64_t looked = kept.queries;
+    EXPECT_GT(looked, 0) << "the first step of a flight looks";
+    for (int step = 0; step < 50; ++step) // a second of flight, in which its looks fall due again
+        pilot->Steer(sensors);
+    EXPECT_EQ(kept.ticks, 51);
+    EXPECT_EQ(kept.queries, looked) << "the later steps of the frame do not";
+    EXPECT_EQ(kept.repeatedSenses, 0);
+}
+
 TEST_F(RaceBotsTest, ASlowFrameOfThinkingBotsIsLoggedAndTheStagesReadAsTheirNames) {
     RaceBotPerf::Reset();
     RaceBotPerf::EndFrame(0.099);
