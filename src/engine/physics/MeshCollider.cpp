@@ -25,9 +25,13 @@ void MeshCollider::Describe(Fields& f) {
     f("convex", _isConvex);
 }
 
-Simulation::Shape MeshCollider::BuildShape(Vector3 scale) const {
+std::shared_ptr<const Mesh> MeshCollider::CollisionMesh() const {
     const auto* renderer = GetNode().Get<MeshRenderer>();
-    const auto& mesh = _mesh.mesh || !renderer ? _mesh.mesh : renderer->GetMesh();
+    return _mesh.mesh || !renderer ? _mesh.mesh : renderer->GetMesh();
+}
+
+Simulation::Shape MeshCollider::BuildShape(Vector3 scale) const {
+    const std::shared_ptr<const Mesh> mesh = CollisionMesh();
     if (!mesh || mesh->TriangleCount() == 0) {
         Log::Error("The MeshCollider of {} has no mesh", GetNode().Path());
         return {};

@@ -10,6 +10,8 @@ namespace Engine {
 class MeshCollider final : public Collider {
 public:
     void SetMesh(std::shared_ptr<const Mesh> mesh);
+    /// The mesh it collides with: its own, else its renderer's; none without either.
+    std::shared_ptr<const Mesh> CollisionMesh() const;
     bool IsConvex() const override { return _isConvex; }
     void SetConvex(bool isConvex);
     void Describe(Fields& f) override;

@@ -34,7 +34,6 @@ namespace {
 
 constexpr float CameraDelaySeconds = 0.75f;
 constexpr float LongestCloudHoldSeconds = 3;
-constexpr float LeaderboardFlushDelaySeconds = 5;
 
 } // namespace
 
@@ -136,7 +135,7 @@ void LobbyState::ScheduleLeaderboardFlush() {
 }
 
 Task<> LobbyState::FlushLeaderboardAsync() {
-    co_await DelayRealtime(LeaderboardFlushDelaySeconds);
+    co_await DelayRealtime(LevelLeaderboardService::LobbyFlushDelaySeconds);
     try {
         co_await _leaderboards.FlushPendingAsync({});
     } catch (const std::exception& error) {

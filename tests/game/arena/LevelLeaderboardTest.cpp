@@ -82,6 +82,7 @@ protected:
                                            [this](std::string, Json args, CancellationToken) {
                                                sent.push_back(args);
                                                if (!thrown.empty()) return Throwing(thrown);
+                                               if (held) return std::exchange(held, std::nullopt)->GetTask();
                                                BackendCallResult result =
                                                    answers.empty() ? BackendCallResult{} : answers.front();
                                                if (!answers.empty()) answers.erase(answers.begin());
@@ -97,6 +98,8 @@ protected:
     double clock = 0;
     std::string nickname = "Ann";
     std::string thrown;
+    /// The next call waits for this answer.
+    std::optional<CompletionSource<BackendCallResult>> held;
 };
 
 TEST_F(LevelLeaderboardClientTest, RetriesOnlyWhatMayPassAndCachesBoardsForOneIdentity) {
@@ -146,6 +149,47 @@ TEST_F(LevelLeaderboardClientTest, RetriesOnlyWhatMayPassAndCachesBoardsForOneId
     EXPECT_EQ(sent.size(), 3);
 }
 
+TEST_F(LevelLeaderboardClientTest, ASubmitWithoutAPlaceOrOnAStaleLayoutAndAnAnswerThatCrossedOneAreNotKept) {
+    Boot();
+    LevelLeaderboardClient client = MakeClient();
+    const auto readBoardAndPage = [&] {
+        answers = {Data(R"({"ok": true, "level": 2, "rank": 4})"), Data(R"({"ok": true, "level": 2, "start": 1})")};
+        Await(client.GetBoardAsync(2, {}));
+        Await(client.GetPageAsync(2, 1, 20, {}));
+    };
+    const struct {
+        const char* submitAnswer;
+        size_t readsAfter;
+    } cases[] = {
+        {R"({"ok": true, "level": 2, "improved": true})", 2},
+        {R"({"ok": false, "error": "stale_layout"})", 2},
+        {R"({"ok": false, "error": "implausible"})", 0},
+        {R"({"ok": true, "level": 2, "rank": 3})", 1},
+    };
+    for (const auto& c : cases) {
+        readBoardAndPage();
+        answers = {Data(c.submitAnswer)};
+        Await(client.SubmitAsync(2, 9000, "farm", {}));
+        sent.clear();
+        answers = {Data(R"({"ok": true, "level": 2, "rank": 5})"), Data(R"({"ok": true, "level": 2, "start": 1})")};
+        Await(client.GetBoardAsync(2, {}));
+        Await(client.GetPageAsync(2, 1, 20, {}));
+        EXPECT_EQ(sent.size(), c.readsAfter) << c.submitAnswer;
+        client.Invalidate(2);
+    }
+
+    held.emplace();
+    const CompletionSource<BackendCallResult> answer = *held;
+    const Task<LevelBoard> crossing = client.GetBoardAsync(2, {});
+    client.Invalidate(2);
+    answer.TrySetResult(Data(R"({"ok": true, "level": 2, "rank": 7})"));
+    EXPECT_EQ(Await(crossing).Rank, 7) << "answered to its caller";
+    sent.clear();
+    answers = {Data(R"({"ok": true, "level": 2, "rank": 8})")};
+    EXPECT_EQ(Await(client.GetBoardAsync(2, {})).Rank, 8) << "but not kept";
+    EXPECT_EQ(sent.size(), 1);
+}
+
 TEST_F(LevelLeaderboardClientTest, RanksAreAskedTenCitiesAtATimeAndAFailedChunkEndsTheWalk) {
     Boot();
     LevelLeaderboardClient client = MakeClient();
@@ -163,6 +207,71 @@ TEST_F(LevelLeaderboardClientTest, RanksAreAskedTenCitiesAtATimeAndAFailedChunkE
     EXPECT_FALSE(ranks.contains(3));
     EXPECT_EQ(ranks.at(4), std::nullopt);
     EXPECT_EQ(ranks.at(9), 10);
+}
+
+// The service over a scripted backend: what a flush sends, and what each refusal leaves in the record.
+TEST_F(LevelLeaderboardClientTest, AFlushStopsAtTheNetworkGoesOnPastARefusalAndAClosedGateDropsUnsentTimes) {
+    Boot();
+    LevelLeaderboardClient client = MakeClient();
+    RazUvorOziz data;
+    bool open = true;
+    std::vector<std::string> events;
+    LevelLeaderboardService boards({.client = &client,
+                                    .data = [&] { return &data; },
+                                    .save = [] {},
+                                    .config =
+                                        [] {
+                                            LevelLeaderboardsRemoteConfig config;
+                                            config.Enabled = true;
+                                            config.Hidden = false;
+                                            return std::optional(config);
+                                        },
+                                    .sendEvent = [&](std::string name, AnalyticsParams) { events.push_back(name); },
+                                    .levelName = [](int) { return std::string("City"); },
+                                    .chapterLevels = [](int) { return std::vector<int>(); },
+                                    .unlockedAt = [&](int) { return open; }});
+    for (const int level : {1, 2, 3})
+        boards.RecordFinish(level, 20'000 + level, "course", false);
+    const auto levelsSent = [&] {
+        std::vector<int> levels;
+        for (const Json& args : sent)
+            levels.push_back(args["level"]);
+        return levels;
+    };
+
+    const BackendCallResult down{.Status = BackendCallStatus::NetworkError};
+    answers = {down, down, down};
+    Await(boards.FlushPendingAsync({}));
+    EXPECT_EQ(levelsSent(), std::vector<int>({1, 1, 1})) << "the other cities wait for the next flush";
+
+    sent.clear();
+    answers = {Data(R"({"ok": false, "error": "implausible"})"),
+               Data(R"({"ok": true, "level": 2, "rank": 5, "improved": true, "best_ms": 20002})"),
+               Data(R"({"ok": true, "level": 3, "rank": 6, "improved": true, "best_ms": 20003})")};
+    Await(boards.FlushPendingAsync({}));
+    EXPECT_EQ(levelsSent(), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(events, std::vector<std::string>({"level_time_refused", "level_time_record", "level_time_record"}));
+    EXPECT_EQ(data.FindLevelTime(1)->submittedMs, 20'001) << "held as sent, so that it is not sent again";
+    EXPECT_EQ(data.FindLevelTime(2)->lastRank, 5);
+
+    boards.RecordFinish(4, 20'000, "old", false);
+    answers = {Data(R"({"ok": false, "error": "stale_layout"})"), Data(R"({"ok": true, "level": 4, "rank": 9})")};
+    const LevelBoard outdated = Await(boards.SubmitAsync(4, {}));
+    EXPECT_TRUE(outdated.Ok && outdated.OutdatedBuild);
+    EXPECT_TRUE(data.FindLevelTime(4)->stale);
+    boards.RecordFinish(5, 20'000, "next", false);
+    answers = {Data(R"({"ok": false, "error": "pending_layout"})"), Data(R"({"ok": true, "level": 5})")};
+    const LevelBoard pending = Await(boards.SubmitAsync(5, {}));
+    EXPECT_TRUE(pending.Ok && !pending.OutdatedBuild);
+    EXPECT_EQ(data.FindLevelTime(5)->submittedMs, 0);
+
+    boards.RecordFinish(2, 19'000, "course", false);
+    open = false;
+    sent.clear();
+    Await(boards.FlushPendingAsync({}));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(data.FindLevelTime(2)->bestMs, 20'002) << "back to the time last sent";
+    EXPECT_EQ(data.FindLevelTime(5)->bestMs, 0) << "never sent";
 }
 
 /// Boards on the embedded server, open from the first city.

@@ -120,6 +120,27 @@ TEST_F(BackendSessionTest, CallsMadeTogetherShareOneLoginAndARefusedLoginSendsNo
     EXPECT_TRUE(session.TakeLoginUserData().is_null()) << "a login's user data is handed out once";
 }
 
+// A refused credential starts the session over once: the call, a new login, the call again; a second refusal is the
+// answer. A function call after a new login carries the entity token of that login.
+TEST_F(BackendSessionTest, ARefusedCredentialLogsInAgainOnceAndNoMore) {
+    server.SetFault({.kind = Server::Fault::Kind::Down, .pathPrefix = "/Client/GetTitleData", .status = 401});
+    const BackendCallResult refused = Await(session.GetTitleDataAsync({"dice"}, {}));
+    EXPECT_EQ(refused.Status, Status::AuthError);
+    EXPECT_EQ(refused.HttpCode, 401);
+    EXPECT_EQ(logins, 2) << "one login to start, one after the refusal, none after the second";
+    EXPECT_TRUE(session.IsLoggedIn());
+
+    server.SetFault({});
+    EXPECT_EQ(Await(session.GetTitleDataAsync({"dice"}, {})).Status, Status::Ok);
+    EXPECT_EQ(logins, 2) << "the ticket of the last login still serves";
+    session.Reset();
+    const BackendCallResult ranks = Await(session.ExecuteAsync(
+        "ZuvurOdezoRida", {{"op", "level_ranks"}, {"levels", Json::array()}}, BackendTransport::Function, {}));
+    EXPECT_EQ(ranks.Status, Status::Ok) << ranks.Error;
+    EXPECT_EQ(ranks.Data.value("ok", false), true);
+    EXPECT_EQ(logins, 3);
+}
+
 // The entries that a login brings answer the cloud save's first pull after it; any other pull, and one that asks only
 // for what changed since a version, goes to the server.
 TEST_F(BackendSessionTest, TheCloudSavesFirstPullAfterALoginIsTheLoginsOwnAnswer) {

@@ -2,7 +2,9 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/wings/PigHitPart.h"
 #include "game/race/bots/IRaceBotPilot.h"
@@ -32,6 +34,9 @@ float Reach(Collider& collider, Vector3 origin, Vector3 right) {
         half[static_cast<int>(capsule->Direction())] = std::max(capsule->Height(), 2 * capsule->Radius()) / 2;
         return BoxReach(node, capsule->Center(), half, origin, right);
     }
+    if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider))
+        if (const std::shared_ptr<const Mesh> mesh = meshCollider->CollisionMesh())
+            return BoxReach(node, mesh->bounds.center, mesh->bounds.extents, origin, right);
     const Bounds bounds = collider.WorldBounds();
     return std::abs(Dot(right, bounds.center - origin)) + std::abs(right.x) * bounds.extents.x +
            std::abs(right.y) * bounds.extents.y + std::abs(right.z) * bounds.extents.z;

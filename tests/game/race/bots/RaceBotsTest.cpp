@@ -2,9 +2,12 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/UpgradeCategory.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -329,6 +332,43 @@ TEST_F(RaceBotsTest, APilotSteersWithinTheStickAndKnowsTheSpanOfTheWings) {
     EXPECT_EQ(ai.Steer(sensors), Vector2(0, 0)) << "a pig with one wing is not steered";
 }
 
+// Each shape reaches as far as its own corners along the body's right, not as far as the box around it in the world:
+// a plate square to a turned body reaches its half width, though its world box is wider.
+TEST_F(RaceBotsTest, TheSpanIsTheFarthestReachOfTheUsableShapesAlongTheBodysRight) {
+    const Ref<Node> body = Node::Create("Body");
+    body->SetRotation(Euler({0, 45, 0}));
+    const auto part = [&](Vector3 at) {
+        const Ref<Node> node = Node::Create("Part", body);
+        node->SetLocalPosition(at);
+        return node;
+    };
+    auto plate = std::make_shared<Mesh>();
+    plate->positions = {{-4, 0, -4}, {4, 0, -4}, {4, 0, 4}, {-4, 0, 4}};
+    plate->AddQuadIndices(0, 1, 2, 3);
+    plate->MarkChanged();
+    MeshCollider& mesh = part({0, 0, 0})->Add<MeshCollider>();
+    mesh.SetMesh(plate);
+    SphereCollider& sphere = part({-2, 0, 0})->Add<SphereCollider>();
+    sphere.SetRadius(0.5f);
+    SphereCollider& trigger = part({9, 0, 0})->Add<SphereCollider>();
+    trigger.SetTrigger(true);
+    SphereCollider& off = part({12, 0, 0})->Add<SphereCollider>();
+    off.SetEnabled(false);
+
+    const auto span = [&](bool triggerIsHitPart, std::vector<Collider*> colliders) {
+        std::vector<RaceBotPilotInput::Part> parts;
+        for (Collider* collider : colliders)
+            parts.push_back({*collider, collider == &trigger && triggerIsHitPart});
+        return RaceBotPilotInput::MeasureHalfSpan(*body, parts);
+    };
+    EXPECT_NEAR(span(false, {&mesh, &sphere, &trigger, &off}), 4, 1e-3f)
+        << "a trigger that is no hit part, and a switched-off shape, do not count";
+    EXPECT_NEAR(span(false, {&sphere}), 2.5f, 1e-3f);
+    EXPECT_NEAR(span(true, {&mesh, &trigger}), 9.5f, 1e-3f) << "a hit part counts, trigger or not";
+    EXPECT_EQ(span(false, {&trigger, &off}), 0) << "nothing usable";
+    body->Destroy();
+}
+
 TEST_F(RaceBotsTest, TheClearanceIsTheSpanMeasuredAtTheSeatWhereverTheAnimationsLeaveTheWings) {
     EnterRace(0);
     const Ref<PigController> pig = Get<LevelController>().CurrentPig();
@@ -419,6 +459,34 @@ TEST_F(RaceBotsTest, AFlyingBotShowsPosesBetweenTheStepsOnlyWhileInSight) {
     EXPECT_TRUE(placeAndLook(15)) << "back in sight";
     bots.DespawnAll();
     RaceDevState::ShowBotBodies = wereShown;
+}
+
+// However many physics steps a rendered frame runs, a pilot looks around in one of them; a pilot without a plan, or
+// on a pig with one wing, does not think at all.
+TEST_F(RaceBotsTest, APilotLooksAtMostOnceAFrameAndOneThatDoesNotSteerSpendsNothing) {
+    EnterRace(0);
+    const RaceBotContext context{0, 0, 1, 77, 1000};
+    const std::shared_ptr<IRaceBotPilot> pilot = Get<IRaceBotPilotFactory>().Create(context);
+    const Vector3 start = Get<LevelController>().CurrentPig()->GetNode().Position();
+    RaceBotSensors sensors{
+        .Position = start + Vector3(0, 20, 30), .Velocity = {0, 0, 60}, .WingCount = 2, .HalfSpan = 2};
+    RaceBotPerf::Reset();
+    const RaceBotPerf::Limits& kept = RaceBotPerf::Kept();
+    pilot->Steer(sensors);
+    pilot->PlanLaunch(context);
+    sensors.WingCount = 1;
+    pilot->Steer(sensors);
+    EXPECT_EQ(kept.ticks, 0) << "no plan, then one wing";
+
+    sensors.WingCount = 2;
+    pilot->Steer(sensors);
+    const int64_t looked = kept.queries;
+    EXPECT_GT(looked, 0) << "the first step of a flight looks";
+    for (int step = 0; step < 50; ++step) // a second of flight, in which its looks fall due again
+        pilot->Steer(sensors);
+    EXPECT_EQ(kept.ticks, 51);
+    EXPECT_EQ(kept.queries, looked) << "the later steps of the frame do not";
+    EXPECT_EQ(kept.repeatedSenses, 0);
 }
 
 TEST_F(RaceBotsTest, ASlowFrameOfThinkingBotsIsLoggedAndTheStagesReadAsTheirNames) {
