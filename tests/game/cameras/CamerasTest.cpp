@@ -132,6 +132,7 @@ TEST_F(Cameras, TheLaunchCameraBacksAwayByUpgradeAlwaysAndByPullOnlyWhenLive) {
     controller.SwitchToState<LaunchState>();
     controller.SetLaunchDistanceOffset(5);
     EXPECT_LT(Distance(node.Position(), upgraded - 5.0f * node.Forward()), 1e-4f);
+    EXPECT_EQ(launch.PullRise(), 1) << "straight back along the view unless a lesson says otherwise";
     launch.SetPullRise(0);
     controller.SetLaunchDistanceOffset(5);
     EXPECT_FLOAT_EQ(node.Position().y, upgraded.y);

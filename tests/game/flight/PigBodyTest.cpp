@@ -8,6 +8,8 @@
 #include "engine/render/effects/TrailRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/economy/UpgradeCategory.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/economy/upgrades/UpgradeEffectType.h"
@@ -17,6 +19,7 @@
 #include "game/flight/body/PigAnimator.h"
 #include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/effects/PigParticlesBoost.h"
+#include "game/flight/body/effects/PigRubyPlusOneAnimation.h"
 #include "game/flight/body/outfit/HelmetsReferences.h"
 #include "game/flight/body/wings/FlapsRotation.h"
 #include "game/flight/body/wings/PigWing.h"
@@ -676,6 +679,16 @@ TEST_F(PigPartsTest, TheNitroFlamesShowOnlyTheSetOfTheBuffThatIsOn) {
     EXPECT_EQ(shown(), std::pair(false, false));
     boost.SetBoost(true);
     EXPECT_EQ(shown(), std::pair(true, false));
+}
+
+// A popup that has lost its label, icon or clip still shows what it has left.
+TEST_F(PigPartsTest, ThePlusOnePopupShowsWhatItHasAndSkipsTheRest) {
+    const Ref<Node> bare = Spawn(R"({"PigRubyPlusOneAnimation": {}})");
+    bare->Require<PigRubyPlusOneAnimation>().Play(Sprite("Ruby"));
+    const Ref<Node> labelled =
+        Spawn(R"({"children": [{"name": "Amount", "Text": {}}], "PigRubyPlusOneAnimation": {"_text": "Amount"}})");
+    labelled->Require<PigRubyPlusOneAnimation>().Play(Sprite{});
+    EXPECT_EQ(labelled->Find("Amount")->Require<Text>().GetText(), "+1");
 }
 
 TEST_F(DestroyableProbeTest, KeepsLookingUntilAHouseComesIntoView) {

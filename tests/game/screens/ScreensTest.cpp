@@ -157,7 +157,9 @@ TEST_F(Screens, TheWastedBannerComesAndGoesWithItsTextAndTheSceneGreysMeanwhile)
     Text& text = screen->GetNode().FindDescendant("Wasted")->Find("Text")->Require<Text>();
     const std::string own = text.GetText();
     const Task<> banner = screen->ShowWastedAsync("Oops!", 0.75f, 1);
-    Game().Wait(0.5);
+    Game().Wait(0.1);
+    EXPECT_NEAR(text.Alpha(), 1, 0.01f) << "the text comes in with its group, from the alpha it had";
+    Game().Wait(0.4);
     EXPECT_EQ(text.GetText(), "Oops!");
     EXPECT_NEAR(text.Alpha(), 1, 0.01f);
     EXPECT_NEAR(Rendering::Settings().saturation, -100, 0.01f);

@@ -33,7 +33,7 @@ void LaunchCameraPoint::CaptureBase() {
 void LaunchCameraPoint::ApplyPosition() {
     CaptureBase();
     Node& camera = GetVirtualCamera().GetNode();
-    const Vector3 view = camera.Forward() * Vector3{1, _pullRise, 1};
+    const Vector3 view = camera.Forward() * Vector3{1, PullRise(), 1};
     camera.SetPosition(*_baseCameraPosition + _slotOffset - Axis::Forward * _upgradeZOffset -
                        view * _currentPullOffset);
 }

@@ -9,7 +9,9 @@ class LaunchCameraPoint final : public CameraPointOf<LaunchState> {
 public:
     /// Scales the pull-back while the stronger-slingshot booster is on.
     float BuffDistanceScale() const { return _buffDistanceScale; }
-    /// 1 backs away along the view; 0 keeps the camera's height.
+    /// The share of the view's rise that the pull-back follows: 1 backs away along the view; 0 keeps the camera's
+    /// height.
+    float PullRise() const { return _pullRise; }
     void SetPullRise(float share) { _pullRise = share; }
 
     void SetDistanceOffset(float extraDistance);

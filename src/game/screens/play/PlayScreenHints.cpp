@@ -102,10 +102,9 @@ void PlayScreen::RefreshNitroUseTutorial() {
     if (!_nitroHintShownAt && !CanShowNitroUseTutorial()) return;
     const float now = Time::UnscaledNow();
     if (_nitroHintShownAt) {
-        const bool lesson = _stallTutorial && _stallTutorial->IsRunning();
-        const bool over = now - *_nitroHintShownAt >= _tutorial->NitroUseVisibleSeconds();
-        if (lesson || over || _nitro->HasUsedNitro() || !_nitro->HasCharges())
-            SetNitroUseTutorialVisible(false, lesson);
+        if (_nitro->HasUsedNitro() || !_nitro->HasCharges()) return SetNitroUseTutorialVisible(false);
+        if (_stallTutorial && _stallTutorial->IsRunning()) return SetNitroUseTutorialVisible(false, true);
+        if (now - *_nitroHintShownAt >= _tutorial->NitroUseVisibleSeconds()) SetNitroUseTutorialVisible(false);
     } else if (now - *_enteredAt >= _tutorial->NitroUseStartDelaySeconds() && !_tutorial->IsNitroUseOnCooldown() &&
                _levels->CurrentPig()->Velocity() <= _tutorial->NitroUseSpeedThreshold()) {
         SetNitroUseTutorialVisible(true);
@@ -126,12 +125,14 @@ void PlayScreen::SetNitroUseTutorialVisible(bool visible, bool hideImmediately) 
         if (!visible) _speedUpLabel->GetNode().SetLocalScale(_speedUpLabelBaseScale);
     }
     if (_speedUpLabelImage) _speedUpLabelImage->SetActive(!visible);
-    if (!_nitroUseTutorialHand) return;
-    if (visible) return _nitroUseTutorialHand->Show();
-    _nitroUseTutorialHand->Hide();
+    if (visible) {
+        if (_nitroUseTutorialHand) _nitroUseTutorialHand->Show();
+        return;
+    }
+    if (_nitroUseTutorialHand) _nitroUseTutorialHand->Hide();
     if (!hideImmediately) return;
     if (_speedUpGroup) _speedUpGroup->SetAlpha(0);
-    _nitroUseTutorialHand->GetNode().SetActive(false);
+    if (_nitroUseTutorialHand) _nitroUseTutorialHand->GetNode().SetActive(false);
 }
 
 void PlayScreen::UpdateLowSpeedWarning(const PigController& pig) {
@@ -156,7 +157,7 @@ Task<> PlayScreen::ShowWastedAsync(std::string label, float holdSeconds, float s
     }
     if (_wastedGroup) Tweens::Fade(*_wastedGroup, 1, WastedFadeSeconds).From(0.0f);
     if (_wastedText) {
-        Tweens::Fade(*_wastedText, 1, WastedFadeSeconds).From(0.0f);
+        Tweens::Fade(*_wastedText, 1, WastedFadeSeconds);
         Tweens::Scale(_wastedText->GetNode(), scale, WastedDropSeconds).From(2 * scale).SetEase(Ease::OutBounce);
     }
     TweenSaturation(Grey).SetLink(*this);

@@ -9,15 +9,15 @@ namespace Vostrelin {
 REGISTER_COMPONENT(PigRubyPlusOneAnimation);
 
 void PigRubyPlusOneAnimation::Describe(Fields& f) {
-    f("_text", _text);
-    f("_animation", _animation);
-    f("_spriteRenderer", _spriteRenderer);
+    f.Optional("_text", _text);
+    f.Optional("_animation", _animation);
+    f.Optional("_spriteRenderer", _spriteRenderer);
 }
 
 void PigRubyPlusOneAnimation::Play(const Sprite& sprite) {
-    _text->SetText(PlusOneText);
-    if (sprite) _spriteRenderer->sprite = sprite;
-    _animation->Play();
+    if (_text) _text->SetText(PlusOneText);
+    if (sprite && _spriteRenderer) _spriteRenderer->sprite = sprite;
+    if (_animation) _animation->Play();
 }
 
 } // namespace Vostrelin
