@@ -14,6 +14,7 @@
 #include "game/swag/SwagBoxPopupController.h"
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
+#include "game/swag/equipment/SwagEquipmentFragment.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
 #include "game/swag/info/SwagBoxInfoCard.h"
 #include "game/swag/info/SwagBoxInfoRow.h"
@@ -338,6 +339,59 @@ TEST_F(SwagPopupsTest, TheWardrobeRowCountsWornItemsAndShownPropsButNotTheDefaul
     EXPECT_NE(text("Skin", "Worn/Caption").find("+3%"), std::string::npos);
     Game().Tap("Skin");
     EXPECT_FALSE(wardrobe.FindDescendant("Detail")->IsActive()) << "a prop opens no details";
+}
+
+// By type the grid lists chains, paw items, head items, then jackets; by rarity the rarest first. Equals keep the order in
+// which they were gained, and a copy, a skin, a mouth item or a missing item takes no cell.
+TEST_F(SwagPopupsTest, TheWardrobeGridSortsByTypeOrByRarityKeepingTheOrderOfGain) {
+    const SwagItems owned = {Item("iron_ring"), Item("gold_chain"), nullptr,           Item("cowboy_hat"),
+                             Item("ruby_ring"), Item("skin_goat"),  Item("iron_ring"), Item("punk_cuff")};
+    const auto ids = [](const SwagItems& items) {
+        std::vector<std::string> result;
+        for (const SwagBoxItemConfig* item : items)
+            result.push_back(item->id);
+        return result;
+    };
+    EXPECT_EQ(ids(SwagEquipmentFragment::SortedForGrid(owned, false)),
+              (std::vector<std::string>{"gold_chain", "ruby_ring", "punk_cuff", "iron_ring", "cowboy_hat"}));
+    EXPECT_EQ(ids(SwagEquipmentFragment::SortedForGrid(owned, true)),
+              (std::vector<std::string>{"gold_chain", "ruby_ring", "punk_cuff", "cowboy_hat", "iron_ring"}));
+    EXPECT_EQ(SwagEquipmentFragment::SlotOrder(*Item("gold_chain")), 0);
+    EXPECT_EQ(SwagEquipmentFragment::SlotOrder(*Item("gent_tailcoat")), 3);
+}
+
+// A grid that does not fit its own width fills three rows of five, and then whole rows.
+TEST_F(SwagPopupsTest, TheWardrobeGridFillsThreeRowsOfFiveThenCompletesItsLastRow) {
+    const Json layout = ParseJson(R"({ "name": "Wardrobe", "UiRect": {},
+        "SwagEquipmentFragment": { "_inventoryContent": "Content", "_itemViewPrefab": "ui/swag/cell" },
+        "children": [ { "name": "Content", "UiRect": {} } ] })");
+    Node& wardrobe =
+        *Get<Container>().Instantiate(Template::FromJson(layout), Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+    Game().Wait(0.1);
+    const Node& grid = *wardrobe.Find("Content");
+    const auto cells = [&] {
+        int total = 0, filled = 0;
+        for (const Ref<Node>& cell : grid.Children())
+            if (cell->IsActiveSelf()) {
+                ++total;
+                filled += cell->Find("Content")->IsActiveSelf();
+            }
+        return std::pair(total, filled);
+    };
+    EXPECT_EQ(cells(), std::pair(15, 0));
+
+    SwagBoxService& swag = Get<SwagBoxService>();
+    const std::vector<std::string> pigItems = {"iron_chain",    "daisy_chain",  "cowboy_bandana", "gent_bowtie",
+                                               "silver_medal",  "gold_chain",   "iron_ring",      "candy_ring",
+                                               "ruby_ring",     "diamond_ring", "bead_bracelet",  "punk_cuff",
+                                               "gold_watch",    "farm_wellies", "bunny_slippers", "cowboy_boots",
+                                               "gold_sandals"};
+    for (size_t i = 0; i < 6; ++i)
+        swag.GrantItem(pigItems[i], "test");
+    EXPECT_EQ(cells(), std::pair(15, 6));
+    for (size_t i = 6; i < pigItems.size(); ++i)
+        swag.GrantItem(pigItems[i], "test");
+    EXPECT_EQ(cells(), std::pair(20, 17));
 }
 
 // The drummer's poses are laid on the pig as it was placed, and leave it so: it rises, plays, and drops out of sight in
