@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/core/Format.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Light.h"
@@ -219,23 +220,35 @@ TEST_F(SwagPopupsTest, ARevealedItemPaysOnlyAsADuplicate) {
 }
 
 // A new common item pops in after the popup's fade and its anticipation, and can be claimed two seconds after it
-// starts to show.
+// starts to show. A rarity with no preset of its own, as a modifier, takes the defaults: it just appears.
 TEST_F(SwagPopupsTest, ACommonItemIsRevealedAtSevenTenthsAndClaimableAtTwoSeconds) {
-    const auto popup = Get<PopupService>().PrepareModal<SwagItemRevealPopupController>();
-    popup.controller->Setup(*Item("iron_chain"), true);
-    Node& root = popup.controller->GetNode();
-    const Node& lift = *root.FindDescendant("Lift");
-    const CanvasGroup& claim = root.FindDescendant("ClaimSwag")->Require<CanvasGroup>();
-    const float start = Time::Now();
-    Get<PopupService>().OpenPreparedModal(popup.controller).Forget();
-    Game().Wait(0.2);
-    EXPECT_EQ(lift.LocalScale().x, 0) << "hidden until it pops in";
-    Game().WaitUntil([&] { return lift.LocalScale().x > 0; }, "the pop");
-    EXPECT_NEAR(Time::Now() - start, 0.7f, 0.05f);
-    Game().WaitUntil([&] { return claim.BlocksRaycasts(); }, "the claim");
-    EXPECT_NEAR(Time::Now() - start, 2.0f, 0.05f);
-    Game().Tap("ClaimSwag");
-    Await(popup.handle.Closed());
+    const struct {
+        const char* item;
+        float reveal, claim;
+        const char* state;
+    } cases[] = {{"iron_chain", 0.7f, 2.0f, "SwagItemRevealCommon"}, {"halo", 0.8f, 2.1f, "Rest"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const auto popup = Get<PopupService>().PrepareModal<SwagItemRevealPopupController>();
+        popup.controller->Setup(*Item(c.item), true);
+        Node& root = popup.controller->GetNode();
+        const Node& lift = *root.FindDescendant("Lift");
+        const Node& item = *lift.Find("Item");
+        const Animator& stage = root.FindDescendant("Stage")->Require<Animator>();
+        const CanvasGroup& claim = root.FindDescendant("ClaimSwag")->Require<CanvasGroup>();
+        const float start = Time::Now();
+        Get<PopupService>().OpenPreparedModal(popup.controller).Forget();
+        Game().Wait(0.2);
+        EXPECT_FALSE(item.IsActiveSelf()) << "hidden until it pops in";
+        Game().WaitUntil([&] { return item.IsActiveSelf(); }, "the pop");
+        EXPECT_NEAR(Time::Now() - start, c.reveal, 0.05f);
+        EXPECT_TRUE(stage.IsInState(c.state));
+        EXPECT_EQ(lift.LocalScale().x < 0.5f, c.state != std::string("Rest")) << "a reveal grows it from nothing";
+        Game().WaitUntil([&] { return claim.BlocksRaycasts(); }, "the claim");
+        EXPECT_NEAR(Time::Now() - start, c.claim, 0.05f);
+        Game().Tap("ClaimSwag");
+        Await(popup.handle.Closed());
+    }
 }
 
 // The single item's badge pulses gently, whichever it shows; a plain skin is captioned as new or not; and a copy's
@@ -341,8 +354,8 @@ TEST_F(SwagPopupsTest, TheWardrobeRowCountsWornItemsAndShownPropsButNotTheDefaul
     EXPECT_FALSE(wardrobe.FindDescendant("Detail")->IsActive()) << "a prop opens no details";
 }
 
-// By type the grid lists chains, paw items, head items, then jackets; by rarity the rarest first. Equals keep the order in
-// which they were gained, and a copy, a skin, a mouth item or a missing item takes no cell.
+// By type the grid lists chains, paw items, head items, then jackets; by rarity the rarest first. Equals keep the order
+// in which they were gained, and a copy, a skin, a mouth item or a missing item takes no cell.
 TEST_F(SwagPopupsTest, TheWardrobeGridSortsByTypeOrByRarityKeepingTheOrderOfGain) {
     const SwagItems owned = {Item("iron_ring"), Item("gold_chain"), nullptr,           Item("cowboy_hat"),
                              Item("ruby_ring"), Item("skin_goat"),  Item("iron_ring"), Item("punk_cuff")};
@@ -381,11 +394,10 @@ TEST_F(SwagPopupsTest, TheWardrobeGridFillsThreeRowsOfFiveThenCompletesItsLastRo
     EXPECT_EQ(cells(), std::pair(15, 0));
 
     SwagBoxService& swag = Get<SwagBoxService>();
-    const std::vector<std::string> pigItems = {"iron_chain",    "daisy_chain",  "cowboy_bandana", "gent_bowtie",
-                                               "silver_medal",  "gold_chain",   "iron_ring",      "candy_ring",
-                                               "ruby_ring",     "diamond_ring", "bead_bracelet",  "punk_cuff",
-                                               "gold_watch",    "farm_wellies", "bunny_slippers", "cowboy_boots",
-                                               "gold_sandals"};
+    const std::vector<std::string> pigItems = {
+        "iron_chain", "daisy_chain",  "cowboy_bandana", "gent_bowtie",  "silver_medal",  "gold_chain",
+        "iron_ring",  "candy_ring",   "ruby_ring",      "diamond_ring", "bead_bracelet", "punk_cuff",
+        "gold_watch", "farm_wellies", "bunny_slippers", "cowboy_boots", "gold_sandals"};
     for (size_t i = 0; i < 6; ++i)
         swag.GrantItem(pigItems[i], "test");
     EXPECT_EQ(cells(), std::pair(15, 6));

@@ -111,7 +111,8 @@ void SwagEquipmentFragment::RebuildInventory() {
         }
         const int columns = Columns();
         const int count = static_cast<int>(items.size());
-        const int total = std::max(rows * columns, columns * static_cast<int>(std::ceil(static_cast<double>(count) / columns)));
+        const int total =
+            std::max(rows * columns, columns * static_cast<int>(std::ceil(static_cast<double>(count) / columns)));
         for (int i = count; i < total; ++i) {
             const auto cell = Instantiate<SwagInventoryItemView>(_itemViewPrefab, grid);
             cell->SetupEmpty();
@@ -122,7 +123,8 @@ void SwagEquipmentFragment::RebuildInventory() {
 }
 
 int SwagEquipmentFragment::Columns() const {
-    if (const GridLayoutGroup* layout = _inventoryContent ? _inventoryContent->GetNode().Get<GridLayoutGroup>() : nullptr;
+    if (const GridLayoutGroup* layout =
+            _inventoryContent ? _inventoryContent->GetNode().Get<GridLayoutGroup>() : nullptr;
         layout && layout->Constraint() == GridConstraint::FixedColumnCount)
         return std::max(1, layout->ConstraintCount());
     return DefaultColumns;
