@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/controls/Button.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/Rewards.h"
@@ -16,6 +17,7 @@
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
 #include "game/swag/equipment/SwagEquipmentFragment.h"
+#include "game/swag/equipment/SwagInventoryItemView.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
 #include "game/swag/info/SwagBoxInfoCard.h"
 #include "game/swag/info/SwagBoxInfoRow.h"
@@ -404,6 +406,67 @@ TEST_F(SwagPopupsTest, TheWardrobeGridFillsThreeRowsOfFiveThenCompletesItsLastRo
     for (size_t i = 6; i < pigItems.size(); ++i)
         swag.GrantItem(pigItems[i], "test");
     EXPECT_EQ(cells(), std::pair(20, 17));
+}
+
+// A cell offers equip while the item may be worn and is not, unequip while it is worn and may come off, the slots-full
+// mark while neither, and selling only when it was given a way to sell; an empty cell forgets what it did.
+TEST_F(SwagPopupsTest, AnItemViewOffersWhatTheItemAllowsAndAnEmptyCellDoesNothing) {
+    const Json layout = ParseJson(R"({ "name": "Cell", "UiRect": {},
+        "SwagInventoryItemView": { "_contentObject": "Content", "_emptyObject": "Empty", "_previewButton": "Content",
+          "_slotText": "Slot", "_countText": "Count", "_equipButton": "Equip", "_unequipButton": "Unequip",
+          "_slotsFullObject": "Full", "_sellButton": "Sell", "_sellPriceText": "Price", "_equippedBadge": "Worn" },
+        "children": [ { "name": "Content", "UiRect": {}, "Button": {}, "children": [
+          { "name": "Slot", "UiRect": {}, "Text": {} }, { "name": "Count", "UiRect": {}, "Text": {} },
+          { "name": "Equip", "UiRect": {}, "Button": {} }, { "name": "Unequip", "UiRect": {}, "Button": {} },
+          { "name": "Full", "UiRect": {} }, { "name": "Sell", "UiRect": {}, "Button": {} },
+          { "name": "Price", "UiRect": {}, "Text": {} }, { "name": "Worn", "UiRect": {} } ] },
+          { "name": "Empty", "UiRect": {} } ] })");
+    Node& node =
+        *Get<Container>().Instantiate(Template::FromJson(layout), Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+    auto& view = node.Require<SwagInventoryItemView>();
+    Game().Wait(0.1);
+    const auto shown = [&](const char* name) { return node.FindDescendant(name)->IsActiveSelf(); };
+    const struct {
+        bool equipped, canEquip, canUnequip, sellable;
+        bool equip, unequip, full, sell;
+    } cases[] = {{false, true, true, true, true, false, false, true},
+                 {true, true, false, true, false, false, false, true},
+                 {true, true, true, false, false, true, false, false},
+                 {false, false, true, true, false, false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.equipped << c.canEquip << c.canUnequip << c.sellable);
+        view.Setup({.Item = Item("gold_chain"),
+                    .RarityColor = Color::White,
+                    .Equipped = c.equipped,
+                    .CanEquip = c.canEquip,
+                    .CanUnequip = c.canUnequip,
+                    .SlotTitle = "NECK",
+                    .Copies = 3,
+                    .SellRubies = 10},
+                   {.sell = c.sellable ? std::function<void()>([] {}) : nullptr});
+        EXPECT_EQ(shown("Equip"), c.equip) << "shown even with nothing to call";
+        EXPECT_EQ(shown("Unequip"), c.unequip);
+        EXPECT_EQ(shown("Full"), c.full);
+        EXPECT_EQ(shown("Sell"), c.sell);
+        EXPECT_EQ(shown("Worn"), c.equipped);
+        EXPECT_EQ(node.FindDescendant("Price")->Require<Text>().GetText(), "10");
+    }
+
+    int previews = 0;
+    view.Setup({.Item = Item("gold_chain"),
+                .RarityColor = Color::White,
+                .Equipped = false,
+                .CanEquip = true,
+                .CanUnequip = true},
+               {.preview = [&] { ++previews; }});
+    EXPECT_FALSE(shown("Count")) << "a single copy shows no count";
+    node.FindDescendant("Content")->Require<Button>().clicked.Raise();
+    EXPECT_EQ(previews, 1);
+    view.SetupEmpty();
+    EXPECT_FALSE(shown("Content"));
+    EXPECT_TRUE(shown("Empty"));
+    node.FindDescendant("Content")->Require<Button>().clicked.Raise();
+    EXPECT_EQ(previews, 1);
 }
 
 // The drummer's poses are laid on the pig as it was placed, and leave it so: it rises, plays, and drops out of sight in
