@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/core/Format.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Light.h"
@@ -7,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/controls/Button.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/Rewards.h"
@@ -14,6 +16,8 @@
 #include "game/swag/SwagBoxPopupController.h"
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
+#include "game/swag/equipment/SwagEquipmentFragment.h"
+#include "game/swag/equipment/SwagInventoryItemView.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
 #include "game/swag/info/SwagBoxInfoCard.h"
 #include "game/swag/info/SwagBoxInfoRow.h"
@@ -218,23 +222,35 @@ TEST_F(SwagPopupsTest, ARevealedItemPaysOnlyAsADuplicate) {
 }
 
 // A new common item pops in after the popup's fade and its anticipation, and can be claimed two seconds after it
-// starts to show.
+// starts to show. A rarity with no preset of its own, as a modifier, takes the defaults: it just appears.
 TEST_F(SwagPopupsTest, ACommonItemIsRevealedAtSevenTenthsAndClaimableAtTwoSeconds) {
-    const auto popup = Get<PopupService>().PrepareModal<SwagItemRevealPopupController>();
-    popup.controller->Setup(*Item("iron_chain"), true);
-    Node& root = popup.controller->GetNode();
-    const Node& lift = *root.FindDescendant("Lift");
-    const CanvasGroup& claim = root.FindDescendant("ClaimSwag")->Require<CanvasGroup>();
-    const float start = Time::Now();
-    Get<PopupService>().OpenPreparedModal(popup.controller).Forget();
-    Game().Wait(0.2);
-    EXPECT_EQ(lift.LocalScale().x, 0) << "hidden until it pops in";
-    Game().WaitUntil([&] { return lift.LocalScale().x > 0; }, "the pop");
-    EXPECT_NEAR(Time::Now() - start, 0.7f, 0.05f);
-    Game().WaitUntil([&] { return claim.BlocksRaycasts(); }, "the claim");
-    EXPECT_NEAR(Time::Now() - start, 2.0f, 0.05f);
-    Game().Tap("ClaimSwag");
-    Await(popup.handle.Closed());
+    const struct {
+        const char* item;
+        float reveal, claim;
+        const char* state;
+    } cases[] = {{"iron_chain", 0.7f, 2.0f, "SwagItemRevealCommon"}, {"halo", 0.8f, 2.1f, "Rest"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const auto popup = Get<PopupService>().PrepareModal<SwagItemRevealPopupController>();
+        popup.controller->Setup(*Item(c.item), true);
+        Node& root = popup.controller->GetNode();
+        const Node& lift = *root.FindDescendant("Lift");
+        const Node& item = *lift.Find("Item");
+        const Animator& stage = root.FindDescendant("Stage")->Require<Animator>();
+        const CanvasGroup& claim = root.FindDescendant("ClaimSwag")->Require<CanvasGroup>();
+        const float start = Time::Now();
+        Get<PopupService>().OpenPreparedModal(popup.controller).Forget();
+        Game().Wait(0.2);
+        EXPECT_FALSE(item.IsActiveSelf()) << "hidden until it pops in";
+        Game().WaitUntil([&] { return item.IsActiveSelf(); }, "the pop");
+        EXPECT_NEAR(Time::Now() - start, c.reveal, 0.05f);
+        EXPECT_TRUE(stage.IsInState(c.state));
+        EXPECT_EQ(lift.LocalScale().x < 0.5f, c.state != std::string("Rest")) << "a reveal grows it from nothing";
+        Game().WaitUntil([&] { return claim.BlocksRaycasts(); }, "the claim");
+        EXPECT_NEAR(Time::Now() - start, c.claim, 0.05f);
+        Game().Tap("ClaimSwag");
+        Await(popup.handle.Closed());
+    }
 }
 
 // The single item's badge pulses gently, whichever it shows; a plain skin is captioned as new or not; and a copy's
@@ -338,6 +354,119 @@ TEST_F(SwagPopupsTest, TheWardrobeRowCountsWornItemsAndShownPropsButNotTheDefaul
     EXPECT_NE(text("Skin", "Worn/Caption").find("+3%"), std::string::npos);
     Game().Tap("Skin");
     EXPECT_FALSE(wardrobe.FindDescendant("Detail")->IsActive()) << "a prop opens no details";
+}
+
+// By type the grid lists chains, paw items, head items, then jackets; by rarity the rarest first. Equals keep the order
+// in which they were gained, and a copy, a skin, a mouth item or a missing item takes no cell.
+TEST_F(SwagPopupsTest, TheWardrobeGridSortsByTypeOrByRarityKeepingTheOrderOfGain) {
+    const SwagItems owned = {Item("iron_ring"), Item("gold_chain"), nullptr,           Item("cowboy_hat"),
+                             Item("ruby_ring"), Item("skin_goat"),  Item("iron_ring"), Item("punk_cuff")};
+    const auto ids = [](const SwagItems& items) {
+        std::vector<std::string> result;
+        for (const SwagBoxItemConfig* item : items)
+            result.push_back(item->id);
+        return result;
+    };
+    EXPECT_EQ(ids(SwagEquipmentFragment::SortedForGrid(owned, false)),
+              (std::vector<std::string>{"gold_chain", "ruby_ring", "punk_cuff", "iron_ring", "cowboy_hat"}));
+    EXPECT_EQ(ids(SwagEquipmentFragment::SortedForGrid(owned, true)),
+              (std::vector<std::string>{"gold_chain", "ruby_ring", "punk_cuff", "cowboy_hat", "iron_ring"}));
+    EXPECT_EQ(SwagEquipmentFragment::SlotOrder(*Item("gold_chain")), 0);
+    EXPECT_EQ(SwagEquipmentFragment::SlotOrder(*Item("gent_tailcoat")), 3);
+}
+
+// A grid that does not fit its own width fills three rows of five, and then whole rows.
+TEST_F(SwagPopupsTest, TheWardrobeGridFillsThreeRowsOfFiveThenCompletesItsLastRow) {
+    const Json layout = ParseJson(R"({ "name": "Wardrobe", "UiRect": {},
+        "SwagEquipmentFragment": { "_inventoryContent": "Content", "_itemViewPrefab": "ui/swag/cell" },
+        "children": [ { "name": "Content", "UiRect": {} } ] })");
+    Node& wardrobe =
+        *Get<Container>().Instantiate(Template::FromJson(layout), Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+    Game().Wait(0.1);
+    const Node& grid = *wardrobe.Find("Content");
+    const auto cells = [&] {
+        int total = 0, filled = 0;
+        for (const Ref<Node>& cell : grid.Children())
+            if (cell->IsActiveSelf()) {
+                ++total;
+                filled += cell->Find("Content")->IsActiveSelf();
+            }
+        return std::pair(total, filled);
+    };
+    EXPECT_EQ(cells(), std::pair(15, 0));
+
+    SwagBoxService& swag = Get<SwagBoxService>();
+    const std::vector<std::string> pigItems = {
+        "iron_chain", "daisy_chain",  "cowboy_bandana", "gent_bowtie",  "silver_medal",  "gold_chain",
+        "iron_ring",  "candy_ring",   "ruby_ring",      "diamond_ring", "bead_bracelet", "punk_cuff",
+        "gold_watch", "farm_wellies", "bunny_slippers", "cowboy_boots", "gold_sandals"};
+    for (size_t i = 0; i < 6; ++i)
+        swag.GrantItem(pigItems[i], "test");
+    EXPECT_EQ(cells(), std::pair(15, 6));
+    for (size_t i = 6; i < pigItems.size(); ++i)
+        swag.GrantItem(pigItems[i], "test");
+    EXPECT_EQ(cells(), std::pair(20, 17));
+}
+
+// A cell offers equip while the item may be worn and is not, unequip while it is worn and may come off, the slots-full
+// mark while neither, and selling only when it was given a way to sell; an empty cell forgets what it did.
+TEST_F(SwagPopupsTest, AnItemViewOffersWhatTheItemAllowsAndAnEmptyCellDoesNothing) {
+    const Json layout = ParseJson(R"({ "name": "Cell", "UiRect": {},
+        "SwagInventoryItemView": { "_contentObject": "Content", "_emptyObject": "Empty", "_previewButton": "Content",
+          "_slotText": "Slot", "_countText": "Count", "_equipButton": "Equip", "_unequipButton": "Unequip",
+          "_slotsFullObject": "Full", "_sellButton": "Sell", "_sellPriceText": "Price", "_equippedBadge": "Worn" },
+        "children": [ { "name": "Content", "UiRect": {}, "Button": {}, "children": [
+          { "name": "Slot", "UiRect": {}, "Text": {} }, { "name": "Count", "UiRect": {}, "Text": {} },
+          { "name": "Equip", "UiRect": {}, "Button": {} }, { "name": "Unequip", "UiRect": {}, "Button": {} },
+          { "name": "Full", "UiRect": {} }, { "name": "Sell", "UiRect": {}, "Button": {} },
+          { "name": "Price", "UiRect": {}, "Text": {} }, { "name": "Worn", "UiRect": {} } ] },
+          { "name": "Empty", "UiRect": {} } ] })");
+    Node& node =
+        *Get<Container>().Instantiate(Template::FromJson(layout), Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+    auto& view = node.Require<SwagInventoryItemView>();
+    Game().Wait(0.1);
+    const auto shown = [&](const char* name) { return node.FindDescendant(name)->IsActiveSelf(); };
+    const struct {
+        bool equipped, canEquip, canUnequip, sellable;
+        bool equip, unequip, full, sell;
+    } cases[] = {{false, true, true, true, true, false, false, true},
+                 {true, true, false, true, false, false, false, true},
+                 {true, true, true, false, false, true, false, false},
+                 {false, false, true, true, false, false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.equipped << c.canEquip << c.canUnequip << c.sellable);
+        view.Setup({.Item = Item("gold_chain"),
+                    .RarityColor = Color::White,
+                    .Equipped = c.equipped,
+                    .CanEquip = c.canEquip,
+                    .CanUnequip = c.canUnequip,
+                    .SlotTitle = "NECK",
+                    .Copies = 3,
+                    .SellRubies = 10},
+                   {.sell = c.sellable ? std::function<void()>([] {}) : nullptr});
+        EXPECT_EQ(shown("Equip"), c.equip) << "shown even with nothing to call";
+        EXPECT_EQ(shown("Unequip"), c.unequip);
+        EXPECT_EQ(shown("Full"), c.full);
+        EXPECT_EQ(shown("Sell"), c.sell);
+        EXPECT_EQ(shown("Worn"), c.equipped);
+        EXPECT_EQ(node.FindDescendant("Price")->Require<Text>().GetText(), "10");
+    }
+
+    int previews = 0;
+    view.Setup({.Item = Item("gold_chain"),
+                .RarityColor = Color::White,
+                .Equipped = false,
+                .CanEquip = true,
+                .CanUnequip = true},
+               {.preview = [&] { ++previews; }});
+    EXPECT_FALSE(shown("Count")) << "a single copy shows no count";
+    node.FindDescendant("Content")->Require<Button>().clicked.Raise();
+    EXPECT_EQ(previews, 1);
+    view.SetupEmpty();
+    EXPECT_FALSE(shown("Content"));
+    EXPECT_TRUE(shown("Empty"));
+    node.FindDescendant("Content")->Require<Button>().clicked.Raise();
+    EXPECT_EQ(previews, 1);
 }
 
 // The drummer's poses are laid on the pig as it was placed, and leave it so: it rises, plays, and drops out of sight in

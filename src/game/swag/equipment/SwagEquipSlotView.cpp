@@ -1,5 +1,6 @@
 #include "game/swag/equipment/SwagEquipSlotView.h"
 
+#include "engine/ui/controls/Button.h"
 #include "game/swag/PropsDatabase.h"
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/popups/SwagPopupItemEffectVisual.h"
@@ -20,6 +21,7 @@ void SwagEquipSlotView::Describe(Fields& f) {
 void SwagEquipSlotView::Start() {
     ShowSlot(_slot);
     CaptureIconScale();
+    if (Button* button = GetNode().Get<Button>()) button->clicked.Subscribe(this, [this] { Clicked.Raise(_slot); });
 }
 
 void SwagEquipSlotView::ShowSlot(EquipSlot slot) {

@@ -23,6 +23,9 @@ public:
     /// A prop shown in the slot while no item is worn there.
     void Setup(const PropConfig& prop, Color glowColor);
 
+    /// A tap, with the slot as authored.
+    Event<EquipSlot> Clicked;
+
     void Describe(Fields& f) override;
 
 private:

@@ -2,11 +2,13 @@
 
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
 #include "game/common/Collections.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/equipment/SwagInventoryItemView.h"
+#include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/layout/GridFillWidth.h"
@@ -16,16 +18,16 @@ namespace Vostrelin {
 REGISTER_COMPONENT(SwagEquipmentFragment);
 
 void SwagEquipmentFragment::Describe(Fields& f) {
-    f("_slotViews", _slotViews);
-    f("_counterText", _counterText);
-    f("_inventoryPanel", _inventoryPanel);
-    f("_inventoryContent", _inventoryContent);
-    f("_itemViewPrefab", _itemViewPrefab);
-    f("_scrollRect", _scrollRect);
-    f("_sortButton", _sortButton);
-    f("_sortLabel", _sortLabel);
-    f("_detailView", _detailView);
-    f("_detailCloseButton", _detailCloseButton);
+    f.Optional("_slotViews", _slotViews);
+    f.Optional("_counterText", _counterText);
+    f.Optional("_inventoryPanel", _inventoryPanel);
+    f.Optional("_inventoryContent", _inventoryContent);
+    f.Optional("_itemViewPrefab", _itemViewPrefab);
+    f.Optional("_scrollRect", _scrollRect);
+    f.Optional("_sortButton", _sortButton);
+    f.Optional("_sortLabel", _sortLabel);
+    f.Optional("_detailView", _detailView);
+    f.Optional("_detailCloseButton", _detailCloseButton);
 }
 
 void SwagEquipmentFragment::Start() {
@@ -33,11 +35,12 @@ void SwagEquipmentFragment::Start() {
     _swag->OnOwnedChanged.Subscribe(this, &SwagEquipmentFragment::Rebuild);
     _props->OnPropsChanged.Subscribe(this, &SwagEquipmentFragment::RebuildSlots);
     for (const Ref<SwagEquipSlotView>& view : _slotViews)
-        view->GetNode().Require<Button>().clicked.Subscribe(this, [this, slot = view->Slot()] { OnSlotClicked(slot); });
-    _sortButton->clicked.Subscribe(this, &SwagEquipmentFragment::OnSortClicked);
-    _detailCloseButton->clicked.Subscribe(this, &SwagEquipmentFragment::CloseDetail);
+        if (view) view->Clicked.Subscribe(this, &SwagEquipmentFragment::OnSlotClicked);
+    if (_sortButton) _sortButton->clicked.Subscribe(this, &SwagEquipmentFragment::OnSortClicked);
+    if (_detailCloseButton) _detailCloseButton->clicked.Subscribe(this, &SwagEquipmentFragment::CloseDetail);
     RefreshSortLabel();
-    Rebuild();
+    RebuildSlots();
+    RebuildInventory();
     _swag->MarkSeen();
 }
 
@@ -48,29 +51,35 @@ void SwagEquipmentFragment::Rebuild() {
 
 void SwagEquipmentFragment::RebuildSlots() {
     const SwagBoxesConfig& catalogue = _swag->Catalogue();
-    const auto& rig = _skins->GetSelectedSkin().skinPrefab.Prototype().Require<SkinReferences>();
+    const SkinConfig& skin = _skins->GetSelectedSkin();
+    const SkinReferences* rig = skin.skinPrefab ? skin.skinPrefab.Prototype().Get<SkinReferences>() : nullptr;
     int filled = 0;
     for (const Ref<SwagEquipSlotView>& view : _slotViews) {
+        if (!view) continue;
         const EquipSlot slot = EquipSlots::ForCharacter(view->Slot(), _skins->SelectedCharacter());
         view->ShowSlot(slot);
         const SwagBoxItemConfig* item = _swag->GetEquipped(slot);
         if (item && _swag->IsBaseSkinItem(*item)) item = nullptr;
-        const PropConfig* prop = item ? nullptr : _props->GetShownInSlot(rig, slot);
+        const PropConfig* prop = item || !rig ? nullptr : _props->GetShownInSlot(*rig, slot);
         if (prop)
             view->Setup(*prop, catalogue.GetBackgroundColor(SwagRarity::Legendary));
         else
             view->Setup(item, item ? catalogue.GetBackgroundColor(item->rarity) : Color::White);
         filled += item || prop;
     }
-    _counterText->SetText(fmt::format("{} / {}", filled, _slotViews.size()));
+    if (_counterText) _counterText->SetText(fmt::format("{} / {}", filled, _slotViews.size()));
+}
+
+int SwagEquipmentFragment::SlotOrder(const SwagBoxItemConfig& item) {
+    return static_cast<int>(std::ranges::find(EquipSlots::All, *item.Slot()) - EquipSlots::All.begin());
 }
 
 SwagItems SwagEquipmentFragment::SortedForGrid(const SwagItems& owned, bool byRarity) {
     SwagItems items;
     for (const SwagBoxItemConfig* item : owned)
-        if (item->itemType != SwagItemType::Skin && item->Slot()) AddDistinct(items, item);
+        if (item && item->itemType != SwagItemType::Skin && item->Slot()) AddDistinct(items, item);
     std::ranges::stable_sort(items, {}, [byRarity](const SwagBoxItemConfig* item) {
-        const auto slot = static_cast<int>(std::ranges::find(EquipSlots::All, *item->Slot()) - EquipSlots::All.begin());
+        const int slot = SlotOrder(*item);
         const int rarestFirst = -static_cast<int>(item->rarity);
         return byRarity ? std::pair(rarestFirst, slot) : std::pair(slot, rarestFirst);
     });
@@ -79,46 +88,67 @@ SwagItems SwagEquipmentFragment::SortedForGrid(const SwagItems& owned, bool byRa
 
 void SwagEquipmentFragment::RebuildInventory() {
     ClearInventory();
-    SwagItems owned;
-    for (const std::string& id : _swag->OwnedIds())
-        if (const SwagBoxItemConfig* item = _swag->Catalogue().GetById(id); item && _swag->FitsSelectedCharacter(*item))
-            owned.push_back(item);
-    const SwagItems items = SortedForGrid(owned, _sortByRarity);
+    if (_inventoryContent && _itemViewPrefab) {
+        SwagItems owned;
+        for (const std::string& id : _swag->OwnedIds())
+            if (const SwagBoxItemConfig* item = _swag->Catalogue().GetById(id);
+                item && _swag->FitsSelectedCharacter(*item))
+                owned.push_back(item);
+        const SwagItems items = SortedForGrid(owned, _sortByRarity);
 
-    Node& grid = _inventoryContent->GetNode();
-    const int columns = std::max(1, _inventoryContent->Fit());
-    const int count = static_cast<int>(items.size());
-    const int rows = std::max(_inventoryContent->VisibleRows(), (count + columns - 1) / columns);
-    for (int i = 0; i < rows * columns; ++i) {
-        const auto cell = Instantiate<SwagInventoryItemView>(_itemViewPrefab, grid);
-        if (i >= count) {
-            cell->SetupEmpty();
-            continue;
+        Node& grid = _inventoryContent->GetNode();
+        for (const SwagBoxItemConfig* item : items) {
+            const auto cell = Instantiate<SwagInventoryItemView>(_itemViewPrefab, grid);
+            cell->GetNode().SetName(item->id);
+            cell->Setup(InfoOf(*item), {.preview = [this, id = item->id] { ShowDetail(id); }});
+            _spawned.push_back(cell);
         }
-        cell->GetNode().SetName(items[i]->id);
-        cell->Setup(SwagInventoryItemInfo::Of(*items[i], *_swag),
-                    {.preview = [this, id = items[i]->id] { ShowDetail(id); }});
+
+        int rows = MinVisibleRows;
+        if (GridFillWidth* fill = grid.Get<GridFillWidth>()) {
+            fill->Fit();
+            rows = fill->VisibleRows();
+        }
+        const int columns = Columns();
+        const int count = static_cast<int>(items.size());
+        const int total =
+            std::max(rows * columns, columns * static_cast<int>(std::ceil(static_cast<double>(count) / columns)));
+        for (int i = count; i < total; ++i) {
+            const auto cell = Instantiate<SwagInventoryItemView>(_itemViewPrefab, grid);
+            cell->SetupEmpty();
+            _spawned.push_back(cell);
+        }
     }
     RefreshDetail();
 }
 
+int SwagEquipmentFragment::Columns() const {
+    if (const GridLayoutGroup* layout =
+            _inventoryContent ? _inventoryContent->GetNode().Get<GridLayoutGroup>() : nullptr;
+        layout && layout->Constraint() == GridConstraint::FixedColumnCount)
+        return std::max(1, layout->ConstraintCount());
+    return DefaultColumns;
+}
+
 void SwagEquipmentFragment::ClearInventory() {
-    for (const Ref<Node>& cell : _inventoryContent->GetNode().Children()) {
-        // Out of the layout at once; gone at the end of the frame.
-        cell->SetActive(false);
-        cell->Destroy();
-    }
+    for (const Ref<SwagInventoryItemView>& cell : _spawned)
+        if (cell) {
+            // Out of the layout at once; gone at the end of the frame.
+            cell->GetNode().SetActive(false);
+            cell->GetNode().Destroy();
+        }
+    _spawned.clear();
 }
 
 void SwagEquipmentFragment::RefreshSortLabel() {
-    _sortLabel->SetText(_sortByRarity ? "BY RARITY" : "BY TYPE");
+    if (_sortLabel) _sortLabel->SetText(_sortByRarity ? "BY RARITY" : "BY TYPE");
 }
 
 void SwagEquipmentFragment::OnSortClicked() {
     _sortByRarity = !_sortByRarity;
     RefreshSortLabel();
     RebuildInventory();
-    _scrollRect->SetVerticalNormalizedPosition(1);
+    if (_scrollRect) _scrollRect->SetVerticalNormalizedPosition(1);
 }
 
 void SwagEquipmentFragment::OnSlotClicked(EquipSlot slot) {
@@ -139,12 +169,12 @@ void SwagEquipmentFragment::CloseDetail() {
 void SwagEquipmentFragment::RefreshDetail() {
     const SwagBoxItemConfig* item =
         _detailItemId && _swag->IsOwned(*_detailItemId) ? _swag->Catalogue().GetById(*_detailItemId) : nullptr;
-    if (!item || !_swag->FitsSelectedCharacter(*item)) {
+    if (!item || !_swag->FitsSelectedCharacter(*item) || !_detailView) {
         _detailItemId.reset();
         item = nullptr;
     }
-    _detailView->GetNode().SetActive(item != nullptr);
-    _inventoryPanel->SetActive(!item);
+    if (_detailView) _detailView->GetNode().SetActive(item != nullptr);
+    if (_inventoryPanel) _inventoryPanel->SetActive(!item);
     if (!item) return;
     const auto equip = [this, id = item->id] {
         CloseDetail();
@@ -154,8 +184,19 @@ void SwagEquipmentFragment::RefreshDetail() {
         CloseDetail();
         _swag->Unequip(id);
     };
-    _detailView->Setup(SwagInventoryItemInfo::Of(*item, *_swag),
+    _detailView->Setup(InfoOf(*item),
                        {.equip = equip, .unequip = unequip, .sell = [this, id = item->id] { SellSpareCopy(id); }});
+}
+
+SwagInventoryItemInfo SwagEquipmentFragment::InfoOf(const SwagBoxItemConfig& item) const {
+    return {.Item = &item,
+            .RarityColor = _swag->Catalogue().GetBackgroundColor(item.rarity),
+            .Equipped = _swag->IsEquipped(item.id),
+            .CanEquip = true,
+            .CanUnequip = _swag->CanUnequip(item.id),
+            .SlotTitle = item.Slot() ? EquipSlots::Title(*item.Slot()) : std::string(),
+            .Copies = _swag->CopiesOf(item.id),
+            .SellRubies = _swag->CanSell(item.id) ? _swag->GetSellRubies(item.rarity) : 0};
 }
 
 void SwagEquipmentFragment::SellSpareCopy(const std::string& id) {

@@ -11,7 +11,6 @@ class Text;
 
 namespace Vostrelin {
 
-class SwagBoxService;
 class SwagPopupItemEffectVisual;
 struct SwagBoxItemConfig;
 
@@ -19,12 +18,11 @@ struct SwagInventoryItemInfo {
     const SwagBoxItemConfig* Item;
     Color RarityColor;
     bool Equipped;
+    bool CanEquip;
     bool CanUnequip;
-    std::string SlotTitle;
-    int Copies;
-    int SellRubies; ///< 0 when no copy can be sold
-
-    static SwagInventoryItemInfo Of(const SwagBoxItemConfig& item, const SwagBoxService& swag);
+    std::string SlotTitle{};
+    int Copies = 1;
+    int SellRubies = 0; ///< 0 when no copy can be sold
 };
 
 /// One owned item, as a cell of the grid or as a panel of details. Each template has only the parts that it needs.
@@ -35,18 +33,28 @@ public:
     };
 
     void Setup(const SwagInventoryItemInfo& info, Actions actions);
-    void SetupEmpty() { ShowContent(false); }
-    void ShowContent(bool hasItem) { _contentObject->SetActive(hasItem); }
+    /// A cell that fills the grid: it shows nothing and does nothing when tapped.
+    void SetupEmpty();
+    void ShowContent(bool hasItem);
+    void SpawnEffectVisuals(const SwagInventoryItemInfo& info);
 
     void Describe(Fields& f) override;
 
 private:
-    void Start() override { CaptureIconScale(); }
+    void Start() override;
     /// Once: an item's own icon scale multiplies the template's.
     void CaptureIconScale();
-    void Offer(const Ref<Button>& button, bool shown, std::function<void()> action);
+    void HandlePreviewClicked() const { Invoke(_previewClicked); }
+    void HandleEquipClicked() const { Invoke(_equipClicked); }
+    void HandleUnequipClicked() const { Invoke(_unequipClicked); }
+    void HandleSellClicked() const { Invoke(_sellClicked); }
+    static void Invoke(const std::function<void()>& action) {
+        if (action) action();
+    }
 
     Ref<Node> _contentObject;
+    Ref<Node> _emptyObject;
+    Ref<Image> _background;
     Ref<Image> _icon;
     Ref<Text> _nameText;
     Ref<Text> _rarityText;
@@ -61,10 +69,12 @@ private:
     Ref<Button> _previewButton;
     Ref<Button> _equipButton;
     Ref<Button> _unequipButton;
+    Ref<Node> _slotsFullObject; ///< the item is not worn and cannot be
     Ref<Button> _sellButton;
     Ref<Text> _sellPriceText;
     std::string _sellFormat = "{0}";
     Ref<Node> _equippedBadge;
+    std::function<void()> _equipClicked, _unequipClicked, _previewClicked, _sellClicked;
     Vector3 _iconBaseScale{1};
     bool _iconScaleCaptured = false;
 };

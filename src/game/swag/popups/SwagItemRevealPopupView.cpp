@@ -38,9 +38,15 @@ void SwagItemRevealPopupView::OnCreate() {
 }
 
 void SwagItemRevealPopupView::Setup(const SwagReward& reward) {
-    _preset = _rarityReveals[reward.Item->rarity];
+    const RarityReveal* known = _rarityReveals.Find(reward.Item->rarity);
+    _preset = known ? *known : RarityReveal{};
     _duplicateRubies = reward.DuplicateRubies;
     Present(reward, _itemHolder, {1, 1, 1, 1});
+    SetItemVisible(false);
+}
+
+void SwagItemRevealPopupView::SetItemVisible(bool visible) {
+    if (_itemHolder) _itemHolder->GetNode().SetActive(visible);
 }
 
 Task<> SwagItemRevealPopupView::ShowAsync(CancellationToken ct) {
@@ -49,7 +55,8 @@ Task<> SwagItemRevealPopupView::ShowAsync(CancellationToken ct) {
     if (_preset.drumRoll) co_await _legendaryDrummer->PlayAsync(ct);
     _revealVfx->PlayAnticipation();
     if (_preset.anticipation > 0) co_await Delay(_preset.anticipation, ct);
-    if (!_preset.revealState.empty()) _itemAnimator->Play(_preset.revealState);
+    SetItemVisible(true);
+    if (_itemAnimator && !_preset.revealState.empty()) _itemAnimator->Play(_preset.revealState);
     PlayReveal(ct);
     PlayRarityBackground();
     PlayItemBurst();

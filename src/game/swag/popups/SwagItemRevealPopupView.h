@@ -25,7 +25,7 @@ public:
 private:
     struct RarityReveal {
         float anticipation = 0.4f;
-        std::string revealState = "SwagItemRevealCommon";
+        std::string revealState;
         float popDuration = 0.4f;
         bool drumRoll = false;
 
@@ -33,11 +33,17 @@ private:
     };
 
     void OnCreate() override;
+    /// Hidden from the set-up until the reveal.
+    void SetItemVisible(bool visible);
     Task<> ClaimAsync(CancellationToken ct) override;
 
     Ref<SwagItemStage> _itemHolder;
     Ref<Animator> _itemAnimator;
-    OrderedMap<SwagRarity, RarityReveal> _rarityReveals;
+    /// A rarity without one, such as a modifier, takes the defaults.
+    OrderedMap<SwagRarity, RarityReveal> _rarityReveals{
+        {SwagRarity::Common, {0.3f, "SwagItemRevealCommon", 0.4f, false}},
+        {SwagRarity::Rare, {0.6f, "SwagItemRevealRare", 0.6f, false}},
+        {SwagRarity::Legendary, {0.9f, "SwagItemRevealLegendary", 0.9f, true}}};
     RarityReveal _preset;
     float _showFadeDuration = 0.4f;
     /// After the pop, before the texts.
