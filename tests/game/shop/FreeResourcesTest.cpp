@@ -111,6 +111,26 @@ TEST_F(FreeResourcesTest, TheTutorialClaimIsFreeAndCountsNothingAndTheNextVideoP
     EXPECT_FALSE(Free().IsFirstRvBonusPending(Coins));
 }
 
+TEST_F(FreeResourcesTest, AVideoClaimThatACrashCutShortIsCountedOnceAndPaysEvenWithNoClaimLeft) {
+    std::vector<std::string> changed;
+    Free().OnEntryChanged.Subscribe(this, [&](const std::string& id) { changed.push_back(id); });
+    // Never claimed: first the entry is marked as claimed, then the claim is counted, each told apart.
+    ASSERT_EQ(Free().TakeRestoredRvPurchase(Coins).size(), 1u);
+    EXPECT_TRUE(Free().WasEverPurchased(Coins));
+    EXPECT_EQ(Free().GetRemaining(Coins), 2);
+    EXPECT_EQ(changed, (std::vector<std::string>{Coins, Coins}));
+
+    EXPECT_TRUE(Claim().first);
+    EXPECT_TRUE(Claim().first);
+    ASSERT_TRUE(Free().IsOnCooldown(Coins));
+    changed.clear();
+    const RewardList rewards = Free().TakeRestoredRvPurchase(Coins);
+    ASSERT_EQ(rewards.size(), 1u) << "the watched video pays all the same";
+    EXPECT_EQ(rewards[0]->GetAmount(), Free().GetDisplayRewardAmount(Coins));
+    EXPECT_EQ(Free().GetRemaining(Coins), 0);
+    EXPECT_TRUE(changed.empty()) << "nothing changed, so nothing is told";
+}
+
 TEST(FreeResourcesConfigTest, AnItemVariantMakesAShopEntryAndTheBandIsTheLastOneReached) {
     const FreeResourcesRemoteConfig config = FromJsonText<FreeResourcesRemoteConfig>(R"({"entries": [
         {"unique_id": "ShopCoins", "item_variant": "FreeResourcesBlue", "params": [{"unlock_level": 0},
