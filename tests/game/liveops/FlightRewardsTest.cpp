@@ -1,4 +1,5 @@
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -33,6 +34,7 @@ protected:
         options.remoteConfig["flight_rewards"]["classic_popup"] = classic;
         if (unknownReward)
             options.remoteConfig["flight_rewards"]["steps"][0]["claim"].push_back(ParseJson(R"({"SkuId": "Kite"})"));
+        if (videoOnlyFirstStep) options.remoteConfig["flight_rewards"]["first_steps"][0]["claim"] = Json::array();
         BootToLobby();
     }
 
@@ -44,6 +46,12 @@ protected:
 
     bool classic = false;
     bool unknownReward = false;
+    bool videoOnlyFirstStep = false;
+};
+
+class VideoOnlyFlightRewardsTest : public FlightRewardsTest {
+protected:
+    VideoOnlyFlightRewardsTest() { videoOnlyFirstStep = true; }
 };
 
 class UnknownRewardFlightRewardsTest : public FlightRewardsTest {
@@ -101,6 +109,23 @@ TEST_F(UnknownRewardFlightRewardsTest, EachReadingOfTheDocumentIsCleanedAndRepor
     Get<FlightRewardsRemoteConfigHolder>().InvalidateCache();
     EXPECT_EQ(Bar().GetStep(0)->Claim.size(), 1u);
     Game().WaitUntil([&] { return reports().size() == 2; }, "a new reading to be reported", 5);
+}
+
+// A step without a free reward has no icon at the bar's end; the next step's comes back however often the bar
+// was redrawn meanwhile.
+TEST_F(VideoOnlyFlightRewardsTest, TheRewardIconHiddenForAStepWithoutAFreeRewardComesBackWithTheNextStep) {
+    const auto icon = [&] {
+        const std::vector<Engine::Node*> found = Game().Find("FlightRewardsFragment/IconHolder/Icon");
+        return found.empty() ? nullptr : &found.front()->Require<Image>();
+    };
+    Game().WaitUntil([&] { return icon() != nullptr; }, "the lobby's bar", 5);
+    ASSERT_TRUE(Bar().CurrentStepRewards(false).empty());
+    Bar().SetProgressPercent(10);
+    Bar().SetProgressPercent(20);
+    EXPECT_FALSE(icon()->IsEnabled());
+    Bar().GoToStep(0);
+    ASSERT_TRUE(icon()->IsEnabled()) << "the rubies of the loop's step";
+    EXPECT_EQ(icon()->GetSprite(), Sprite("ruby"));
 }
 
 TEST_F(FlightRewardsTest, TheGainNamesTheFlightsDistanceInTheLongUnitAndCountsThePercentUpToTheBar) {
