@@ -147,6 +147,15 @@ TEST(FreeResourcesConfigTest, AnItemVariantMakesAShopEntryAndTheBandIsTheLastOne
     EXPECT_EQ(shop.TutorialRewardFormula, "(a+b+c)/3");
     EXPECT_FALSE(config.Entries[1].IsShopEntry());
     EXPECT_FALSE(config.Entries[1].IsEnabled);
+    // Written out, each entry keeps its own fields: a plain one has none of a shop card's.
+    const Json written = ToJson(config);
+    EXPECT_EQ(written["entries"][0]["item_variant"], "FreeResourcesBlue");
+    EXPECT_EQ(written["entries"][0]["use_balance"], true);
+    EXPECT_EQ(written["entries"][0]["crossed_out_formula"], "a0");
+    EXPECT_FALSE(written["entries"][1].contains("use_balance"));
+    EXPECT_FALSE(written["entries"][1].contains("first_rv_multiplier"));
+    EXPECT_EQ(written["entries"][1]["unique_id"], "TamagochiFood");
+    EXPECT_FALSE(FromJson<FreeResourcesRemoteConfig>(written).Entries[1].IsShopEntry());
 
     for (const auto& [level, unlock] : std::vector<std::pair<int, int>>{{4, 0}, {7, 5}, {12, 10}}) {
         const FreeResourceParams* band = shop.GetActiveParams(level);

@@ -22,6 +22,8 @@ void FreeResourceConfigEntry::Describe(Fields& f) {
     f("unique_id", UniqueId);
     f("is_enabled", IsEnabled);
     f("params", Params);
+    // A plain entry is written without the fields of a shop card.
+    if (!f.IsReading() && !IsShopEntry()) return;
     f("item_variant", ItemVariant);
     f("reward_formula", RewardFormula);
     f("use_balance", UseBalance);
