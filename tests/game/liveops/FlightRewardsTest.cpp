@@ -35,6 +35,9 @@ protected:
         if (unknownReward)
             options.remoteConfig["flight_rewards"]["steps"][0]["claim"].push_back(ParseJson(R"({"SkuId": "Kite"})"));
         if (videoOnlyFirstStep) options.remoteConfig["flight_rewards"]["first_steps"][0]["claim"] = Json::array();
+        if (boxFirst)
+            options.remoteConfig["flight_rewards"]["first_steps"][0]["claim"] =
+                ParseJson(R"([{"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}])");
         BootToLobby();
     }
 
@@ -47,11 +50,17 @@ protected:
     bool classic = false;
     bool unknownReward = false;
     bool videoOnlyFirstStep = false;
+    bool boxFirst = false;
 };
 
 class VideoOnlyFlightRewardsTest : public FlightRewardsTest {
 protected:
     VideoOnlyFlightRewardsTest() { videoOnlyFirstStep = true; }
+};
+
+class BoxFlightRewardsTest : public FlightRewardsTest {
+protected:
+    BoxFlightRewardsTest() { boxFirst = true; }
 };
 
 class UnknownRewardFlightRewardsTest : public FlightRewardsTest {
@@ -126,6 +135,18 @@ TEST_F(VideoOnlyFlightRewardsTest, TheRewardIconHiddenForAStepWithoutAFreeReward
     Bar().GoToStep(0);
     ASSERT_TRUE(icon()->IsEnabled()) << "the rubies of the loop's step";
     EXPECT_EQ(icon()->GetSprite(), Sprite("ruby"));
+}
+
+// A reward that the wallet does not take, such as a box, comes from the bar as well.
+TEST_F(BoxFlightRewardsTest, ABoxOfTheBarOpensAsComingFromTheBar) {
+    Bar().ForceComplete();
+    ASSERT_TRUE(Bar().ApplyClaim(false));
+    Game().Wait(1);
+    std::vector<Json> boxes = JournalEvents("swag_box_item_received");
+    for (const Json& lost : JournalEvents("swag_box_reward_lost"))
+        boxes.push_back(lost);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["params"]["source"], "flight_reward");
 }
 
 TEST_F(FlightRewardsTest, TheGainNamesTheFlightsDistanceInTheLongUnitAndCountsThePercentUpToTheBar) {

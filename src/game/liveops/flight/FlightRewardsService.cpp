@@ -229,7 +229,8 @@ std::optional<AppliedRewards> FlightRewardsService::ApplyClaim(bool rv) {
         data.UnseenGain = 0;
         Save();
     };
-    AppliedRewards applied = _grant.Apply(rewards, CurrencySource::FlightReward, advance);
+    // Boxes, nitro and the like come from the bar as well.
+    AppliedRewards applied = _grant.Apply(rewards, CurrencySource::FlightReward, advance, CurrencySource::FlightReward);
     if (opening) OnProgressChanged.Raise();
     return applied;
 }
