@@ -34,10 +34,7 @@ protected:
         options.remoteConfig["flight_rewards"]["classic_popup"] = classic;
         if (unknownReward)
             options.remoteConfig["flight_rewards"]["steps"][0]["claim"].push_back(ParseJson(R"({"SkuId": "Kite"})"));
-        if (videoOnlyFirstStep) options.remoteConfig["flight_rewards"]["first_steps"][0]["claim"] = Json::array();
-        if (boxFirst)
-            options.remoteConfig["flight_rewards"]["first_steps"][0]["claim"] =
-                ParseJson(R"([{"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}])");
+        if (firstClaim) options.remoteConfig["flight_rewards"]["first_steps"][0]["claim"] = *firstClaim;
         BootToLobby();
     }
 
@@ -49,18 +46,17 @@ protected:
 
     bool classic = false;
     bool unknownReward = false;
-    bool videoOnlyFirstStep = false;
-    bool boxFirst = false;
+    std::optional<Json> firstClaim;
 };
 
-class VideoOnlyFlightRewardsTest : public FlightRewardsTest {
+/// Each test boots with a free part of its own for the first step.
+class FirstClaimFlightRewardsTest : public FlightRewardsTest {
 protected:
-    VideoOnlyFlightRewardsTest() { videoOnlyFirstStep = true; }
-};
-
-class BoxFlightRewardsTest : public FlightRewardsTest {
-protected:
-    BoxFlightRewardsTest() { boxFirst = true; }
+    void SetUp() override {}
+    void Boot(std::string_view claim) {
+        firstClaim = ParseJson(claim);
+        FlightRewardsTest::SetUp();
+    }
 };
 
 class UnknownRewardFlightRewardsTest : public FlightRewardsTest {
@@ -122,7 +118,8 @@ TEST_F(UnknownRewardFlightRewardsTest, EachReadingOfTheDocumentIsCleanedAndRepor
 
 // A step without a free reward has no icon at the bar's end; the next step's comes back however often the bar
 // was redrawn meanwhile.
-TEST_F(VideoOnlyFlightRewardsTest, TheRewardIconHiddenForAStepWithoutAFreeRewardComesBackWithTheNextStep) {
+TEST_F(FirstClaimFlightRewardsTest, TheRewardIconHiddenForAStepWithoutAFreeRewardComesBackWithTheNextStep) {
+    Boot("[]");
     const auto icon = [&] {
         const std::vector<Engine::Node*> found = Game().Find("FlightRewardsFragment/IconHolder/Icon");
         return found.empty() ? nullptr : &found.front()->Require<Image>();
@@ -138,7 +135,8 @@ TEST_F(VideoOnlyFlightRewardsTest, TheRewardIconHiddenForAStepWithoutAFreeReward
 }
 
 // A reward that the wallet does not take, such as a box, comes from the bar as well.
-TEST_F(BoxFlightRewardsTest, ABoxOfTheBarOpensAsComingFromTheBar) {
+TEST_F(FirstClaimFlightRewardsTest, ABoxOfTheBarOpensAsComingFromTheBar) {
+    Boot(R"([{"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}])");
     Bar().ForceComplete();
     ASSERT_TRUE(Bar().ApplyClaim(false));
     Game().Wait(1);
