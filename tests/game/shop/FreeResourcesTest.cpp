@@ -147,6 +147,14 @@ TEST(FreeResourcesConfigTest, AnItemVariantMakesAShopEntryAndTheBandIsTheLastOne
     EXPECT_EQ(shop.TutorialRewardFormula, "(a+b+c)/3");
     EXPECT_FALSE(config.Entries[1].IsShopEntry());
     EXPECT_FALSE(config.Entries[1].IsEnabled);
+    // A variant without a value still makes a shop card, of the default variant; a band given as null is none.
+    const FreeResourcesRemoteConfig odd = FromJsonText<FreeResourcesRemoteConfig>(
+        R"({"entries": [{"unique_id": "A", "item_variant": null, "params": [null, {"unlock_level": 5}]}]})");
+    ASSERT_EQ(odd.Entries.size(), 1u);
+    EXPECT_EQ(odd.Entries[0].ItemVariant, "FreeResourcesYellow");
+    ASSERT_EQ(odd.Entries[0].Params.size(), 1u);
+    EXPECT_EQ(odd.Entries[0].GetActiveParams(3), nullptr) << "no band below the first given";
+
     // Written out, each entry keeps its own fields: a plain one has none of a shop card's.
     const Json written = ToJson(config);
     EXPECT_EQ(written["entries"][0]["item_variant"], "FreeResourcesBlue");
