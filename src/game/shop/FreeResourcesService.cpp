@@ -26,7 +26,7 @@ FreeResourcesService::FreeResourcesService(AdService& ads, TimeService& time, Rv
                                            RvCardsRewardCalculator& calculator,
                                            std::vector<IFreeResourceTypeHandler*> typeHandlers)
     : AbstractService("ShopFreeResources"), _ads(ads), _time(time), _rvConfig(rvConfig), _grant(grant), _levels(levels),
-      _economy(economy), _calculator(calculator), _typeHandlers(std::move(typeHandlers)) {}
+      _economyService(economy), _rvCardsRewardCalculator(calculator), _typeHandlers(std::move(typeHandlers)) {}
 
 Task<> FreeResourcesService::Initialize(CancellationToken) {
     _configuration = _rvConfig.FreeResources();
@@ -244,8 +244,9 @@ bool FreeResourcesService::WasEverPurchased(const std::string& id) const {
 
 double FreeResourcesService::CoinsFrom(const std::string& formula, const char* fallback, bool useBalance,
                                        double configured) const {
-    if (const std::optional<double> coins = _calculator.TryCalculate(formula, fallback, useBalance)) return *coins;
-    return RoundHalfEven(configured * _economy.CurrentIncomeMultiplier());
+    if (const std::optional<double> coins = _rvCardsRewardCalculator.TryCalculate(formula, fallback, useBalance))
+        return *coins;
+    return RoundHalfEven(configured * _economyService.CurrentIncomeMultiplier());
 }
 
 double FreeResourcesService::GetEffectiveRewardAmount(const IReward* reward, const FreeResourceConfigEntry& cfg,
@@ -281,7 +282,8 @@ double FreeResourcesService::GetDisplayRewardAmount(const std::string& id) {
 double FreeResourcesService::GetCrossedOutDisplayAmount(const std::string& id) const {
     const FreeResourceConfigEntry* cfg = ConfigOf(id);
     if (!cfg || !cfg->IsShopEntry()) return 0;
-    return _calculator.TryCalculate(cfg->CrossedOutFormula, FreeResourceConfigEntry::DefaultCrossedOutFormula, false)
+    return _rvCardsRewardCalculator
+        .TryCalculate(cfg->CrossedOutFormula, FreeResourceConfigEntry::DefaultCrossedOutFormula, false)
         .value_or(0);
 }
 
@@ -423,10 +425,15 @@ RewardList FreeResourcesService::TakeRestoredRvPurchase(const std::string& id) {
     if (bonus || !entry->EverPurchased) {
         entry->FirstRvBonusPending = false;
         entry->EverPurchased = true;
+        Save();
+        OnEntryChanged.Raise(id);
     }
-    if (entry->RemainingPurchases > 0) CountClaim(*entry, *band);
-    Save();
-    OnEntryChanged.Raise(id);
+    // With no claim left nothing is counted, and the video still pays.
+    if (entry->RemainingPurchases > 0) {
+        CountClaim(*entry, *band);
+        Save();
+        OnEntryChanged.Raise(id);
+    }
     return ResolveRewards(*band, *cfg, bonus ? RewardMode::FirstRvBonus : RewardMode::Regular);
 }
 

@@ -100,8 +100,8 @@ private:
     RvConfigHolder& _rvConfig;
     RewardGrant& _grant;
     Lazy<LevelController> _levels;
-    EconomyService& _economy;
-    RvCardsRewardCalculator& _calculator;
+    EconomyService& _economyService;
+    RvCardsRewardCalculator& _rvCardsRewardCalculator;
     std::vector<IFreeResourceTypeHandler*> _typeHandlers;
     FreeResourcesRemoteConfig _configuration;
     OrderedMap<std::string, FreeResourceConfigEntry> _configMap;

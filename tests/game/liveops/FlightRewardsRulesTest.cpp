@@ -106,6 +106,10 @@ TEST(FlightRewardsRulesTest, CoinRewardsAreMultiplesOfTheBase) {
     EXPECT_EQ(resolved[2]->GetAmount(), 7);
     EXPECT_EQ(RvCardsRewardCalculator::ResolveCoins(rewards, 0).size(), 1u) << "no base, no coins";
     EXPECT_EQ(FlightRewardsService::DescribeRewards(resolved), "Coinsx1501,Coinsx1,Rubiesx7");
+    EXPECT_EQ(FlightRewardsService::DescribeRewards(
+                  {MakeReward(Currency::Rubies, 2.5), MakeReward(Currency::Coins, 1e16), nullptr}),
+              "Rubiesx3,Coinsx10000000000000000,unknown")
+        << "whole amounts, halves away from zero";
 }
 
 TEST(FlightRewardsRulesTest, TheBadgeShowsHowManyTimesTheVideoGivesOneCurrency) {

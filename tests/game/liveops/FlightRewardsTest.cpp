@@ -1,4 +1,5 @@
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -33,6 +34,7 @@ protected:
         options.remoteConfig["flight_rewards"]["classic_popup"] = classic;
         if (unknownReward)
             options.remoteConfig["flight_rewards"]["steps"][0]["claim"].push_back(ParseJson(R"({"SkuId": "Kite"})"));
+        if (firstClaim) options.remoteConfig["flight_rewards"]["first_steps"][0]["claim"] = *firstClaim;
         BootToLobby();
     }
 
@@ -44,6 +46,17 @@ protected:
 
     bool classic = false;
     bool unknownReward = false;
+    std::optional<Json> firstClaim;
+};
+
+/// Each test boots with a free part of its own for the first step.
+class FirstClaimFlightRewardsTest : public FlightRewardsTest {
+protected:
+    void SetUp() override {}
+    void Boot(std::string_view claim) {
+        firstClaim = ParseJson(claim);
+        FlightRewardsTest::SetUp();
+    }
 };
 
 class UnknownRewardFlightRewardsTest : public FlightRewardsTest {
@@ -101,6 +114,37 @@ TEST_F(UnknownRewardFlightRewardsTest, EachReadingOfTheDocumentIsCleanedAndRepor
     Get<FlightRewardsRemoteConfigHolder>().InvalidateCache();
     EXPECT_EQ(Bar().GetStep(0)->Claim.size(), 1u);
     Game().WaitUntil([&] { return reports().size() == 2; }, "a new reading to be reported", 5);
+}
+
+// A step without a free reward has no icon at the bar's end; the next step's comes back however often the bar
+// was redrawn meanwhile.
+TEST_F(FirstClaimFlightRewardsTest, TheRewardIconHiddenForAStepWithoutAFreeRewardComesBackWithTheNextStep) {
+    Boot("[]");
+    const auto icon = [&] {
+        const std::vector<Engine::Node*> found = Game().Find("FlightRewardsFragment/IconHolder/Icon");
+        return found.empty() ? nullptr : &found.front()->Require<Image>();
+    };
+    Game().WaitUntil([&] { return icon() != nullptr; }, "the lobby's bar", 5);
+    ASSERT_TRUE(Bar().CurrentStepRewards(false).empty());
+    Bar().SetProgressPercent(10);
+    Bar().SetProgressPercent(20);
+    EXPECT_FALSE(icon()->IsEnabled());
+    Bar().GoToStep(0);
+    ASSERT_TRUE(icon()->IsEnabled()) << "the rubies of the loop's step";
+    EXPECT_EQ(icon()->GetSprite(), Sprite("ruby"));
+}
+
+// A reward that the wallet does not take, such as a box, comes from the bar as well.
+TEST_F(FirstClaimFlightRewardsTest, ABoxOfTheBarOpensAsComingFromTheBar) {
+    Boot(R"([{"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}])");
+    Bar().ForceComplete();
+    ASSERT_TRUE(Bar().ApplyClaim(false));
+    Game().Wait(1);
+    std::vector<Json> boxes = JournalEvents("swag_box_item_received");
+    for (const Json& lost : JournalEvents("swag_box_reward_lost"))
+        boxes.push_back(lost);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["params"]["source"], "flight_reward");
 }
 
 TEST_F(FlightRewardsTest, TheGainNamesTheFlightsDistanceInTheLongUnitAndCountsThePercentUpToTheBar) {

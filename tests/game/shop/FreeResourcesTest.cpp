@@ -111,6 +111,26 @@ TEST_F(FreeResourcesTest, TheTutorialClaimIsFreeAndCountsNothingAndTheNextVideoP
     EXPECT_FALSE(Free().IsFirstRvBonusPending(Coins));
 }
 
+TEST_F(FreeResourcesTest, AVideoClaimThatACrashCutShortIsCountedOnceAndPaysEvenWithNoClaimLeft) {
+    std::vector<std::string> changed;
+    Free().OnEntryChanged.Subscribe(this, [&](const std::string& id) { changed.push_back(id); });
+    // Never claimed: first the entry is marked as claimed, then the claim is counted, each told apart.
+    ASSERT_EQ(Free().TakeRestoredRvPurchase(Coins).size(), 1u);
+    EXPECT_TRUE(Free().WasEverPurchased(Coins));
+    EXPECT_EQ(Free().GetRemaining(Coins), 2);
+    EXPECT_EQ(changed, (std::vector<std::string>{Coins, Coins}));
+
+    EXPECT_TRUE(Claim().first);
+    EXPECT_TRUE(Claim().first);
+    ASSERT_TRUE(Free().IsOnCooldown(Coins));
+    changed.clear();
+    const RewardList rewards = Free().TakeRestoredRvPurchase(Coins);
+    ASSERT_EQ(rewards.size(), 1u) << "the watched video pays all the same";
+    EXPECT_EQ(rewards[0]->GetAmount(), Free().GetDisplayRewardAmount(Coins));
+    EXPECT_EQ(Free().GetRemaining(Coins), 0);
+    EXPECT_TRUE(changed.empty()) << "nothing changed, so nothing is told";
+}
+
 TEST(FreeResourcesConfigTest, AnItemVariantMakesAShopEntryAndTheBandIsTheLastOneReached) {
     const FreeResourcesRemoteConfig config = FromJsonText<FreeResourcesRemoteConfig>(R"({"entries": [
         {"unique_id": "ShopCoins", "item_variant": "FreeResourcesBlue", "params": [{"unlock_level": 0},
@@ -127,6 +147,23 @@ TEST(FreeResourcesConfigTest, AnItemVariantMakesAShopEntryAndTheBandIsTheLastOne
     EXPECT_EQ(shop.TutorialRewardFormula, "(a+b+c)/3");
     EXPECT_FALSE(config.Entries[1].IsShopEntry());
     EXPECT_FALSE(config.Entries[1].IsEnabled);
+    // A variant without a value still makes a shop card, of the default variant; a band given as null is none.
+    const FreeResourcesRemoteConfig odd = FromJsonText<FreeResourcesRemoteConfig>(
+        R"({"entries": [{"unique_id": "A", "item_variant": null, "params": [null, {"unlock_level": 5}]}]})");
+    ASSERT_EQ(odd.Entries.size(), 1u);
+    EXPECT_EQ(odd.Entries[0].ItemVariant, "FreeResourcesYellow");
+    ASSERT_EQ(odd.Entries[0].Params.size(), 1u);
+    EXPECT_EQ(odd.Entries[0].GetActiveParams(3), nullptr) << "no band below the first given";
+
+    // Written out, each entry keeps its own fields: a plain one has none of a shop card's.
+    const Json written = ToJson(config);
+    EXPECT_EQ(written["entries"][0]["item_variant"], "FreeResourcesBlue");
+    EXPECT_EQ(written["entries"][0]["use_balance"], true);
+    EXPECT_EQ(written["entries"][0]["crossed_out_formula"], "a0");
+    EXPECT_FALSE(written["entries"][1].contains("use_balance"));
+    EXPECT_FALSE(written["entries"][1].contains("first_rv_multiplier"));
+    EXPECT_EQ(written["entries"][1]["unique_id"], "TamagochiFood");
+    EXPECT_FALSE(FromJson<FreeResourcesRemoteConfig>(written).Entries[1].IsShopEntry());
 
     for (const auto& [level, unlock] : std::vector<std::pair<int, int>>{{4, 0}, {7, 5}, {12, 10}}) {
         const FreeResourceParams* band = shop.GetActiveParams(level);

@@ -18,10 +18,22 @@ const FreeResourceParams* FreeResourceConfigEntry::GetActiveParams(int currentLe
     return active;
 }
 
+void FreeResourceConfigEntry::Read(const Reader& reader) {
+    const Json& json = reader.Value();
+    if (json.is_object() && json.contains("item_variant")) ItemVariant = DefaultItemVariant;
+    reader.ReadRecord(this, Detail::DescribeRecord<FreeResourceConfigEntry>);
+    const auto params = json.is_object() ? json.find("params") : json.end();
+    if (params == json.end() || !params->is_array() || params->size() != Params.size()) return;
+    for (size_t index = Params.size(); index-- > 0;)
+        if ((*params)[index].is_null()) Params.erase(Params.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 void FreeResourceConfigEntry::Describe(Fields& f) {
     f("unique_id", UniqueId);
     f("is_enabled", IsEnabled);
     f("params", Params);
+    // A plain entry is written without the fields of a shop card.
+    if (!f.IsReading() && !IsShopEntry()) return;
     f("item_variant", ItemVariant);
     f("reward_formula", RewardFormula);
     f("use_balance", UseBalance);

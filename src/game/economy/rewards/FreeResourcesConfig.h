@@ -45,6 +45,8 @@ struct FreeResourceConfigEntry {
     bool IsShopEntry() const { return ItemVariant.has_value(); }
     /// The band of the last level at or below `currentLevel`; null when the first band lies above it.
     const FreeResourceParams* GetActiveParams(int currentLevel) const;
+    /// The key "item_variant" makes a shop entry, even with no value; a band given as null is left out.
+    void Read(const Reader& reader);
     void Describe(Fields& f);
 };
 

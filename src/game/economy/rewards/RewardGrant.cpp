@@ -25,7 +25,7 @@ Task<> RewardGrant::GrantAsync(RewardList rewards, RewardShow show, std::functio
 }
 
 AppliedRewards RewardGrant::Apply(const RewardList& rewards, const std::string& currencySource,
-                                  const std::function<void()>& record) {
+                                  const std::function<void()>& record, const std::string& acquireSource) {
     AppliedRewards applied;
     Preferences::Batch batch;
     for (const RewardPtr& reward : rewards) {
@@ -33,7 +33,7 @@ AppliedRewards RewardGrant::Apply(const RewardList& rewards, const std::string& 
         const CurrencyReward* currency = reward->As<CurrencyReward>();
         if (!currency || !CreditedHere(*currency)) {
             // A handler applies its reward before its first wait, so inside the batch.
-            applied.shows.push_back(_rewards.AcquireReward(reward, {}, CurrencySource::Reward));
+            applied.shows.push_back(_rewards.AcquireReward(reward, {}, acquireSource));
             continue;
         }
         const double amount = std::trunc(_resolver.AmountOf(*currency).value_or(0));

@@ -46,8 +46,10 @@ public:
     Task<> GrantAsync(RewardList rewards, RewardShow show, std::function<void()> record = {});
     /// The first half of `GrantAsync`: applies every reward and `record` in one batch. The counters of each credit
     /// stay held until the caller ends their animation, as `ShowAsync` does.
+    /// Every other kind goes through `RewardService` from `acquireSource`.
     AppliedRewards Apply(const RewardList& rewards, const std::string& currencySource,
-                         const std::function<void()>& record = {});
+                         const std::function<void()>& record = {},
+                         const std::string& acquireSource = CurrencySource::Reward);
     /// The second half: flies each credit from `show.spawn`, releases its counters, then awaits the other shows.
     Task<> ShowAsync(AppliedRewards applied, RewardShow show);
 

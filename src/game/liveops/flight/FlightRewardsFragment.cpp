@@ -167,7 +167,8 @@ void FlightRewardsFragment::RefreshIcon() {
         sprite = ResolveIcon(*rewards.front(), scale);
     _rewardIcon->GetNode().Get<UiRect>()->SetSizeDelta(*_iconSize * scale);
     if (!sprite) {
-        _iconHiddenBySelf = _rewardIcon->IsEnabled();
+        // Only the widget's own hiding is undone later, however often it hides the icon again.
+        if (_rewardIcon->IsEnabled()) _iconHiddenBySelf = true;
         _rewardIcon->SetEnabled(false);
         return;
     }

@@ -229,7 +229,8 @@ std::optional<AppliedRewards> FlightRewardsService::ApplyClaim(bool rv) {
         data.UnseenGain = 0;
         Save();
     };
-    AppliedRewards applied = _grant.Apply(rewards, CurrencySource::FlightReward, advance);
+    // Boxes, nitro and the like come from the bar as well.
+    AppliedRewards applied = _grant.Apply(rewards, CurrencySource::FlightReward, advance, CurrencySource::FlightReward);
     if (opening) OnProgressChanged.Raise();
     return applied;
 }
@@ -252,7 +253,8 @@ std::string FlightRewardsService::DescribeRewards(const RewardList& rewards) {
     std::vector<std::string> parts;
     for (const RewardPtr& reward : rewards) {
         if (const CurrencyReward* currency = reward ? reward->As<CurrencyReward>() : nullptr)
-            parts.push_back(fmt::format("{}x{}", EnumName(currency->Currency), std::nearbyint(currency->Amount)));
+            // Whole, halves away from zero, never in exponent form.
+            parts.push_back(fmt::format("{}x{:.0f}", EnumName(currency->Currency), std::round(currency->Amount)));
         else if (const SwagBoxReward* box = reward ? reward->As<SwagBoxReward>() : nullptr)
             parts.push_back(fmt::format("{}Boxx{}", EnumName(box->BoxType), box->Count));
         else if (reward && reward->As<NoAdsReward>())
