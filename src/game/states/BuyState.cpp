@@ -1,7 +1,9 @@
 #include "game/states/BuyState.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/content/Content.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/common/GameEvents.h"
@@ -259,9 +261,13 @@ Task<> BuyState::OnExitAsync(CancellationToken) {
     _otherCameras.Resume();
     ShowCity(true);
     _levels.ApplySelectedSkin();
-    if (const Ref<Node> scene = std::exchange(_scene, nullptr)) scene->Destroy();
+    if (const Ref<Node> scene = std::exchange(_scene, nullptr)) {
+        scene->Destroy();
+        // The skins and the stage that only the showcase showed are kept by the cache alone once it is gone.
+        co_await NextFrame();
+        Content::ForgetUnused({Type::Of<Mesh>()});
+    }
     SetMainUiAboveShowcase(false);
-    return {};
 }
 
 } // namespace Vostrelin

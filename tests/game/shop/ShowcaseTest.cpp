@@ -2,6 +2,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -340,6 +341,17 @@ TEST_F(ShowcaseTest, TheCamerasOutsideTheStageComeBackOnlyAsItsOwnGoesOff) {
     EXPECT_FALSE(stage) << "the stage is gone";
     EXPECT_EQ(*frames, 0);
     EXPECT_TRUE(std::ranges::all_of(others, [](const Ref<Camera>& c) { return !c || c->IsEnabled(); }));
+}
+
+TEST_F(ShowcaseTest, WhatOnlyTheStageShowedIsLetGoWithIt) {
+    Start();
+    Open();
+    const std::weak_ptr<const Mesh> stage =
+        Get<BuyState>().Stage()->Find("Stage")->GetInChildren<MeshRenderer>(Search::IncludeInactive)->GetMesh();
+    ASSERT_FALSE(stage.expired());
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    EXPECT_TRUE(stage.expired());
 }
 
 // The showcase's stage comes and goes in its own order: the city is shown again before the stage is gone.
