@@ -1,6 +1,9 @@
 #include "game/states/BuyState.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/content/Content.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/common/GameEvents.h"
@@ -32,11 +35,9 @@ constexpr float MusicFadeOutSeconds = 0.3f;
 
 BuyState::BuyState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, BundleService& bundles,
                    LevelController& levels, SkinsService& skins, SwagBoxService& swag, PropsService& props,
-                   PopupService& popups, UILayerProvider& mainUi, BannerAd& banner, SkinsDatabase& skinsDatabase,
-                   Container& services)
+                   PopupService& popups, UILayerProvider& mainUi, BannerAd& banner, Container& services)
     : GameStateBase(screens, camera, gameEvents), _bundles(bundles), _levels(levels), _skins(skins), _swag(swag),
-      _props(props), _popups(popups), _mainUi(mainUi), _banner(banner), _skinsDatabase(skinsDatabase),
-      _services(services) {}
+      _props(props), _popups(popups), _mainUi(mainUi), _banner(banner), _services(services) {}
 
 Task<> BuyState::OnEnterAsync(CancellationToken ct) {
     _leaving = _buying = false;
@@ -119,7 +120,7 @@ ShowcaseOffer BuyState::ResolveOffer(const SkinConfig* skin) const {
         !picker && bundle && !_bundles.IsOwned(bundle->Id))
         return ShowcaseOffer::Buy;
     if (_skins.SelectedSkinId() == skin->skinId) return ShowcaseOffer::Active;
-    if (_skinsDatabase.BaseSkinIdOf(_skins.GetSelectedSkin()) == skin->skinId) return ShowcaseOffer::Active;
+    if (_skins.SelectedBaseSkinId() == skin->skinId) return ShowcaseOffer::Active;
     if (picker && skin->character == _skins.SelectedCharacter()) return ShowcaseOffer::Active;
     return ShowcaseOffer::Choose;
 }
@@ -253,12 +254,20 @@ Task<> BuyState::OnExitAsync(CancellationToken) {
     _presenter = nullptr;
     Audio::StopMusic(MusicFadeOutSeconds);
     _playingMusic.reset();
+    // The stage goes only at the end of the frame: until then its camera must not draw beside the ones coming back.
+    if (_scene)
+        if (Camera* stageCamera = _scene->GetInChildren<Camera>(Search::IncludeInactive))
+            stageCamera->SetEnabled(false);
     _otherCameras.Resume();
     ShowCity(true);
     _levels.ApplySelectedSkin();
-    if (const Ref<Node> scene = std::exchange(_scene, nullptr)) scene->Destroy();
+    if (const Ref<Node> scene = std::exchange(_scene, nullptr)) {
+        scene->Destroy();
+        // The skins and the stage that only the showcase showed are kept by the cache alone once it is gone.
+        co_await NextFrame();
+        Content::ForgetUnused({Type::Of<Mesh>()});
+    }
     SetMainUiAboveShowcase(false);
-    return {};
 }
 
 } // namespace Vostrelin

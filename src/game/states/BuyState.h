@@ -13,7 +13,6 @@ class PopupService;
 class PropsService;
 class ShowcaseSkinCarousel;
 class SkinReferences;
-class SkinsDatabase;
 class SkinsService;
 class SwagBoxService;
 class UILayerProvider;
@@ -37,8 +36,7 @@ public:
 
     BuyState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, BundleService& bundles,
              LevelController& levels, SkinsService& skins, SwagBoxService& swag, PropsService& props,
-             PopupService& popups, UILayerProvider& mainUi, BannerAd& banner, SkinsDatabase& skinsDatabase,
-             Container& services);
+             PopupService& popups, UILayerProvider& mainUi, BannerAd& banner, Container& services);
 
     /// None outside a visit.
     Ref<Node> Stage() const { return _scene; }
@@ -78,7 +76,6 @@ private:
     PopupService& _popups;
     UILayerProvider& _mainUi;
     BannerAd& _banner;
-    SkinsDatabase& _skinsDatabase;
     Container& _services;
 
     Ref<Node> _scene;

@@ -84,6 +84,13 @@ TEST_F(UiTextTest, FallsBackForOtherScriptsAndEmoji) {
     EXPECT_FALSE(Text::HasCharacter(U'豚'));
 }
 
+TEST_F(UiTextTest, TheMainTypefaceIsNamedFromItsFileAndAMissingFileIsToldWithoutAThrow) {
+    EXPECT_EQ(GetSystem<Fonts>().MainFaceName(), "Comic Neue Bold");
+    Fonts missing("/nonexistent/fonts/Nothing-Bold.otf");
+    EXPECT_EQ(missing.MainFaceName(), std::nullopt);
+    EXPECT_THROW(missing.Find(U'A'), std::runtime_error) << "text itself still names the file";
+}
+
 TEST_F(UiTextTest, GlyphsPreparedTogetherMatchThoseRenderedOneByOne) {
     const std::u32string letters = U"Ag→ЖA%";
     Fonts& fonts = GetSystem<Fonts>();

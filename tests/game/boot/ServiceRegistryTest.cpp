@@ -87,6 +87,7 @@ TEST_F(Boot, TheEnvironmentStepFreesTheFrameRateAndNamesTheQualityLevel) {
     Await(step.Execute({}));
     EXPECT_EQ(settings.verticalSync, 0);
     EXPECT_TRUE(log.Has(fmt::format("[Boot] Environment configured — quality={}, RAM=", QualityLevels()[0].name)));
+    EXPECT_FALSE(log.Has("UI font not found")) << "the typeface is installed";
 }
 
 TEST_F(Boot, TheLoadingReportKeepsTheLongestWaitsThatFit) {

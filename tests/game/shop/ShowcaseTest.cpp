@@ -1,7 +1,11 @@
+#include "engine/async/Waits.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -306,6 +310,48 @@ TEST_F(ShowcaseTest, AShowcaseThatOpensByItselfLetsTheTapsMeantForTheLobbyPass) 
 
     Game().Tap("Bottom/BuyButton");
     Game().WaitFor("StoreSheet/Panel/Buy");
+}
+
+/// Counts the frames about to be drawn by the stage's camera together with one of the others.
+Task<> CountFramesDrawnTwice(Ref<Camera> stage, std::vector<Ref<Camera>> others, std::shared_ptr<int> frames) {
+    while (stage) {
+        co_await AfterLateUpdate();
+        if (stage && stage->IsEnabled() &&
+            std::ranges::any_of(others, [](const Ref<Camera>& c) { return c && c->IsEnabled(); }))
+            ++*frames;
+    }
+}
+
+TEST_F(ShowcaseTest, TheCamerasOutsideTheStageComeBackOnlyAsItsOwnGoesOff) {
+    Start();
+    std::vector<Ref<Camera>> others;
+    for (Camera* camera : Engine::Scene::Current().FindAll<Camera>())
+        if (camera->IsEnabled()) others.emplace_back(camera);
+    ASSERT_FALSE(others.empty());
+    Open();
+    for (const Ref<Camera>& camera : others)
+        EXPECT_FALSE(camera->IsEnabled());
+    const Ref<Camera> stage = Get<BuyState>().Stage()->GetInChildren<Camera>();
+    ASSERT_TRUE(stage && stage->IsEnabled());
+
+    const auto frames = std::make_shared<int>(0);
+    const Task<> watch = CountFramesDrawnTwice(stage, others, frames);
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    EXPECT_FALSE(stage) << "the stage is gone";
+    EXPECT_EQ(*frames, 0);
+    EXPECT_TRUE(std::ranges::all_of(others, [](const Ref<Camera>& c) { return !c || c->IsEnabled(); }));
+}
+
+TEST_F(ShowcaseTest, WhatOnlyTheStageShowedIsLetGoWithIt) {
+    Start();
+    Open();
+    const std::weak_ptr<const Mesh> stage =
+        Get<BuyState>().Stage()->Find("Stage")->GetInChildren<MeshRenderer>(Search::IncludeInactive)->GetMesh();
+    ASSERT_FALSE(stage.expired());
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    EXPECT_TRUE(stage.expired());
 }
 
 // The showcase's stage comes and goes in its own order: the city is shown again before the stage is gone.

@@ -13,11 +13,8 @@
 namespace Engine {
 namespace {
 
-constexpr std::array FontFiles{
-    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
-    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
+constexpr const char* EmojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+constexpr const char* FallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 /// Arrows and other signs below this stay letters even where the emoji font has a picture for them.
 constexpr char32_t FirstEmoji = 0x2300;
@@ -25,7 +22,7 @@ constexpr char32_t FirstEmoji = 0x2300;
 } // namespace
 
 struct Fonts::Library {
-    Library() {
+    explicit Library(const std::string& mainFile) : files{mainFile, EmojiFile, FallbackFile} {
         if (FT_Init_FreeType(&handle) != 0) {
             throw std::runtime_error("FreeType could not start");
         }
@@ -43,8 +40,8 @@ struct Fonts::Library {
         if (face != nullptr) {
             return face;
         }
-        if (FT_New_Face(handle, FontFiles.at(slot), 0, &face) != 0) {
-            throw std::runtime_error(fmt::format("The font {} is missing; ./run installs it", FontFiles.at(slot)));
+        if (FT_New_Face(handle, files.at(slot).c_str(), 0, &face) != 0) {
+            throw std::runtime_error(fmt::format("The font {} is missing; ./run installs it", files.at(slot)));
         }
         if (which == FontFace::Emoji) {
             FT_Select_Size(face, 0);
@@ -54,17 +51,32 @@ struct Fonts::Library {
         return face;
     }
 
+    const std::array<std::string, 3> files;
     FT_Library handle = nullptr;
-    std::array<FT_Face, FontFiles.size()> faces{};
+    std::array<FT_Face, 3> faces{};
 };
 
-Fonts::Fonts() : _library(std::make_unique<Library>()) {}
+Fonts::Fonts(std::string mainFile) : _mainFile(std::move(mainFile)), _library(std::make_unique<Library>(_mainFile)) {}
 
 Fonts::~Fonts() = default;
 
 const Glyph& Fonts::Find(char32_t character) {
     const auto known = _glyphs.find(character);
     return known != _glyphs.end() ? known->second : _glyphs.emplace(character, Measure(character)).first->second;
+}
+
+std::optional<std::string> Fonts::MainFaceName() {
+    FT_Face face = nullptr;
+    try {
+        face = _library->Face(FontFace::Main);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+    std::string name = face->family_name != nullptr ? face->family_name : "";
+    if (face->style_name != nullptr && std::string_view(face->style_name) != "Regular") {
+        name += fmt::format(" {}", face->style_name);
+    }
+    return name;
 }
 
 bool Fonts::HasEmoji(char32_t character) {
@@ -102,7 +114,7 @@ GlyphField Fonts::RenderField(const Glyph& glyph) {
 std::vector<GlyphField> Fonts::RenderFields(std::span<const Glyph> glyphs) {
     std::vector<GlyphField> fields(glyphs.size());
     while (_workers.size() < std::min(SideBySideHelpers(), std::max<std::size_t>(glyphs.size(), 1) - 1))
-        _workers.push_back(std::make_unique<Library>());
+        _workers.push_back(std::make_unique<Library>(_mainFile));
     // A FreeType library is used by one thread at a time: each thread has its own.
     SideBySide(glyphs.size(), [&](std::size_t index, std::size_t thread) {
         fields[index] = FieldOf(thread == 0 ? *_library : *_workers[thread - 1], glyphs[index]);

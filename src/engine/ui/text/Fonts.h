@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -39,8 +40,14 @@ public:
     static constexpr float Ascent = 0.92f;
     static constexpr float Descent = 0.24f;
 
-    Fonts();
+    /// The typeface that the interface is set in.
+    static constexpr const char* MainFile = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+
+    explicit Fonts(std::string mainFile = MainFile);
     ~Fonts() override;
+
+    /// Its family and style, or none when its file cannot be opened: then text fails at its first character.
+    std::optional<std::string> MainFaceName();
 
     const Glyph& Find(char32_t character);
     bool Has(char32_t character) { return Find(character).face != FontFace::Missing; }
@@ -57,6 +64,7 @@ private:
     Glyph Measure(char32_t character);
     static GlyphField FieldOf(Library& library, const Glyph& glyph);
 
+    std::string _mainFile;
     std::unique_ptr<Library> _library;
     /// One for each thread that renders fields beside this one.
     std::vector<std::unique_ptr<Library>> _workers;

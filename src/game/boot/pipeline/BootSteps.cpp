@@ -9,7 +9,7 @@ namespace Vostrelin {
 namespace {
 
 /// Renders the printable ASCII characters now, so that no screen stalls on one that it shows for the first time.
-void WarmFontAtlas() {
+void WarmFontAtlas(const std::string& fontName) {
     auto& atlas = GetSystem<GlyphAtlas>();
     std::vector<char32_t> present;
     std::string missing;
@@ -20,7 +20,7 @@ void WarmFontAtlas() {
             missing += character;
     }
     atlas.Prepare(present);
-    Log::Info("[Boot] Font atlas warmed: Comic Neue Bold, pages={}, missing='{}'", atlas.PageCount(), missing);
+    Log::Info("[Boot] Font atlas warmed: {}, pages={}, missing='{}'", fontName, atlas.PageCount(), missing);
 }
 
 } // namespace
@@ -29,7 +29,11 @@ Task<> ConfigureEnvironmentStep::Execute(CancellationToken) {
     auto& render = GetSystem<RenderSystem>();
     // Frames are paced by the target frame rate that the quality services set, not by the display's refreshes.
     render.settings.verticalSync = 0;
-    if (render.HasDrawn()) WarmFontAtlas();
+    // A missing typeface does not stop the start here: the first text to be measured names the file.
+    if (const std::optional<std::string> font = GetSystem<Fonts>().MainFaceName(); !font)
+        Log::Warning("[Boot] UI font not found at {} — atlas stays cold, expect text flicker.", UiFontResourcePath);
+    else if (render.HasDrawn())
+        WarmFontAtlas(*font);
     Log::Info("[Boot] Environment configured — quality={}, RAM={}MB",
               QualityLevels()[render.settings.qualityLevel].name, Application::SystemMemoryMb());
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/text/Fonts.h"
 #include "game/boot/pipeline/ServiceRegistry.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/common/IBootStep.h"
@@ -26,6 +27,8 @@ private:
 /// Warms the interface's font, in a game that draws.
 class ConfigureEnvironmentStep : public IBootStep {
 public:
+    static constexpr const char* UiFontResourcePath = Fonts::MainFile;
+
     Task<> Execute(CancellationToken ct) override;
 };
 

@@ -44,12 +44,12 @@ Task<> ServiceRegistry::RunInitialization(std::vector<IService*> services, Cance
             const std::string name = TypeName(typeid(*service));
             try {
                 co_await (service->*pass.run)(ct);
+                _loadingTime.Mark(LoadingTimeTracker::StepNameOf(name) + pass.markSuffix);
             } catch (const std::exception& error) {
                 Log::Exception(error);
                 Log::Error("{}{} ({})", pass.failure, name, label);
                 throw;
             }
-            _loadingTime.Mark(LoadingTimeTracker::StepNameOf(name) + pass.markSuffix);
         }
     }
 }

@@ -19,6 +19,8 @@ public:
     const std::string& SelectedSkinId() const { return _selectedSkinId; }
     const SkinConfig& GetSelectedSkin() const { return GetById(_selectedSkinId); }
     SkinCharacter SelectedCharacter() const { return GetSelectedSkin().character; }
+    /// The skin that the selected one is a variant of; the selected one itself when it is a base.
+    const std::string& SelectedBaseSkinId() const { return _database.BaseSkinIdOf(GetSelectedSkin()); }
     /// In the order of unlocking. The default skin need not be among them.
     const std::vector<std::string>& UnlockedSkinIds() const { return _unlockedSkinIds; }
     bool IsUnlocked(std::string_view skinId) const;
