@@ -7,17 +7,17 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
+
 namespace Vostrelin::PrefsHooks {
 namespace {
 
 struct Registry final : Engine::System {
+    /// Guards `readKeys`, so that a snapshot holds together even while a key is reported from another thread.
+    std::mutex readKeysLock;
     std::set<std::string> readKeys;
     std::map<std::string, Loader> loaders;
 };
-
-std::set<std::string>& ReadKeys() {
-    return Engine::GetSystem<Registry>().readKeys;
-}
 
 constexpr std::string_view ResetKeysKey = "ResetRecords";
 
@@ -67,13 +67,19 @@ void ForgetReset(const std::string& key) {
 }
 
 void NotifyRead(std::string_view key) {
-    ReadKeys().emplace(key);
+    Registry& registry = Engine::GetSystem<Registry>();
+    const std::scoped_lock lock(registry.readKeysLock);
+    registry.readKeys.emplace(key);
 }
 std::set<std::string> ReadKeysSnapshot() {
-    return ReadKeys();
+    Registry& registry = Engine::GetSystem<Registry>();
+    const std::scoped_lock lock(registry.readKeysLock);
+    return registry.readKeys;
 }
 void Reset() {
-    ReadKeys().clear();
+    Registry& registry = Engine::GetSystem<Registry>();
+    const std::scoped_lock lock(registry.readKeysLock);
+    registry.readKeys.clear();
 }
 
 void DeclareRecord(const std::string& key, Loader loader) {

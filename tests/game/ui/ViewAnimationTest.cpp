@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiRect.h"
@@ -165,6 +166,41 @@ TEST_F(ViewAnimationTest, GoingBackEndsTheForwardPlayAndTurnsWhereItIs) {
     EXPECT_TRUE(backward.IsDone());
     slide.Skip(AnimationState::Forward);
     EXPECT_EQ(Position().y, 0);
+}
+
+// An animator skip starts the state, lets one frame pass and then shows whatever state the animator is in at its end.
+TEST_F(ViewAnimationTest, AnAnimatorSkipShowsTheReachedStateAtItsEndAFrameLater) {
+    IAnimation& states =
+        Make(R"({"type": "AnimatorWrapper", "_forwardState": "Open", "_animatorController": )" + Controller + "}");
+    Animator& animator = view->Require<Animator>();
+    states.Skip(AnimationState::Stop);
+    EXPECT_FALSE(animator.Controller()) << "a skip to the stopped end does nothing";
+    states.Skip(AnimationState::Forward);
+    EXPECT_TRUE(animator.IsInState("Open"));
+    EXPECT_LT(animator.CurrentState().normalizedTime, 1);
+    runtime.RunFrame();
+    EXPECT_GE(animator.CurrentState().normalizedTime, 1);
+    EXPECT_NEAR(Star().LocalScale().x, 4, 1e-3);
+
+    IAnimation& trigger =
+        Make(R"({"type": "AnimatorByStateNameTriggerWrapper", "_forward": "Open", "_animatorController": )" +
+             Controller + "}");
+    Animator& triggered = view->Require<Animator>();
+    Await(trigger.Forward({}));
+    triggered.Rebind();
+    // As a button would, in a frame: the animator takes the trigger in that frame's animation phase.
+    const auto skipInAFrame = [&]() -> Task<> {
+        co_await Yield();
+        trigger.Skip(AnimationState::Backward);
+        EXPECT_TRUE(triggered.GetBool("Open")) << "whatever the direction, the forward trigger is set";
+        EXPECT_TRUE(triggered.IsInState("Rest"));
+    };
+    skipInAFrame().Forget();
+    runtime.RunFrame();
+    EXPECT_TRUE(triggered.IsInState("Open"));
+    EXPECT_LT(triggered.CurrentState().normalizedTime, 1);
+    runtime.RunFrame();
+    EXPECT_GE(triggered.CurrentState().normalizedTime, 1);
 }
 
 TEST_F(ViewAnimationTest, ACancelledSequenceStillTakesTheStepsThatIgnoreTheToken) {

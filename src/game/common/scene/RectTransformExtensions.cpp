@@ -43,7 +43,7 @@ void SetRectWidth(UiRect& rect, float width) {
 namespace Vostrelin::ScrollExtensions {
 
 void ScrollTo(const ScrollView& scrollRect, UiRect& contentRect, const UiRect& target, float offsetView) {
-    Layout::Rebuild(contentRect);
+    Layout::Flush();
     const Node& view = scrollRect.GetNode();
     const float a = view.InverseTransformPoint(contentRect.GetNode().Position()).y;
     const float b = view.InverseTransformPoint(target.GetNode().Position()).y;

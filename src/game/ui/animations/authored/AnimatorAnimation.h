@@ -23,6 +23,15 @@ protected:
         if (_animatorController) _reference->SetController(_animatorController);
     }
 
+    /// One frame on, whatever state the animator has then reached is shown at its end: a skip that sets the animator
+    /// going lets its own rules pick the state first.
+    static Task<> ShowCurrentStateEndNextFrame(Ref<Animator> animator) {
+        co_await NextFrame();
+        if (!animator) co_return;
+        animator->Play(animator->CurrentState().name, 1);
+        animator->Evaluate(0);
+    }
+
     /// A wait for a state that does not exist would never end, so the template is refused.
     void DescribeState(Fields& f, std::string_view field, std::string& state) const {
         f(field, state);

@@ -16,12 +16,11 @@ public:
         return AnimatorExtensions::SetTriggerByStateNameAsync(_reference, _back, token);
     }
 
-    /// Always to the forward end.
+    /// Always towards the forward end: the forward trigger is set, and the state it leads to is shown at its end.
     void Skip(AnimationState) override {
         if (!_reference) return;
-        InstallController();
-        _reference->Play(_forward, 1);
-        _reference->Evaluate(0);
+        _reference->SetTrigger(_forward);
+        ShowCurrentStateEndNextFrame(_reference).Forget();
     }
 
     void Describe(Fields& f) override {

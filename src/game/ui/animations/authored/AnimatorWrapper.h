@@ -28,8 +28,8 @@ public:
         const std::string& name = state == AnimationState::Forward ? _forwardState : _backState;
         if (!_reference || state == AnimationState::Stop || name.empty()) return;
         Restart();
-        _reference->Play(name, 1);
-        _reference->Evaluate(0);
+        _reference->Play(name);
+        ShowCurrentStateEndNextFrame(_reference).Forget();
     }
 
     void Describe(Fields& f) override {
