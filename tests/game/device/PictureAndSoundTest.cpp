@@ -43,6 +43,14 @@ TEST_F(Staging, LightOverridesNestAndAreUndoneInReverse) {
     light.RevertLastOverrides();
     EXPECT_EQ(sun.intensity, 1);
     EXPECT_TRUE(Rendering::Settings().atmosphere.sky);
+
+    // A built set stays over its builder's list: a change added to the builder afterwards comes with it.
+    LightOverridesSet::Builder builder = LightOverridesSet::Create();
+    const LightOverridesSet later = builder.WithIntensity(5).Build();
+    builder.WithColor(Color::Red);
+    light.ApplyOverrides(later);
+    EXPECT_EQ(sun.color, Color::Red);
+    EXPECT_EQ(sun.intensity, 5);
 }
 
 TEST_F(Staging, EachKindOfLightOverrideIsUndoneToWhatItReplaced) {
