@@ -199,7 +199,8 @@ void RenderSystem::Collect(DrawList& list, LayerMask layers) const {
             continue;
         const Bounds bounds = renderer->WorldBounds();
         const float limit = renderer->drawDistance;
-        if (limit > 0 && bounds.SqrDistance(list.GetView().position) > limit * limit) continue;
+        const Bounds& reach = renderer->drawDistanceFrom ? *renderer->drawDistanceFrom : bounds;
+        if (limit > 0 && reach.SqrDistance(list.GetView().position) > limit * limit) continue;
         if (list.Matters(bounds, renderer->castShadows)) Submit(*renderer, list);
     }
 }

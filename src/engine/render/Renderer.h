@@ -4,6 +4,8 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
+#include <optional>
+
 namespace Engine {
 
 class DrawList;
@@ -22,6 +24,9 @@ public:
     int sortingOrder = 0;
     /// Not drawn from further away. 0 leaves it to the pipeline, which drops what looks only a few pixels large.
     float drawDistance = 0;
+    /// Where `drawDistance` is measured to, in place of its own bounds: the world box of a group of copies that
+    /// come into view and leave it together.
+    std::optional<Bounds> drawDistanceFrom;
 
     /// In the node's space.
     virtual Bounds LocalBounds() const = 0;

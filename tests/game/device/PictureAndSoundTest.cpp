@@ -43,6 +43,14 @@ TEST_F(Staging, LightOverridesNestAndAreUndoneInReverse) {
     light.RevertLastOverrides();
     EXPECT_EQ(sun.intensity, 1);
     EXPECT_TRUE(Rendering::Settings().atmosphere.sky);
+
+    // A built set stays over its builder's list: a change added to the builder afterwards comes with it.
+    LightOverridesSet::Builder builder = LightOverridesSet::Create();
+    const LightOverridesSet later = builder.WithIntensity(5).Build();
+    builder.WithColor(Color::Red);
+    light.ApplyOverrides(later);
+    EXPECT_EQ(sun.color, Color::Red);
+    EXPECT_EQ(sun.intensity, 5);
 }
 
 TEST_F(Staging, EachKindOfLightOverrideIsUndoneToWhatItReplaced) {
@@ -287,6 +295,36 @@ TEST_F(DeviceSettings, TheTunerLowersQualityStepByStepButNotUnderAnAdvert) {
     ASSERT_EQ(slow.size(), 1u) << "once in its minute of cooldown";
     // The streak's average, cut to a whole number: a hair under 15 on the stepped clock reads 14.
     EXPECT_NEAR(std::stoi(slow[0]["params"]["sample_fps"].get<std::string>()), 15, 1);
+}
+
+TEST(FpsStreak, SamplesAreToldSlowFastOrUnfitAndFiveSlowInARowFire) {
+    using Verdict = FpsStreakDetector::SampleVerdict;
+    // A threshold of 30, five samples, at least 5 frames a second, none longer than 0.25 s, samples of 1 s.
+    FpsStreakDetector detector(5, 30, 5, 0.25f, 1);
+    const std::pair<FpsSample, Verdict> cases[] = {
+        {{30, 1, 0.04f}, Verdict::Bad},                                          // 30 is not above 30
+        {{31, 1, 0.04f}, Verdict::Good},   {{31, 1.0033f, 0.04f}, Verdict::Bad}, // 30.9 counts as 30
+        {{0, 1, 0.04f}, Verdict::Invalid}, {{10, 0, 0}, Verdict::Invalid},
+        {{30, 1, 0.25f}, Verdict::Bad},    {{30, 1, 0.26f}, Verdict::Invalid},     // one frame too long
+        {{30, 1.5f, 0.05f}, Verdict::Bad}, {{30, 1.51f, 0.05f}, Verdict::Invalid}, // stretched past half as long again
+        {{5, 1, 0.2f}, Verdict::Bad},      {{4, 1, 0.25f}, Verdict::Invalid},      // too few frames to be believed
+    };
+    for (const auto& [sample, verdict] : cases)
+        EXPECT_EQ(detector.Classify(sample), verdict) << sample.frames << " in " << sample.elapsedSec;
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(detector.Push({25, 1, 0.05f}));
+    EXPECT_FALSE(detector.Push({60, 1, 0.02f}));
+    EXPECT_EQ(detector.Streak(), 0) << "a good sample ends the streak";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(detector.Push({i % 2 ? 20 : 24, 1, 0.06f}));
+    EXPECT_TRUE(detector.Push({22, 1, 0.05f}));
+    EXPECT_FLOAT_EQ(detector.LastTriggerAverageFps(), 22);
+    EXPECT_EQ(detector.Streak(), 0);
+    detector.SetThreshold(22);
+    EXPECT_EQ(detector.Classify({25, 1, 0.05f}), Verdict::Good);
+    // Fewer than one sample is one.
+    EXPECT_TRUE(FpsStreakDetector(0, 30, 5, 0.25f, 1).Push({25, 1, 0.05f}));
 }
 
 // A tuner that measures frames also stops them while the window is out of focus; a switched-off one leaves that be.

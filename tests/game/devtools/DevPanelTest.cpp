@@ -1249,7 +1249,9 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
          [&] { return settings.qualityLevel == 0 && settings.renderScale == 0.75f; },
          "Current: Low"},
         {{"Quality --"}, [&] { return settings.qualityLevel == 0; }, "Current: Low"},
-        {{"MSAA", "Multisample"}, [&] { return settings.antiAliasing == AntiAliasing::Multisample; }, ""},
+        // The count alone: the smoothing stays as the low level left it.
+        {{"MSAA", "_2x"}, [&] { return settings.multisamples == 2 && settings.antiAliasing == AntiAliasing::Off; }, ""},
+        {{"MSAA", "Disabled"}, [&] { return settings.multisamples == 1; }, ""},
         {{"Main Light Shadows"}, [&] { return !settings.sunShadows; }, ""},
         {{"Main Shadow Resolution", "512"}, [&] { return settings.shadowResolution == 512; }, ""},
         {{"Normal Bias", "3.00"}, [&] { return settings.shadowNormalBias == 3; }, ""},

@@ -4,6 +4,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/model/Models.h"
 #include "engine/scene/Template.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
@@ -211,6 +212,27 @@ TEST_F(City, InstancedCopiesAreDrawnAsFarAsTheLargestOfTheirCellIsLarge) {
         AutoInstancer::SetMaxDrawDistance(maximum);
         expect(maximum);
     }
+    level->DestroyImmediate();
+}
+
+// The near copy of a cell is in reach and the far one not, by their own boxes; the cell's box brings both.
+TEST_F(City, InstancedCopiesOfACellComeIntoViewTogether) {
+    const Json quad = {{"MeshRenderer", {{"mesh", "quad"}}}};
+    Json near = quad, far = quad;
+    near["position"] = {50, 0, 10};
+    far["position"] = {50, 0, 95};
+    const Ref<Node> level = Instantiate(Template::FromJson({{"name", "Yard"}, {"children", {near, far}}}));
+    auto& instancer = level->Add<AutoInstancer>();
+    instancer.RegisterRenderers(*level);
+    const auto drawn = [](Vector3 eye) {
+        DrawList list;
+        list.Begin({.position = eye}, std::nullopt, 1);
+        GetSystem<RenderSystem>().Collect(list, LayerMask::All());
+        return list.Items().size();
+    };
+    // 195 units for a quad of one unit: the near one is 190 away, the far one 275.
+    EXPECT_EQ(drawn({50, 0, -180}), 2u);
+    EXPECT_EQ(drawn({50, 0, -190}), 0u);
     level->DestroyImmediate();
 }
 

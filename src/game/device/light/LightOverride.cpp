@@ -81,11 +81,16 @@ LightOverridesSet::Builder LightOverridesSet::Create() {
     return {};
 }
 
+const LightOverridesSet::List& LightOverridesSet::Overrides() const {
+    static const List none;
+    return _overrides ? *_overrides : none;
+}
+
 template <class TOverride, class T>
 LightOverridesSet::Builder& LightOverridesSet::Builder::With(T value) {
     auto change = std::make_shared<TOverride>();
     change->value = std::move(value);
-    _overrides.push_back(std::move(change));
+    _overrides->push_back(std::move(change));
     return *this;
 }
 

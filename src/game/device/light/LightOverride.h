@@ -28,17 +28,19 @@ public:
 class LightOverridesSet {
 public:
     class Builder;
+    using List = std::vector<std::shared_ptr<LightOverride>>;
 
     LightOverridesSet() = default;
-    explicit LightOverridesSet(std::vector<std::shared_ptr<LightOverride>> overrides)
-        : _overrides(std::move(overrides)) {}
+    explicit LightOverridesSet(List overrides) : _overrides(std::make_shared<List>(std::move(overrides))) {}
+    /// Over the list itself, not a copy: what is added to it later belongs to the set too.
+    explicit LightOverridesSet(std::shared_ptr<List> overrides) : _overrides(std::move(overrides)) {}
 
     static Builder Create();
 
-    const std::vector<std::shared_ptr<LightOverride>>& Overrides() const { return _overrides; }
+    const List& Overrides() const;
 
 private:
-    std::vector<std::shared_ptr<LightOverride>> _overrides;
+    std::shared_ptr<List> _overrides;
 };
 
 /// Puts a set together in code, one change after another.
@@ -52,13 +54,14 @@ public:
     Builder& WithSkybox(std::optional<Sky> skybox);
     Builder& WithAmbientColor(Color color);
 
+    /// Over the builder's own list, so that changes added to the builder afterwards join the set.
     LightOverridesSet Build() const { return LightOverridesSet(_overrides); }
 
 private:
     template <class TOverride, class T>
     Builder& With(T value);
 
-    std::vector<std::shared_ptr<LightOverride>> _overrides;
+    std::shared_ptr<List> _overrides = std::make_shared<List>();
 };
 
 /// A set of overrides as an asset.

@@ -11,7 +11,9 @@ struct QualityTunerConfig {
     bool IsShadowsEnabled = true;
     bool IsFogEnabled = true;
     bool IsEnabledFpsCapAdoption = true;
+    int LowFpsCap = 30; ///< Carried in the document; the tuner does not read it.
     int LowestFPSThresholdForTuneAfterCap = 22;
+    float ShadowRenderScaleMax = 0.8f; ///< Carried in the document; the tuner does not read it.
     bool IsEnabledRenderScaleAdoption = true;
     float RenderScaleMin = 0.7f;
     float RenderScaleMax = 1;
@@ -33,7 +35,9 @@ struct QualityTunerConfig {
         f("IsShadowsEnabled", IsShadowsEnabled);
         f("IsFogEnabled", IsFogEnabled);
         f("IsEnabledFpsCapAdoption", IsEnabledFpsCapAdoption);
+        f("LowFpsCap", LowFpsCap);
         f("LowestFPSThresholdForTuneAfterCap", LowestFPSThresholdForTuneAfterCap);
+        f("ShadowRenderScaleMax", ShadowRenderScaleMax);
         f("IsEnabledRenderScaleAdoption", IsEnabledRenderScaleAdoption);
         f("RenderScaleMin", RenderScaleMin);
         f("RenderScaleMax", RenderScaleMax);

@@ -42,7 +42,8 @@ Task<> QualityTunerService::PostInitialize(CancellationToken ct) {
 }
 
 void QualityTunerService::OnFullscreenAdDisplayed() {
-    _adBlocksUntil = Time::RealtimeSinceStartup() + MaxAdShowingSeconds;
+    // The grace of an advert closed just before still holds, should it be the longer.
+    _adBlocksUntil = std::max(_adBlocksUntil, Time::RealtimeSinceStartup() + MaxAdShowingSeconds);
 }
 
 void QualityTunerService::MarkFullscreenAdClosed() {
@@ -90,10 +91,12 @@ Task<FpsSample> QualityTunerService::MeasureFpsSampleAsync(CancellationToken ct)
     FpsSample sample;
     while (sample.elapsedSec < SampleSeconds()) {
         co_await NextFrame(ct);
-        if (!IsMeasurable()) co_return FpsSample{};
         ++sample.frames;
         sample.elapsedSec += Time::UnscaledDeltaTime();
         sample.maxFrameDeltaSec = std::max(sample.maxFrameDeltaSec, Time::UnscaledDeltaTime());
+        // No frames at all: the sample is thrown away, and its window ends.
+        if (!IsMeasurable())
+            co_return FpsSample{.elapsedSec = sample.elapsedSec, .maxFrameDeltaSec = sample.maxFrameDeltaSec};
     }
     co_return sample;
 }

@@ -106,6 +106,9 @@ void AddEnumPresetSelector(DebugPage& page, std::string label, std::function<E()
         [values, set](int index) { set(values.at(static_cast<std::size_t>(index))); });
 }
 
+/// Samples to a pixel when multisampling.
+enum class MsaaSamples { Disabled = 1, _2x = 2, _4x = 4, _8x = 8 };
+
 /// A setting of the engine that this renderer has no counterpart for: tapped, it says so, and why.
 void AddAbsent(DebugPage& page, std::string label, std::string why) {
     page.AddSubPage(label + ": none here", [label, why](DebugPage& sub) {
@@ -198,14 +201,16 @@ void BuildPipeline(DebugSection& section) {
     RenderSettings* asset = GetPipelineAsset();
     if (!asset) return;
     DebugPage& group = section.AddGroup("Renderer Pipeline");
+    AddAbsent(group, "HDR", "the scene is drawn in eight bits a channel, and the finishing pass grades it as it is");
     AddFloatPresetSelector(
         group, "Render Scale", {0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2},
         [asset] { return GetPipelineProperty(*asset, "renderScale", 1.f); },
         [asset](float scale) { SetPipelineProperty(*asset, "renderScale", scale); });
-    AddEnumPresetSelector<AntiAliasing>(
-        group, "MSAA", [asset] { return GetPipelineProperty(*asset, "antiAliasing", AntiAliasing::Automatic); },
-        [asset](AntiAliasing mode) { SetPipelineProperty(*asset, "antiAliasing", mode); });
-    AddAbsent(group, "HDR", "the scene is drawn in eight bits a channel, and the finishing pass grades it as it is");
+    // The samples that multisampling takes, whenever the smoothing is multisampling, as "Anti-Aliasing" or the
+    // automatic choice on a graphics card makes it; a count that is none of these marks Disabled.
+    AddEnumPresetSelector<MsaaSamples>(
+        group, "MSAA", [asset] { return static_cast<MsaaSamples>(asset->multisamples); },
+        [asset](MsaaSamples samples) { asset->multisamples = static_cast<int>(samples); });
     AddIntPresetSelector(
         group, "Max Additional Lights", {0, 1, 2, 4, 8}, [asset] { return GetPipelineProperty(*asset, "lamps", 0); },
         [asset](int lamps) { SetPipelineProperty(*asset, "lamps", lamps); });

@@ -26,8 +26,8 @@ float DrawDistance(float raw) {
     return std::min(std::max(raw, AutoInstancer::MinDrawDistance), AutoInstancer::MaxDrawDistance);
 }
 
-float LargestSide(const Mesh& mesh, const Matrix4& localToWorld) {
-    const Vector3 size = mesh.bounds.Transformed(localToWorld).Size();
+float LargestSide(const Bounds& box) {
+    const Vector3 size = box.Size();
     return std::max({size.x, size.y, size.z});
 }
 
@@ -58,32 +58,39 @@ void AutoInstancer::BuildCells(Combo& combo) const {
     std::map<std::pair<int, int>, int> perCell;
     for (const Copy& copy : combo.copies)
         ++perCell[CellKey(copy.position, inverse)];
-    combo.rawDrawDistance.clear();
+    combo.cells.clear();
     combo.instanced = 0;
     for (const Copy& copy : combo.copies) {
-        const auto cell = CellKey(copy.position, inverse);
-        if (perCell[cell] < MinInstancesToBatch) continue;
-        float& raw = combo.rawDrawDistance[cell];
-        raw = std::max(raw, copy.size * DistancePerUnitSize);
+        const auto key = CellKey(copy.position, inverse);
+        if (perCell[key] < MinInstancesToBatch) continue;
+        const auto [found, first] = combo.cells.try_emplace(key, Cell{.bounds = copy.box});
+        Cell& cell = found->second;
+        if (!first) cell.bounds.Encapsulate(copy.box);
+        cell.rawDrawDistance = std::max(cell.rawDrawDistance, LargestSide(copy.box) * DistancePerUnitSize);
         ++combo.instanced;
     }
 }
 
 void AutoInstancer::ApplyDrawDistances(const Combo& combo) const {
     const float inverse = 1 / std::max(_cellSize, 0.0001f);
-    const auto distanceAt = [&](Vector3 position) {
-        const auto found = combo.rawDrawDistance.find(CellKey(position, inverse));
-        return found == combo.rawDrawDistance.end() ? std::optional<float>() : DrawDistance(found->second);
+    const auto cellAt = [&](Vector3 position) -> const Cell* {
+        const auto found = combo.cells.find(CellKey(position, inverse));
+        return found == combo.cells.end() ? nullptr : &found->second;
     };
     std::unordered_set<InstancedMeshRenderer*> drawers;
     for (const Copy& copy : combo.copies) {
-        if (auto* many = dynamic_cast<InstancedMeshRenderer*>(copy.drawer.Get()))
+        if (auto* many = dynamic_cast<InstancedMeshRenderer*>(copy.drawer.Get())) {
             drawers.insert(many);
-        else if (copy.drawer)
-            if (const auto distance = distanceAt(copy.position)) copy.drawer->drawDistance = *distance;
+        } else if (const Cell* cell = copy.drawer ? cellAt(copy.position) : nullptr) {
+            copy.drawer->drawDistance = DrawDistance(cell->rawDrawDistance);
+            copy.drawer->drawDistanceFrom = cell->bounds;
+        }
     }
     for (InstancedMeshRenderer* many : drawers)
-        many->SetReach([&](const Matrix4& copy) { return distanceAt(Vector3(copy[3])).value_or(0); });
+        many->SetReach([&](const Matrix4& copy) {
+            const Cell* cell = cellAt(Vector3(copy[3]));
+            return cell ? DrawDistance(cell->rawDrawDistance) : 0;
+        });
 }
 
 void AutoInstancer::RegisterRenderers(Node& root) {
@@ -91,7 +98,7 @@ void AutoInstancer::RegisterRenderers(Node& root) {
     const auto add = [&](Renderer& drawer, const Mesh& mesh, const Material& material, const Matrix4& localToWorld) {
         const std::size_t combo = ComboOf(mesh, material);
         _byKey[combo].copies.push_back(
-            {.drawer = drawer, .position = Vector3(localToWorld[3]), .size = LargestSide(mesh, localToWorld)});
+            {.drawer = drawer, .position = Vector3(localToWorld[3]), .box = mesh.bounds.Transformed(localToWorld)});
         if (std::ranges::find(touched, combo) == touched.end()) touched.push_back(combo);
     };
     for (Renderer* renderer : root.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
@@ -123,9 +130,11 @@ void AutoInstancer::RegisterRenderers(Node& root) {
     _debugPendingKeys = static_cast<int>(_byKey.size()) - _debugPromotedGroups;
     std::optional<std::pair<float, float>> distances;
     for (const Combo& combo : _byKey)
-        for (const auto& [cell, raw] : combo.rawDrawDistance)
+        for (const auto& [key, cell] : combo.cells) {
+            const float raw = cell.rawDrawDistance;
             distances = distances ? std::pair(std::min(distances->first, raw), std::max(distances->second, raw))
                                   : std::pair(raw, raw);
+        }
     _debugCullDistances = distances ? Format("{0:F0}..{1:F0} m", distances->first, distances->second) : "-";
 
     const std::string status =

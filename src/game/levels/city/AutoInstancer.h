@@ -16,7 +16,8 @@ namespace Vostrelin {
 /// instanced draw as it draws them, and a city's scenery lists are drawn that way from the start; this sorts the
 /// level's copies by mesh and material, and by square cells of the ground, and counts those that share a cell with
 /// another copy of theirs. Those copies are drawn only as far as the largest copy of their cell is large, times
-/// `DistancePerUnitSize`, within `MinDrawDistance`..`MaxDrawDistance`; the others keep their drawers' own distance.
+/// `DistancePerUnitSize`, within `MinDrawDistance`..`MaxDrawDistance`, from the box of all its copies; the others keep
+/// their drawers' own distance.
 /// What moves carries an `ExcludeFromAutoInstancing` mark, on itself or a parent, and is left out.
 /// It runs once, in the level's first frame, and reports to the log and the developer panel.
 class AutoInstancer final : public Component {
@@ -48,14 +49,18 @@ private:
     struct Copy {
         Ref<Renderer> drawer;
         Vector3 position;
-        float size = 0; ///< the largest side of its world box
+        Bounds box; ///< in the world
+    };
+    /// A cell whose copies are instanced: they come into view and leave it together, by the distance to `bounds`.
+    struct Cell {
+        Bounds bounds;             ///< of all its copies
+        float rawDrawDistance = 0; ///< its largest copy's largest side times `DistancePerUnitSize`
     };
     struct Combo {
         const Mesh* mesh = nullptr;
         Material material;
         std::vector<Copy> copies;
-        /// The cells whose copies are instanced, each with its largest copy's size times `DistancePerUnitSize`.
-        std::map<std::pair<int, int>, float> rawDrawDistance;
+        std::map<std::pair<int, int>, Cell> cells;
         int instanced = 0;
     };
 
