@@ -673,13 +673,16 @@ TEST_F(Tutorials, TheStallLessonsWayOutTypesItsLinesAndHoldsThenLocksTheStick) {
         if (now.first != hint && (typed.empty() || typed.back() != now)) typed.push_back(now);
     };
     Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
+    const MobileJoystick& joystick = Get<MobileJoystick>();
+    const Canvas* lifted = joystick.GetNode().Get<Canvas>();
+    ASSERT_TRUE(lifted && lifted->overrideSorting);
+    EXPECT_EQ(lifted->sortingOrder, TutorialOverlayOrder) << "in front of the tutorial's dim";
     Game().Stick({0, 1});
     Game().WaitUntil([&] { return probe(), Time::Scale() == 1; }, "the rescue");
     const double rescued = Time::Now();
     ASSERT_FALSE(typed.empty()) << "typing starts while the world is frozen";
     EXPECT_TRUE(lesson.IsExitLockRunning());
 
-    const MobileJoystick& joystick = Get<MobileJoystick>();
     const auto watch = [&](double seconds) {
         const double until = Time::UnscaledNow() + seconds;
         Game().WaitUntil([&] { return probe(), Time::UnscaledNow() >= until; }, "a while");
@@ -704,6 +707,7 @@ TEST_F(Tutorials, TheStallLessonsWayOutTypesItsLinesAndHoldsThenLocksTheStick) {
     EXPECT_EQ(typed, expected) << "each character in turn; the colour's tags are not shown as characters";
     Game().WaitUntil([&] { return !lesson.IsRunning(); }, "the lesson's end");
     EXPECT_EQ(label.GetText(), hint);
+    EXPECT_FALSE(lifted->overrideSorting);
     Game().Stick({0, 0}); // a finger held through the lock is not taken up: it comes down again
     Game().Stick({0, -1});
     Game().Wait(0.1);
