@@ -6,12 +6,11 @@
 
 namespace Vostrelin {
 
-void LiftAboveTutorial(Node& node, bool lifted) {
-    constexpr int OverlayOrder = 310; // Between the tutorial's dim and its hand.
+void LiftAboveTutorial(Node& node, bool lifted, int order) {
     Canvas* const canvas = lifted ? &node.GetOrAdd<Canvas>() : node.Get<Canvas>();
     if (!canvas) return;
     canvas->overrideSorting = lifted;
-    canvas->sortingOrder = OverlayOrder;
+    canvas->sortingOrder = order;
 }
 
 REGISTER_COMPONENT(TutorialButton);

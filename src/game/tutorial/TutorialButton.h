@@ -10,8 +10,11 @@ class Canvas;
 namespace Vostrelin {
 class TutorialService;
 
+/// Between the tutorial's dim and its hand.
+inline constexpr int TutorialOverlayOrder = 310;
+
 /// Puts a part of the interface in front of the tutorial's dim, for the eye and for input, or back.
-void LiftAboveTutorial(Node& node, bool lifted);
+void LiftAboveTutorial(Node& node, bool lifted, int order = TutorialOverlayOrder);
 
 /// Names a real button for the tutorials, which can then point at it, lift it above their dim and hear it pressed.
 /// A template sets `_buttonId`, and may set `_button`, `_rectTransform` (the hand's target) and `_overlayRoot`.

@@ -16,10 +16,14 @@
 #include "game/device/time/TimeService.h"
 #include "game/device/update/SoftUpdateService.h"
 #include "game/device/user/UserService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/states/LobbyState.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/ErrorPopupController.h"
 #include "game/ui/popups/ErrorPopupView.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/states/GameStateMachine.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "server/Backend.h"
 #include "tests/support/EngineTest.h"
@@ -312,6 +316,47 @@ TEST_F(DeviceTest, TheRatingIsAskedForOnceInTheLobbyAfterAFlight) {
         Get<RateUsService>().OnFlightResultShown();
         ASSERT_EQ(JournalEvents("rate_us_closed").size(), 1u);
     }
+}
+
+// After an upgrade that brings the pig card to its level, the prompt waits for the pig's rebuild and asks in the lobby;
+// a player who leaves the lobby first is not asked, and nothing is kept, so the next pig upgrade tries again. Another
+// card never asks.
+TEST_F(DeviceTest, TheRatingIsAskedForWhenAnUpgradeInTheLobbyBringsThePigCardToItsLevel) {
+    options.remoteConfig["rate_us"] = {{"Enabled", true}, {"OnPigCardLevelAchieved", 10}, {"Moment", 1}};
+    BootToLobby();
+    auto& upgrades = Get<UpgradeController>();
+    upgrades.SetAllUpgradeLevels(9);
+    Get<CurrencyService>().SetBalance(Currency::Coins, 1e9);
+    const auto& pig = *upgrades.GetTrackByCategory(UpgradeCategory::Pig);
+    ASSERT_TRUE(upgrades.TryUpgrade(*upgrades.GetTrackByCategory(UpgradeCategory::Slingshot)));
+    Game().Wait(4);
+    EXPECT_TRUE(JournalEvents("rate_us_requested").empty()) << "not the pig's card";
+
+    ASSERT_TRUE(upgrades.TryUpgrade(pig));
+    Game().Tap("StartButton");
+    Game().WaitForState("LaunchState");
+    Game().Wait(4);
+    EXPECT_TRUE(
+        GameLog().Has("[RateUs] Left the lobby before the upgrade feedback ended — the next pig upgrade retries."));
+    EXPECT_TRUE(JournalEvents("rate_us_requested").empty());
+    EXPECT_TRUE(Get<RateUsService>().CanRequest());
+
+    Get<GameStateMachine>().ChangeStateAsync<LobbyState>().Forget();
+    Game().WaitFor("StartButton");
+    Game().Wait(1);
+    ASSERT_TRUE(upgrades.TryUpgrade(pig));
+    Game().Wait(4);
+    const std::vector<Json> asked = JournalEvents("rate_us_requested");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0]["params"]["rateUsMoment"], "1");
+    EXPECT_EQ(asked[0]["params"]["cardLevel"], "11");
+    EXPECT_TRUE(
+        GameLog().Has("[RateUs] Requesting the store rating prompt (moment AfterCardUpgrade, pig card level 11)."));
+    const std::vector<Json> closed = JournalEvents("rate_us_closed");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["params"]["result"], "completed");
+    EXPECT_EQ(closed[0]["params"]["errorCode"], "NoError");
+    EXPECT_FALSE(Get<RateUsService>().CanRequest()) << "asked once, ever";
 }
 
 // The moment decides which flight result asks: that moment's at once, another's never; one unknown keeps it off.

@@ -660,6 +660,61 @@ TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     EXPECT_EQ(Game().State(), "PlayState");
 }
 
+// On the way out of the stall the label types its two lines on real time, the first while the world is still frozen and
+// erased before the second, which stays to the end; the stick is held forward, then locked at rest, then given back.
+TEST_F(Tutorials, TheStallLessonsWayOutTypesItsLinesAndHoldsThenLocksTheStick) {
+    LaunchWithBothWings();
+    const auto& lesson = *Scene::Current().FindAll<StallRecoveryTutorial>(Search::IncludeInactive).front();
+    const Text& label = *lesson.GetNode().Find("StallLesson/Message")->Get<Text>();
+    const std::string hint = label.GetText();
+    std::vector<std::pair<std::string, int>> typed;
+    const auto probe = [&] {
+        const std::pair<std::string, int> now{label.GetText(), label.MaxVisibleCharacters()};
+        if (now.first != hint && (typed.empty() || typed.back() != now)) typed.push_back(now);
+    };
+    Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
+    const MobileJoystick& joystick = Get<MobileJoystick>();
+    const Canvas* lifted = joystick.GetNode().Get<Canvas>();
+    ASSERT_TRUE(lifted && lifted->overrideSorting);
+    EXPECT_EQ(lifted->sortingOrder, TutorialOverlayOrder) << "in front of the tutorial's dim";
+    Game().Stick({0, 1});
+    Game().WaitUntil([&] { return probe(), Time::Scale() == 1; }, "the rescue");
+    const double rescued = Time::Now();
+    ASSERT_FALSE(typed.empty()) << "typing starts while the world is frozen";
+    EXPECT_TRUE(lesson.IsExitLockRunning());
+
+    const auto watch = [&](double seconds) {
+        const double until = Time::UnscaledNow() + seconds;
+        Game().WaitUntil([&] { return probe(), Time::UnscaledNow() >= until; }, "a while");
+    };
+    Game().Stick({0, -1}); // pulled back at once: the stick is not the player's yet
+    watch(0.1);
+    EXPECT_EQ(joystick.Direction(), Vector2(0, 1)) << "held forward";
+    Game().WaitUntil([&] { return probe(), joystick.Direction() != Vector2(0, 1); }, "the end of the hold");
+    EXPECT_NEAR(Time::Now() - rescued, 0.5, 0.1);
+    EXPECT_EQ(joystick.Direction(), Vector2(0)) << "locked at rest";
+    Game().WaitUntil([&] { return probe(), !lesson.IsExitLockRunning(); }, "the end of the lock");
+    EXPECT_NEAR(Time::Now() - rescued, 3.5, 0.1);
+
+    const std::string first = "NICE SAVE!", second = "WATCH YOUR <COLOR=#FFFFFF>SPEED</COLOR>";
+    std::vector<std::pair<std::string, int>> expected;
+    for (int shown = 1; shown <= 10; ++shown)
+        expected.emplace_back(first, shown);
+    for (int shown = 9; shown >= 0; --shown)
+        expected.emplace_back(first, shown);
+    for (int shown = 1; shown <= 16; ++shown)
+        expected.emplace_back(second, shown);
+    EXPECT_EQ(typed, expected) << "each character in turn; the colour's tags are not shown as characters";
+    Game().WaitUntil([&] { return !lesson.IsRunning(); }, "the lesson's end");
+    EXPECT_EQ(label.GetText(), hint);
+    EXPECT_FALSE(lifted->overrideSorting);
+    Game().Stick({0, 0}); // a finger held through the lock is not taken up: it comes down again
+    Game().Stick({0, -1});
+    Game().Wait(0.1);
+    EXPECT_LT(joystick.Vertical(), -0.5f) << "the stick is the player's again";
+    Game().Stick({0, 0});
+}
+
 TEST_F(Tutorials, AStallLessonWithoutItsLabelsAndGlowStillRunsToItsEnd) {
     LaunchWithBothWings();
     Node& screen = Scene::Current().FindAll<StallRecoveryTutorial>(Search::IncludeInactive).front()->GetNode();

@@ -37,6 +37,7 @@ REGISTER_COMPONENT(StallRecoveryTutorial);
 
 void StallRecoveryTutorial::Describe(Fields& f) {
     f("_triggerStall01", _triggerStall01);
+    f("_joystickOverlayOrder", _joystickOverlayOrder);
     f("_handScale", _handScale);
     f("_exitMinSpeedStallMult", _exitMinSpeedStallMult);
     f("_postTutorialHoldInputSeconds", _postTutorialHoldInputSeconds);
@@ -101,7 +102,7 @@ Task<> StallRecoveryTutorial::RunAsync(CancellationToken ct) {
     const std::string hint = _typewriterText ? _typewriterText->GetText() : std::string();
     CrossFadeUi(true);
     StallTutorialPigOverlayCamera::SetPigAboveUi(pig.Get(), true);
-    LiftAboveTutorial(_joystick->GetNode(), true);
+    LiftAboveTutorial(_joystick->GetNode(), true, _joystickOverlayOrder);
     _joystick->SetTargetAlpha(1);
 
     const Outcome<> lesson = co_await TeachAsync(pig, ct).Settled();
@@ -109,7 +110,7 @@ Task<> StallRecoveryTutorial::RunAsync(CancellationToken ct) {
     Time::SetScale(1);
     _exitLockRunning = false;
     _joystick->SetLocked(false);
-    LiftAboveTutorial(_joystick->GetNode(), false);
+    LiftAboveTutorial(_joystick->GetNode(), false, _joystickOverlayOrder);
     if (!ct.IsCancelled()) {
         CrossFadeUi(false);
         FadeGlowAsync(0, ct).Forget();
@@ -200,7 +201,7 @@ void StallRecoveryTutorial::CrossFadeUi(bool toTutorial) {
     Tweens::Fade(*_stallTutorialUiGroup, toTutorial ? 1 : 0, UiFadeSeconds).SetUnscaled();
     if (_speedometerGroup) {
         _speedometerGroup->ignoreParentGroups = true;
-        LiftAboveTutorial(_speedometerGroup->GetNode(), toTutorial);
+        LiftAboveTutorial(_speedometerGroup->GetNode(), toTutorial, _joystickOverlayOrder);
     }
     Tweens::Fade(*_mainUiGroup, toTutorial ? 0 : 1, UiFadeSeconds)
         .SetUnscaled()

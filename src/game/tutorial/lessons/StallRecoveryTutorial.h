@@ -44,6 +44,8 @@ private:
     TutorialScreen& Screen() const;
 
     float _triggerStall01 = 0.6f;
+    /// Of the joystick and the speedometer while the lesson runs: it must be above the tutorial's dim.
+    int _joystickOverlayOrder = 200;
     float _handScale = 1.5f;
     float _exitMinSpeedStallMult = 1.35f;
     float _postTutorialHoldInputSeconds = 0.5f;
