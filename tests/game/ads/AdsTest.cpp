@@ -188,6 +188,19 @@ TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {
     EXPECT_TRUE(Get<AdService>().CanShowRv());
 }
 
+// The provider keeps only its own unit loaded: what the SDK reports of another unit changes nothing.
+TEST_F(AdsTest, VideosIgnoreWhatTheSdkReportsOfAnotherAdUnit) {
+    Start();
+    Sdk::HouseFullScreenAds& videos = Get<Sdk::LocalAdSdk>().Rewarded();
+    const int loaded = GameLog().Count("RV loaded. Network=");
+    videos.LoadFailed.Raise({"another-unit", Sdk::AdError::NoFill, "NoFill", "No fill.", 5});
+    videos.Loaded.Raise({"another-unit", "REWARDED", "Elsewhere"});
+    Game().Wait(5);
+    EXPECT_TRUE(JournalEvents("max_rv_load_failed").empty());
+    EXPECT_FALSE(GameLog().Has("RV load failed"));
+    EXPECT_EQ(GameLog().Count("RV loaded. Network="), loaded);
+}
+
 // Whether the display fails or the ad expires in its place, the video pays nothing, and is offered again.
 TEST_F(AdsTest, AVideoThatCannotBeShownPaysNothing) {
     Start();
