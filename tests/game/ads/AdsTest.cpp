@@ -413,6 +413,22 @@ TEST_F(AdsTest, InterstitialsArePacedByPlayTimeThenSessionThenCooldown) {
     EXPECT_TRUE(Get<AdService>().HasEverShownInterstitial());
 }
 
+// A caller goes on as soon as the interstitial is displayed, within the SDK's callback, not a frame later.
+TEST_F(AdsTest, AnInterstitialShowEndsAsTheAdIsDisplayed) {
+    Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0})");
+    Sdk::HouseFullScreenAds& breaks = Get<Sdk::LocalAdSdk>().Interstitials();
+    Game().WaitUntil([&] { return Get<AdService>().IsInterstitialAvailable(); }, "a loaded interstitial", 10);
+    breaks.fault = Sdk::AdFault::ShowNeverEnds;
+    const Task<bool> shown = Get<AdService>().ShowInterstitialAsync(AdPlacement::InterstitialPlacementTapToContinue);
+    ASSERT_FALSE(shown.IsDone());
+    breaks.Displayed.Raise({"house-interstitial", "INTER", Sdk::HouseNetwork});
+    ASSERT_TRUE(shown.IsDone());
+    EXPECT_TRUE(shown.Result());
+    breaks.fault = Sdk::AdFault::None;
+    Game().Wait(16);
+    EXPECT_FALSE(GameLog().Has("Interstitial show timed out"));
+}
+
 // The panel's show ignores the pacing and is told apart by its placement.
 TEST_F(AdsTest, TheDevelopersInterstitialSkipsThePacing) {
     Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 600})");
