@@ -102,6 +102,7 @@ void AdService::OnMediationSdkInitialized(const Sdk::AdSdkConfiguration& configu
                         EnumName(_geography), IsGdprUser()));
         _journal.SubscribeToSdk(_sdk);
         _provider.Initialize();
+        _provider.OnMediationInitializationCompleted();
         _interstitials.OnSdkInitialized();
         _banner.OnSdkInitialized();
         LogMediatedNetworks();

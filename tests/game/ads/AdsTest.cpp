@@ -188,6 +188,19 @@ TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {
     EXPECT_TRUE(Get<AdService>().CanShowRv());
 }
 
+// The provider keeps only its own unit loaded: what the SDK reports of another unit changes nothing.
+TEST_F(AdsTest, VideosIgnoreWhatTheSdkReportsOfAnotherAdUnit) {
+    Start();
+    Sdk::HouseFullScreenAds& videos = Get<Sdk::LocalAdSdk>().Rewarded();
+    const int loaded = GameLog().Count("RV loaded. Network=");
+    videos.LoadFailed.Raise({"another-unit", Sdk::AdError::NoFill, "NoFill", "No fill.", 5});
+    videos.Loaded.Raise({"another-unit", "REWARDED", "Elsewhere"});
+    Game().Wait(5);
+    EXPECT_TRUE(JournalEvents("max_rv_load_failed").empty());
+    EXPECT_FALSE(GameLog().Has("RV load failed"));
+    EXPECT_EQ(GameLog().Count("RV loaded. Network="), loaded);
+}
+
 // Whether the display fails or the ad expires in its place, the video pays nothing, and is offered again.
 TEST_F(AdsTest, AVideoThatCannotBeShownPaysNothing) {
     Start();
@@ -398,6 +411,22 @@ TEST_F(AdsTest, InterstitialsArePacedByPlayTimeThenSessionThenCooldown) {
         EXPECT_EQ(Get<AdService>().IsInterstitialOffCooldown(), step.offCooldown) << step.what;
     }
     EXPECT_TRUE(Get<AdService>().HasEverShownInterstitial());
+}
+
+// A caller goes on as soon as the interstitial is displayed, within the SDK's callback, not a frame later.
+TEST_F(AdsTest, AnInterstitialShowEndsAsTheAdIsDisplayed) {
+    Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0})");
+    Sdk::HouseFullScreenAds& breaks = Get<Sdk::LocalAdSdk>().Interstitials();
+    Game().WaitUntil([&] { return Get<AdService>().IsInterstitialAvailable(); }, "a loaded interstitial", 10);
+    breaks.fault = Sdk::AdFault::ShowNeverEnds;
+    const Task<bool> shown = Get<AdService>().ShowInterstitialAsync(AdPlacement::InterstitialPlacementTapToContinue);
+    ASSERT_FALSE(shown.IsDone());
+    breaks.Displayed.Raise({"house-interstitial", "INTER", Sdk::HouseNetwork});
+    ASSERT_TRUE(shown.IsDone());
+    EXPECT_TRUE(shown.Result());
+    breaks.fault = Sdk::AdFault::None;
+    Game().Wait(16);
+    EXPECT_FALSE(GameLog().Has("Interstitial show timed out"));
 }
 
 // The panel's show ignores the pacing and is told apart by its placement.

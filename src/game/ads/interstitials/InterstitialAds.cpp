@@ -23,9 +23,10 @@ bool HasFocus() {
     return Application::Current().HasFocus();
 }
 
-Task<> ForegroundTimeoutAsync(Task<bool> outcome) {
-    for (float focused = 0; focused < InterstitialShowTimeoutSec && !outcome.IsDone();) {
-        co_await NextFrame();
+/// Counts only the frames with focus, none longer than a second.
+Task<> ForegroundTimeoutAsync(CancellationToken ct) {
+    for (float focused = 0; focused < InterstitialShowTimeoutSec;) {
+        co_await NextFrame(ct);
         if (HasFocus()) focused += std::min(Time::UnscaledDeltaTime(), 1.0f);
     }
 }
@@ -43,13 +44,13 @@ void InterstitialAds::StartSession() {
 }
 
 void InterstitialAds::OnSdkInitialized() {
-    if (!IsEnabled() || !_adUnitId.empty()) return;
+    if (!IsEnabled() || !_interstitialAdUnitId.empty()) return;
     const std::string unit = _settings.GetAdUnitId(AdType::Interstitial);
     if (!AdServiceSettings::IsUsable(unit))
         return SnoutlyLogger::LogError("Interstitial ad unit ID is empty or placeholder.");
-    _adUnitId = unit;
+    _interstitialAdUnitId = unit;
     _ads.Loaded.Subscribe(this, [this](const Sdk::AdInfo& ad) {
-        _retryAttempt = 0;
+        _interstitialRetryAttempt = 0;
         SnoutlyLogger::Log("Interstitial loaded. Network=" + ad.networkName);
     });
     _ads.LoadFailed.Subscribe(this, &InterstitialAds::OnLoadFailed);
@@ -58,25 +59,25 @@ void InterstitialAds::OnSdkInitialized() {
     _ads.DisplayFailed.Subscribe(this, &InterstitialAds::OnDisplayFailed);
     _ads.ExpiredAdReloaded.Subscribe(this, [this] { _marker.End(); });
     _ads.Hidden.Subscribe(this, &InterstitialAds::OnHidden);
-    _retryAttempt = 0;
+    _interstitialRetryAttempt = 0;
     Load();
 }
 
 bool InterstitialAds::IsEnabled() const {
-    return _forcedAlways || _config.IsInterstitialEnabled();
+    return _forceInterstitialAlways || _config.IsInterstitialEnabled();
 }
 
 void InterstitialAds::SetForcedAlways(bool on) {
-    _forcedAlways = on;
+    _forceInterstitialAlways = on;
     if (on && _sdk.IsInitialized()) OnSdkInitialized();
 }
 
 bool InterstitialAds::IsWanted() const {
-    return !_user.Data().NoAdsPurchased && IsEnabled() && !_adUnitId.empty();
+    return !_user.Data().NoAdsPurchased && IsEnabled() && !_interstitialAdUnitId.empty();
 }
 
 void InterstitialAds::Load() {
-    if (!_adUnitId.empty()) _ads.Load(_adUnitId);
+    if (!_interstitialAdUnitId.empty()) _ads.Load(_interstitialAdUnitId);
 }
 
 Task<bool> InterstitialAds::ShowAsync(std::string placement) {
@@ -95,48 +96,52 @@ Task<bool> InterstitialAds::ShowAsync(std::string placement) {
     _ads.ExpiredAdReloaded.Subscribe(&listener, [displayed] { displayed.TrySetResult(false); });
     _pacing.OnInterstitialStarted();
     ShowNow(placement);
-    co_await ForegroundTimeoutAsync(displayed.GetTask());
-    if (displayed.IsDone()) co_return displayed.GetTask().Result();
+    CancellationSource timeout;
+    const Task<bool> outcome = displayed.GetTask();
+    if (co_await WhenAny({outcome, ForegroundTimeoutAsync(timeout.Token())}) == 0) {
+        timeout.Cancel();
+        co_return outcome.Result();
+    }
 
     _marker.End();
     SnoutlyLogger::LogError(fmt::format("Interstitial show timed out after {}s of focused time. Placement={}",
                                         InterstitialShowTimeoutSec, placement));
-    _analytics.TrySendEvent("fs_show_timeout", {{"adUnitId", _adUnitId}, {"placement", placement}});
+    _analytics.TrySendEvent("fs_show_timeout", {{"adUnitId", _interstitialAdUnitId}, {"placement", placement}});
     Load();
     co_return false;
 }
 
 void InterstitialAds::ShowInterstitial() {
     if (!IsWanted()) return;
-    if (_ads.IsReady(_adUnitId)) return ShowNow(AdPlacement::InterstitialPlacementDebug);
+    if (_ads.IsReady(_interstitialAdUnitId)) return ShowNow(AdPlacement::InterstitialPlacementDebug);
     Load();
 }
 
 void InterstitialAds::ShowNow(const std::string& placement) {
-    _analytics.TrySendEvent("fs_show_triggered", {{"adUnitId", _adUnitId}, {"placement", placement}});
+    _analytics.TrySendEvent("fs_show_triggered", {{"adUnitId", _interstitialAdUnitId}, {"placement", placement}});
     _marker.Begin(AdInProgressMarker::FormatInterstitial, placement);
     ShowStarting.Raise();
-    _ads.Show(_adUnitId, placement);
+    _ads.Show(_interstitialAdUnitId, placement);
 }
 
 void InterstitialAds::OnLoadFailed(const Sdk::AdError& error) {
-    ++_retryAttempt;
+    ++_interstitialRetryAttempt;
     SnoutlyLogger::LogError(
-        fmt::format("Interstitial load failed (attempt {}). {}", _retryAttempt, AdEvents::Describe(error)));
-    if (_retryAttempt == 1 || _retryAttempt % InterstitialLoadFailedEventEvery == 0) {
+        fmt::format("Interstitial load failed (attempt {}). {}", _interstitialRetryAttempt, AdEvents::Describe(error)));
+    if (_interstitialRetryAttempt == 1 || _interstitialRetryAttempt % InterstitialLoadFailedEventEvery == 0) {
         AnalyticsParams params = AdEvents::Of(error);
-        params["attempt"] = _retryAttempt;
+        params["attempt"] = _interstitialRetryAttempt;
         _analytics.TrySendEvent("fs_load_failed", std::move(params));
     }
-    if (error.code != Sdk::AdError::InvalidAdUnit && !_user.Data().NoAdsPurchased && !_retryScheduled)
+    if (error.code != Sdk::AdError::InvalidAdUnit && !_user.Data().NoAdsPurchased && !_interstitialRetryScheduled)
         RetryAsync().Forget();
 }
 
 Task<> InterstitialAds::RetryAsync() {
-    _retryScheduled = true;
-    co_await DelayRealtime(
-        std::ldexp(BaseInterstitialRetryDelaySec, std::min(_retryAttempt - 1, MaxInterstitialRetryBackoffExponent)));
-    _retryScheduled = false;
+    _interstitialRetryScheduled = true;
+    co_await DelayRealtime(std::ldexp(BaseInterstitialRetryDelaySec,
+                                      std::min(_interstitialRetryAttempt - 1, MaxInterstitialRetryBackoffExponent)));
+    _interstitialRetryScheduled = false;
     Load();
 }
 
@@ -149,9 +154,9 @@ void InterstitialAds::OnDisplayFailed(const Sdk::AdError& error) {
 
 void InterstitialAds::OnHidden(const Sdk::AdInfo& ad) {
     _marker.End();
-    _pacing.OnInterstitialClosed();
     _analytics.TrySendEvent("fs_hidden", AdEvents::Of(ad));
-    _retryAttempt = 0;
+    _pacing.OnInterstitialClosed();
+    _interstitialRetryAttempt = 0;
     Load();
     Closed.Raise();
 }
@@ -161,12 +166,12 @@ void InterstitialAds::ReportNotReady(const std::string& placement) {
     if (forceUnavailable || _user.Data().NoAdsPurchased || !IsInterstitialOffCooldown()) return;
     if (now - _lastNotReadyEventTime < _config.InterstitialCooldownSeconds()) return;
     _lastNotReadyEventTime = now;
-    const char* reason = !IsEnabled()            ? "disabled"
-                         : !_sdk.IsInitialized() ? "sdk_not_initialized"
-                         : _adUnitId.empty()     ? "no_ad_unit"
-                                                 : "not_loaded";
-    _analytics.TrySendEvent("fs_not_ready",
-                            {{"placement", placement}, {"reason", reason}, {"loadFailStreak", _retryAttempt}});
+    const char* reason = !IsEnabled()                    ? "disabled"
+                         : !_sdk.IsInitialized()         ? "sdk_not_initialized"
+                         : _interstitialAdUnitId.empty() ? "no_ad_unit"
+                                                         : "not_loaded";
+    _analytics.TrySendEvent(
+        "fs_not_ready", {{"placement", placement}, {"reason", reason}, {"loadFailStreak", _interstitialRetryAttempt}});
 }
 
 } // namespace Vostrelin

@@ -22,10 +22,10 @@ public:
     const InterstitialPacing& Pacing() const { return _pacing; }
     bool IsEnabled() const;
     bool IsAvailable() const {
-        return !forceUnavailable && IsWanted() && IsInterstitialOffCooldown() && _ads.IsReady(_adUnitId);
+        return !forceUnavailable && IsWanted() && IsInterstitialOffCooldown() && _ads.IsReady(_interstitialAdUnitId);
     }
     /// Ends when the ad is displayed, fails, or has not answered for some time in focus.
-    bool IsInterstitialOffCooldown() const { return _forcedAlways || _pacing.IsOffCooldown(); }
+    bool IsInterstitialOffCooldown() const { return _forceInterstitialAlways || _pacing.IsOffCooldown(); }
     Task<bool> ShowAsync(std::string placement);
     /// For developers: shows a loaded interstitial at once, outside the pacing, or asks for one.
     void ShowInterstitial();
@@ -40,7 +40,7 @@ public:
     /// For developers: interstitials count as enabled and off cooldown. Switched on after the SDK has started
     /// without them, it sets them up.
     void SetForcedAlways(bool on);
-    bool IsForcedAlways() const { return _forcedAlways; }
+    bool IsForcedAlways() const { return _forceInterstitialAlways; }
 
 private:
     bool IsWanted() const;
@@ -59,10 +59,10 @@ private:
     AnalyticsService& _analytics;
     UserService& _user;
     InterstitialPacing _pacing;
-    std::string _adUnitId;
-    int _retryAttempt = 0;
-    bool _retryScheduled = false;
-    bool _forcedAlways = false;
+    std::string _interstitialAdUnitId;
+    int _interstitialRetryAttempt = 0;
+    bool _interstitialRetryScheduled = false;
+    bool _forceInterstitialAlways = false;
     double _lastNotReadyEventTime = -Infinity;
 };
 

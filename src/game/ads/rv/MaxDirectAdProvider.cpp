@@ -15,8 +15,8 @@ constexpr double BaseRetryDelaySec = 2, SteadyRetryDelaySec = 60;
 constexpr double LoadStuckTimeoutSec = 90, ShowStuckTimeoutSec = 300;
 constexpr double WatchdogIntervalSec = 10, LoadAfterCloseDelaySec = 1;
 
-bool BeganWithin(std::optional<double> start, double seconds) {
-    return start && Time::RealtimeSinceStartup() - *start < seconds;
+double Now() {
+    return Time::RealtimeSinceStartup();
 }
 
 } // namespace
@@ -26,30 +26,45 @@ MaxDirectAdProvider::MaxDirectAdProvider(Sdk::IAdSdk& sdk, AdServiceSettings& se
 
 void MaxDirectAdProvider::Initialize() {
     _ads.Loaded.Subscribe(this, [this](const Sdk::AdInfo& ad) {
-        _loadStartedAt.reset();
+        if (ad.adUnitId != _rewardedAdUnitId) return;
+        _isLoading = false;
         _rvRetryAttempt = 0;
         Log::Info("[MaxDirectAdProvider] RV loaded. Network={}", ad.networkName);
     });
     _ads.LoadFailed.Subscribe(this, &MaxDirectAdProvider::OnLoadFailed);
-    _ads.Hidden.Subscribe(this, [this] { ReloadAfterClose(); });
-    _ads.DisplayFailed.Subscribe(this, [this] { ReloadAfterClose(); });
+    _ads.Hidden.Subscribe(this, [this](const Sdk::AdInfo& ad) {
+        if (ad.adUnitId == _rewardedAdUnitId) ReloadAfterClose();
+    });
+    _ads.DisplayFailed.Subscribe(this, [this](const Sdk::AdError& error) {
+        if (error.adUnitId == _rewardedAdUnitId) ReloadAfterClose();
+    });
     Application::Current().OnFocus.Subscribe(this, &MaxDirectAdProvider::OnFocusChanged);
-    _isInitialized = true;
-    WatchdogAsync().Forget();
+}
+
+void MaxDirectAdProvider::OnMediationInitializationCompleted() {
+    const bool wasInitialized = std::exchange(_isInitialized, true);
+    _rvRetryAttempt = 0;
+    RequestLoad();
+    if (!wasInitialized) WatchdogAsync().Forget();
 }
 
 Task<> MaxDirectAdProvider::WatchdogAsync() {
     while (true) {
-        RequestLoad();
         co_await DelayRealtime(WatchdogIntervalSec);
+        RequestLoad();
     }
 }
 
+// A show or a load that never reported back stops blocking new loads once it is that old.
 void MaxDirectAdProvider::RequestLoad() {
-    if (!_isInitialized || _retry || IsRVAvailable()) return;
-    if (BeganWithin(_showStartedAt, ShowStuckTimeoutSec) || BeganWithin(_loadStartedAt, LoadStuckTimeoutSec)) return;
-    _showStartedAt.reset();
-    _loadStartedAt = Time::RealtimeSinceStartup();
+    if (!_isInitialized) return;
+    if (_isShowing && Now() - _showStartedAt < ShowStuckTimeoutSec) return;
+    if (_retryCts) return;
+    if (_isLoading && Now() - _loadStartedAt < LoadStuckTimeoutSec) return;
+    if (IsRVAvailable()) return;
+    _isShowing = false;
+    _isLoading = true;
+    _loadStartedAt = Now();
     _ads.Load(_rewardedAdUnitId);
 }
 
@@ -59,33 +74,34 @@ Task<> MaxDirectAdProvider::RequestLoadAfter(Task<> wait) {
 }
 
 void MaxDirectAdProvider::OnLoadFailed(const Sdk::AdError& error) {
-    _loadStartedAt.reset();
+    if (error.adUnitId != _rewardedAdUnitId) return;
+    _isLoading = false;
     ++_rvRetryAttempt;
     Log::Warning("[MaxDirectAdProvider] RV load failed (attempt {}). {}, LatencyMs={}{}", _rvRetryAttempt,
                  AdEvents::Describe(error), error.latencyMillis, AdEvents::DescribeNetworks(error));
     _analytics.TrySendEvent(
         "max_rv_load_failed",
         {{"error_code", error.code}, {"error_message", error.message}, {"retry_attempt", _rvRetryAttempt}});
-    if (error.code != Sdk::AdError::InvalidAdUnit && !_retry)
-        RetryAsync(_retry.emplace(CancellationSource()).Token()).Forget();
+    if (error.code != Sdk::AdError::InvalidAdUnit && !_retryCts)
+        RetryAsync(_retryCts.emplace(CancellationSource()).Token()).Forget();
 }
 
 Task<> MaxDirectAdProvider::RetryAsync(CancellationToken ct) {
     const bool backsOff = _rvRetryAttempt <= MaxBackoffAttempts;
     co_await DelayRealtime(backsOff ? std::ldexp(BaseRetryDelaySec, _rvRetryAttempt - 1) : SteadyRetryDelaySec, ct);
-    _retry.reset();
+    _retryCts.reset();
     RequestLoad();
 }
 
 void MaxDirectAdProvider::ReloadAfterClose() {
-    _showStartedAt = _loadStartedAt = std::nullopt;
+    _isShowing = _isLoading = false;
     RequestLoadAfter(DelayRealtime(LoadAfterCloseDelaySec)).Forget();
 }
 
 void MaxDirectAdProvider::OnFocusChanged(bool hasFocus) {
-    if (!hasFocus || (_rvRetryAttempt == 0 && !_retry)) return;
+    if (!hasFocus || !_isInitialized || (_rvRetryAttempt == 0 && !_retryCts)) return;
     _rvRetryAttempt = 0;
-    if (auto retry = std::exchange(_retry, std::nullopt)) retry->Cancel();
+    if (auto retry = std::exchange(_retryCts, std::nullopt)) retry->Cancel();
     RequestLoad();
 }
 
@@ -95,8 +111,13 @@ Task<bool> MaxDirectAdProvider::ShowRvAsync(RVPlacement placement) {
         RequestLoadAfter(EndOfFrame()).Forget();
         co_return false;
     }
-    _showStartedAt = Time::RealtimeSinceStartup();
     AdRvInstanceRunner runner(_ads, _analytics);
+    if (!IsRVAvailable()) {
+        RequestLoad();
+        co_return false;
+    }
+    _isShowing = true;
+    _showStartedAt = Now();
     co_return co_await runner.ShowRvAsync(_rewardedAdUnitId, EnumName(placement));
 }
 

@@ -13,8 +13,10 @@ class MaxDirectAdProvider {
 public:
     MaxDirectAdProvider(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AnalyticsService& analytics);
 
-    /// Once, when the SDK is ready.
+    /// Once, when the SDK is ready: hears the SDK's videos and the window's focus.
     void Initialize();
+    /// Right after `Initialize`: starts loading, and the watchdog that keeps a video loaded.
+    void OnMediationInitializationCompleted();
     bool IsRVAvailable() const { return _ads.IsReady(_rewardedAdUnitId); }
     Task<bool> ShowRvAsync(RVPlacement placement);
 
@@ -32,9 +34,12 @@ private:
     std::string _rewardedAdUnitId;
     int _rvRetryAttempt = 0;
     bool _isInitialized = false;
-    std::optional<double> _loadStartedAt;
-    std::optional<double> _showStartedAt;
-    std::optional<CancellationSource> _retry;
+    bool _isLoading = false;
+    double _loadStartedAt = 0;
+    bool _isShowing = false;
+    double _showStartedAt = 0;
+    /// The pending retry after a failed load; at most one.
+    std::optional<CancellationSource> _retryCts;
 };
 
 } // namespace Vostrelin
