@@ -96,6 +96,18 @@ TEST_F(MultiplayerGhostTest, AGhostWithASeatMirrorsThePlayerUntilTheRaceStartsAn
     EXPECT_TRUE(ghost.GetNode().Find("Nickname")->IsActiveSelf());
 }
 
+TEST_F(MultiplayerGhostTest, ATranslucentPartTakesTheGhostsAlphaAndTurnsFullySolidAtRest) {
+    _skin = Spawn(R"({ "name": "Skin", "children": [{ "name": "Body",
+        "MeshRenderer": { "mesh": "slingshots/twig", "material": { "color": "#ffa9b8", "opacity": 1 } } }] })");
+    _skin->Find("Body")->Require<MeshRenderer>().material.color.a = 0.4f;
+    MultiplayerGhost& ghost = *MultiplayerGhost::Create(_skin, Node::Create("Level"), "Moo", Color::Red);
+    const Material& look = Body(ghost).material;
+    EXPECT_EQ(look.color, Color::FromRgb(0xffa9b8)) << "the pig's colour at full alpha";
+    EXPECT_FLOAT_EQ(look.color.a * look.opacity, MultiplayerGhost::GhostAlpha);
+    ghost.SetSolid(true);
+    EXPECT_FLOAT_EQ(look.color.a * look.opacity, 1);
+}
+
 TEST_F(MultiplayerGhostTest, WithoutASkinTheGhostIsItsNicknameAlone) {
     MultiplayerGhost& ghost = Make(false);
     EXPECT_TRUE(log.Has("has no skin to copy"));

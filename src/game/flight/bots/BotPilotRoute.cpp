@@ -337,9 +337,9 @@ bool BotPilot::InDanger(Vector3 point, float pad) const {
 }
 
 float BotPilot::GroundBelow(Vector3 position) const {
-    constexpr float Depth = 500;
-    const auto hit = Physics::Raycast(position, Axis::Down, Depth, Solids(Triggers::Ignore));
-    return hit ? hit->distance : Depth;
+    constexpr float GroundProbeDepth = 500;
+    const auto hit = Physics::Raycast(position, Axis::Down, GroundProbeDepth, Solids(Triggers::Ignore));
+    return hit ? hit->distance : GroundProbeDepth;
 }
 
 } // namespace Vostrelin

@@ -120,12 +120,13 @@ void MultiplayerGhost::MakeGhostMaterials(Node& copy) {
         Material ghostly = *look;
         // The translucent ghost still writes depth, so only its nearest surface shows.
         ghostly.depthWrite = true;
-        ghostly.texture = source.texture;
         if (source.texture) {
+            ghostly.texture = source.texture;
             ghostly.uvScale = source.uvScale;
             ghostly.uvOffset = source.uvOffset;
         }
-        ghostly.color = source.color;
+        // The pig's colour, with the ghost's own alpha: see-through at `GhostAlpha`, fully solid when it waits.
+        ghostly.color = source.color.WithAlpha(1);
         ghostly.opacity = GhostAlpha;
         renderer->material = ghostly;
         _materials.emplace_back(*renderer, source.color);
