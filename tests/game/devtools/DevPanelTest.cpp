@@ -44,6 +44,7 @@
 #include "game/devtools/showcase/AnimationCompareBoard.h"
 #include "game/devtools/showcase/SkinMountPointsBoard.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeCardVisual.h"
 #include "game/flight/PigController.h"
 #include "game/hazards/destruction/DestroyableCameraPoint.h"
@@ -1019,6 +1020,18 @@ TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
     };
     for (const auto& [text, amount] : cases)
         EXPECT_EQ(ParseCustomCoins(text), amount) << text;
+}
+
+// The reward rows print whole amounts as a picture of one digit does: halves away from zero, large amounts in full,
+// and no sign on an amount that rounds to nothing.
+TEST_F(DevPanelTest, TheRewardRowsRoundAmountsHalfAwayFromZero) {
+    auto box = std::make_shared<SwagBoxReward>();
+    box->BoxType = SwagBoxType::Swag;
+    box->Count = 2;
+    EXPECT_EQ(RewardsText({MakeReward(Currency::Coins, 2.5), MakeReward(Currency::Rubies, 1e21), box, nullptr}),
+              "Coins x3, Rubies x1000000000000000000000, SwagBox x2, ?");
+    EXPECT_EQ(RewardsText({MakeReward(Currency::Coins, -0.4)}), "Coins x0");
+    EXPECT_EQ(RewardsText({}), "");
 }
 
 // A clear row spends only a balance above nothing, a removal never asks for more than there is, the larger grants

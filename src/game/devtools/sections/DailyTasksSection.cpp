@@ -21,20 +21,9 @@ std::function<void()> With(CheatUtility* cheats, std::function<void(DailyTasksSe
     };
 }
 
-std::string RewardsText(const RewardList& rewards) {
-    if (rewards.empty()) return "-";
-    std::vector<std::string> parts;
-    for (const RewardPtr& reward : rewards) {
-        if (const auto* currency = reward ? reward->As<CurrencyReward>() : nullptr)
-            parts.push_back(fmt::format("{} x{}", EnumName(currency->Currency), FormatNumber(currency->Amount, "0")));
-        else if (const auto* box = reward ? reward->As<SwagBoxReward>() : nullptr)
-            parts.push_back(fmt::format("{}Box x{}", EnumName(box->BoxType), box->Count));
-        else if (reward && reward->As<NoAdsReward>())
-            parts.push_back("NoAds");
-        else
-            parts.push_back("?");
-    }
-    return fmt::format("{}", fmt::join(parts, ", "));
+/// "-" for a day box or task without rewards.
+std::string RewardsOrDash(const RewardList& rewards) {
+    return rewards.empty() ? "-" : RewardsText(rewards);
 }
 
 std::string Summary(CheatUtility* cheats) {
@@ -47,7 +36,7 @@ std::string Summary(CheatUtility* cheats) {
     const TimeSpan left = service->TimeUntilEnd();
     return fmt::format("step {}/{} | {}/{} done | box {} | ends in {:02}:{:02}:{:02} | utc offset {}m", data.StepIndex,
                        std::max(0, service->StepCount() - 1), service->CompletedCount(), service->TotalCount(),
-                       data.RewardClaimed ? "claimed" : RewardsText(service->StepReward()), left.Hours(),
+                       data.RewardClaimed ? "claimed" : RewardsOrDash(service->StepReward()), left.Hours(),
                        left.Minutes(), left.Seconds(), data.OffsetMinutes ? std::to_string(*data.OffsetMinutes) : "");
 }
 
@@ -57,7 +46,7 @@ std::string TaskLine(CheatUtility* cheats, int index) {
     const DailyTaskProgress& task = service->Tasks()[static_cast<size_t>(index)];
     const char* mark = task.Claimed ? " [claimed]" : task.Completed() ? " [ready]" : "";
     return fmt::format("{}. {} {}/{}{} → {}", index, EnumName(task.Type), FormatNumber(task.Amount, "0.##"),
-                       FormatNumber(task.Target, "0.##"), mark, RewardsText(service->TaskReward(index)));
+                       FormatNumber(task.Target, "0.##"), mark, RewardsOrDash(service->TaskReward(index)));
 }
 
 void FillTaskPage(DebugPage& page, CheatUtility* cheats) {

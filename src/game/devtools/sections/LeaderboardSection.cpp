@@ -3,6 +3,7 @@
 #include "game/economy/rewards/Rewards.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/leaderboard/RaceLeaderboard.h"
+#include "game/race/leaderboard/RaceLeaderboardClient.h"
 #include "game/race/leaderboard/RaceLeaderboardMaintenance.h"
 #include "game/race/leaderboard/SeasonRewardTest.h"
 
@@ -29,9 +30,16 @@ std::string RewardsLine(CheatUtility* cheats) {
     return rows > 0 ? fmt::format("\nseason_rewards: {} rows", rows) : "\nseason_rewards: none in RC";
 }
 
-/// The season ends on the server after ten seconds, through the test hook, which a server started with `--dev` obeys.
-void EndSeasonSoon(CheatUtility* cheats) {
-    if (SeasonRewardTest* test = Find<SeasonRewardTest>(cheats)) test->EndIn(10);
+/// The season ends after ten seconds through the test hook; on the developers' data the panel itself waits the ten
+/// seconds of real time and asks the board's function to end it, which a server started with `--dev` obeys.
+Task<> EndSeasonSoonAsync(CheatUtility* cheats) {
+    SeasonRewardTest* test = Find<SeasonRewardTest>(cheats);
+    if (test) test->EndIn(10);
+    if (RaceLeaderboardEnvironment::Source != RaceLeaderboardSource::Dev) co_return;
+    co_await DelayRealtime(10);
+    if (!Ready(cheats)) co_return;
+    if ((test = Find<SeasonRewardTest>(cheats))) test->Clear();
+    if (RaceLeaderboardClient* client = Find<RaceLeaderboardClient>(cheats)) co_await client->DevEndSeasonAsync({});
 }
 
 } // namespace
@@ -70,7 +78,8 @@ DebugSection& LeaderboardDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
         if (SeasonRewardTest* test = Find<SeasonRewardTest>(cheats)) test->OfferNow();
     });
     ServerButtons::AddInfo(section);
-    ServerButtons::Add(section, "Season ends in 10 s (Dev Data: on the server)", [cheats] { EndSeasonSoon(cheats); });
+    ServerButtons::Add(section, "Season ends in 10 s (Dev Data: on the server)",
+                       [cheats] { EndSeasonSoonAsync(cheats).Forget(); });
     section.AddButton("Season reward test off", [cheats] {
         if (SeasonRewardTest* test = Find<SeasonRewardTest>(cheats)) test->Clear();
     });

@@ -26,21 +26,6 @@ std::function<void()> OnService(CheatUtility* cheats, std::function<void(FlightR
     };
 }
 
-std::string RewardsText(const RewardList& rewards) {
-    std::vector<std::string> parts;
-    for (const RewardPtr& reward : rewards) {
-        if (const CurrencyReward* currency = reward ? reward->As<CurrencyReward>() : nullptr)
-            parts.push_back(fmt::format("{} x{}", EnumName(currency->Currency), std::nearbyint(currency->Amount)));
-        else if (const SwagBoxReward* box = reward ? reward->As<SwagBoxReward>() : nullptr)
-            parts.push_back(fmt::format("{}Box x{}", EnumName(box->BoxType), box->Count));
-        else if (reward && reward->As<NoAdsReward>())
-            parts.emplace_back("NoAds");
-        else
-            parts.emplace_back("?");
-    }
-    return fmt::format("{}", fmt::join(parts, ", "));
-}
-
 std::string StepText(const FlightRewardStep* step) {
     if (!step) return "-";
     const std::string video = RewardsText(step->Rv);
@@ -61,6 +46,21 @@ std::string Summary(const CheatUtility* cheats) {
 }
 
 } // namespace
+
+std::string RewardsText(const RewardList& rewards) {
+    std::vector<std::string> parts;
+    for (const RewardPtr& reward : rewards) {
+        if (const CurrencyReward* currency = reward ? reward->As<CurrencyReward>() : nullptr)
+            parts.push_back(fmt::format("{} x{}", EnumName(currency->Currency), FormatNumber(currency->Amount, "0")));
+        else if (const SwagBoxReward* box = reward ? reward->As<SwagBoxReward>() : nullptr)
+            parts.push_back(fmt::format("{}Box x{}", EnumName(box->BoxType), box->Count));
+        else if (reward && reward->As<NoAdsReward>())
+            parts.emplace_back("NoAds");
+        else
+            parts.emplace_back("?");
+    }
+    return fmt::format("{}", fmt::join(parts, ", "));
+}
 
 DebugSection& FlightRewardsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Flight RV");

@@ -3,6 +3,7 @@
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/devtools/CheatUtility.h"
 #include "game/devtools/DevPanelBuilder.h"
+#include "game/economy/rewards/IReward.h"
 
 #include <filesystem>
 
@@ -152,6 +153,10 @@ private:
 
 /// What the money section's custom amount credits: a finite number above 0, or nothing.
 std::optional<double> ParseCustomCoins(std::string_view text);
+
+/// A reward list as the reward rows read it, one entry per reward joined by ", ": "Coins x500" (the amount rounded half
+/// away from zero), "SwagBox x1", "NoAds", or "?" for any other kind; empty for an empty list.
+std::string RewardsText(const RewardList& rewards);
 
 /// The index of the preset nearest to the value; of two as near, the earlier.
 int NearestPreset(const std::vector<float>& presets, float value);

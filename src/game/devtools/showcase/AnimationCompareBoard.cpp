@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/text/Fonts.h"
 #include "game/common/Collections.h"
 
 namespace Vostrelin {
@@ -22,6 +23,10 @@ void AnimationCompareBoard::Describe(Fields& f) {
     f("_fontSize", _fontSize);
     f("_missingColor", _missingColor);
     f("_sharedColor", _sharedColor);
+}
+
+std::optional<std::string> AnimationCompareBoard::ResolveFont() {
+    return GetSystem<Fonts>().MainFaceName();
 }
 
 bool AnimationCompareBoard::HasTrigger(const Animator* animator, std::string_view trigger) {
@@ -65,6 +70,7 @@ std::vector<std::string> AnimationCompareBoard::MissingOn(std::string_view trigg
 }
 
 void AnimationCompareBoard::Start() {
+    if (!ResolveFont()) Log::Warning("[AnimationCompareBoard] No font resolved, labels will be blank.");
     const Animator* reference = Reference();
     if (!reference) return Log::Warning("[AnimationCompareBoard] No characters assigned.");
     std::vector<std::string> red, shared, lacking;

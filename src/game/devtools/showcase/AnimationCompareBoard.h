@@ -13,6 +13,9 @@ namespace Vostrelin {
 /// them lack it. A tap fires it on all of them at once, from their default pose, to compare the animations.
 class AnimationCompareBoard final : public Component {
 public:
+    /// The face the labels are set in: the game's own typeface, or none when its file cannot be read, and then the
+    /// labels stay blank.
+    static std::optional<std::string> ResolveFont();
     static bool HasTrigger(const Animator* animator, std::string_view trigger);
     /// A character plays a trigger's animation exactly when its controller has the trigger.
     static bool PlaysAnimation(const Animator* animator, std::string_view trigger) {
