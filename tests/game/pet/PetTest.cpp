@@ -1,6 +1,7 @@
 #include "engine/content/OnDemandContent.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UiRect.h"
+#include "game/cameras/intro/IntroMusic.h"
 #include "game/common/GameEvents.h"
 #include "game/device/quality/QualityService.h"
 #include "game/economy/CurrencyService.h"
@@ -432,6 +433,29 @@ TEST_F(PetTest, TheRoomGivesTheShadowsBackOnlyTheDistanceItTookFromThem) {
     Game().WaitForState("LobbyState");
     Game().Wait(0.5);
     EXPECT_EQ(quality.GetCurrentDistance(), before);
+}
+
+// The music that a city's intro leaves playing for the first flight stops when the player goes to the pet room
+// instead; back in the lobby it may play on.
+TEST_F(PetTest, ThePetRoomStopsTheMusicThatACitysIntroLeftForTheFlight) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    auto& intro = GetSystem<IntroMusic>();
+    const auto leaveMusic = [&] {
+        intro.Start({"PigFlyMusic2"}, 1);
+        intro.Keep(0.5f);
+    };
+
+    leaveMusic();
+    Get<GameEvents>().RequestTamagochi();
+    Game().WaitForState("TamagochiState");
+    EXPECT_FALSE(intro.TryClaimMusicForLaunch());
+
+    leaveMusic();
+    Get<GameEvents>().RequestReturnToLobby();
+    Game().WaitForState("LobbyState");
+    EXPECT_TRUE(intro.TryClaimMusicForLaunch());
 }
 
 TEST_F(PetTest, ALevelUpGivesTheSkinsOfItsLevelAndPutsOnTheWornCharactersOne) {
