@@ -28,6 +28,7 @@
 #include "game/ui/widgets/OfflineLock.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/Saves.h"
 
 namespace Vostrelin {
@@ -281,6 +282,37 @@ TEST_F(ShopTest, AVideoBoxLeavesTheBoxInItsAdMarker) {
     EXPECT_EQ(marker["amount"], static_cast<int>(SwagBoxType::GigaMog));
     EXPECT_EQ(marker["key"], "ShopMogBox");
 }
+
+// The card decides the box: the layout's kind for it, a plain swag box when it names none, opened as the shop's.
+class ShopBoxCardTest : public ShopTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ShopBoxCardTest, AClaimOpensTheKindOfBoxTheLayoutNames) {
+    const std::string named = GetParam();
+    Json shop = ParseJson(*Files::Read(Build::SourceDir() / "content/config/remote/new_shop.json"));
+    Json& box = shop["Categories"][0]["SubCategories"][1]["Items"][0];
+    ASSERT_EQ(box["UniqueId"], "ShopSwagBox");
+    if (named.empty())
+        box.erase("BoxType");
+    else
+        box["BoxType"] = named;
+    options.remoteConfig["new_shop"] = shop;
+    BootToLobby();
+    Get<SwagBoxService>().UnlockByReward("chapter");
+    OpenShop();
+    Game().Tap("SwagBoxCard/Active/Free");
+    Game().WaitFor("OpenBox", 10);
+    Game().Tap("OpenBox");
+    Game().Wait(1);
+    const std::vector<Json> items = JournalEvents("swag_box_item_received");
+    ASSERT_FALSE(items.empty());
+    for (const Json& item : items) {
+        EXPECT_EQ(item["params"]["boxType"], named.empty() ? "Swag" : named);
+        EXPECT_EQ(item["params"]["source"], "shop");
+    }
+    EXPECT_TRUE(Get<FreeResourcesService>().IsOnCooldown("ShopSwagBox"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShopBoxCardTest, testing::Values("Sigma", ""));
 
 TEST_F(ShopTest, TheBoxesStandNarrowThreeToARow) {
     Launch().WaitForBoot();
