@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
@@ -20,6 +21,7 @@
 #include "game/shop/NewShopPopup.h"
 #include "game/shop/NewShopSubCategories.h"
 #include "game/shop/ShopCardWidthSwitch.h"
+#include "game/shop/ShopNitroItem.h"
 #include "game/shop/daily/DailyShopService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/tutorial/TutorialButton.h"
@@ -340,6 +342,22 @@ TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {
     EXPECT_EQ(Get<NitroService>().Charges(), before + 5);
     EXPECT_EQ(Balance(Currency::Rubies), 15);
     EXPECT_EQ(Label("NitroCard/Owned/Label").GetText(), std::to_string(before + 5));
+}
+
+// A press still held when the purchase ends is let go: the button does not stay pushed in.
+TEST_F(ShopTest, ThePurchaseLetsGoOfTheButtonItEnds) {
+    BootToLobby();
+    SetBalance(Currency::Rubies, 25);
+    OpenShop();
+    Scroll();
+    Node& card = *Game().Find("NitroCard").at(0);
+    Button& buy = Game().Find("NitroCard/Buy").at(0)->Require<Button>();
+    buy.OnPointerDown({});
+    ASSERT_EQ(buy.CurrentState(), SelectionState::Pressed);
+    card.Require<ShopNitroItem>().TriggerPurchase();
+    Game().Wait(2);
+    EXPECT_EQ(buy.CurrentState(), SelectionState::Normal);
+    EXPECT_TRUE(buy.Interactable());
 }
 
 // A card sold for money needs the store: offline it is greyed, and a tap says why instead of opening the sheet.
