@@ -27,6 +27,12 @@ Task<> WeeklyLeaguesFeatureGate::PostInitialize(CancellationToken) {
     return {};
 }
 
+void WeeklyLeaguesFeatureGate::Dispose() {
+    _leagues.Unlocked.Unsubscribe(this);
+    _leagues.Changed.Unsubscribe(this);
+    _features->OnRevalidated.Unsubscribe(this);
+}
+
 void WeeklyLeaguesFeatureGate::Refresh() {
     if (_leagues.WidgetState() != FeatureWidgetState::Hidden)
         _fragments.RegisterFragment(FragmentId::WeeklyLeagues);
@@ -39,6 +45,12 @@ Task<> WeeklyLeaguesFlowService::PostInitialize(CancellationToken) {
     _leagues.WeekFinished.Subscribe(this, &WeeklyLeaguesFlowService::HandleLeagueEvent);
     _leagues.RecruitEnded.Subscribe(this, &WeeklyLeaguesFlowService::HandleLeagueEvent);
     return {};
+}
+
+void WeeklyLeaguesFlowService::Dispose() {
+    _leagues.Unlocked.Unsubscribe(this);
+    _leagues.WeekFinished.Unsubscribe(this);
+    _leagues.RecruitEnded.Unsubscribe(this);
 }
 
 PopupShowData WeeklyLeaguesFlowService::LobbyOnly() const {
@@ -87,7 +99,7 @@ void WeeklyLeaguesFlowService::HandleLeagueEvent() {
 Task<> WeeklyLeaguesFlowService::RunWhenLobbyFreeAsync() {
     if (std::exchange(_lobbyCheckQueued, true)) co_return;
     const auto waited = co_await LobbyFreeWait(_resolver, _popups).WaitAsync(LobbyFreeSettleSeconds).Settled();
-    if (waited.Failed()) Log::Error("{} {}", WeeklyLeaguesService::LogTag, waited.Message());
+    if (waited.Failed()) Log::Exception(waited.Error());
     if (waited.Succeeded() && waited.Value() && CityVisit::AllowsAutoOpen(_levels->IsVisitingPassedCity()))
         TryAutoOpen();
     _lobbyCheckQueued = false;
@@ -129,7 +141,7 @@ bool WeeklyLeaguesFlowService::ShowPopup(WeeklyLeagueOpenReason reason) {
 
 Task<> WeeklyLeaguesFlowService::ShowAsync(bool intro) {
     const auto chain = co_await ShowChainAsync(intro).Settled();
-    if (chain.Failed()) Log::Error("{} {}", WeeklyLeaguesService::LogTag, chain.Message());
+    if (chain.Failed()) Log::Exception(chain.Error());
     _popupScheduledOrOpened = false;
 }
 

@@ -16,13 +16,14 @@ class TutorialService;
 class WeeklyLeagueToastService;
 
 /// Keeps the weekly league's lobby widget registered while the feature shows.
-class WeeklyLeaguesFeatureGate final : public IService {
+class WeeklyLeaguesFeatureGate final : public IService, public IDisposable {
 public:
     WeeklyLeaguesFeatureGate(WeeklyLeaguesService& leagues, FragmentService& fragments,
                              Lazy<FeatureUnlockService> features)
         : _leagues(leagues), _fragments(fragments), _features(features) {}
 
     Task<> PostInitialize(CancellationToken ct) override;
+    void Dispose() override;
     void Refresh();
 
 private:
@@ -33,7 +34,7 @@ private:
 
 /// Decides when the weekly league's popup opens by itself, and runs the popups that one opening needs: the nickname,
 /// the intro, joining, the week's result, the search for a group and the standings.
-class WeeklyLeaguesFlowService final : public IService {
+class WeeklyLeaguesFlowService final : public IService, public IDisposable {
 public:
     static constexpr float LobbyFreeSettleSeconds = 0.5f;
 
@@ -42,6 +43,7 @@ public:
         : _leagues(leagues), _popups(popups), _registry(registry), _levels(levels), _resolver(resolver) {}
 
     Task<> PostInitialize(CancellationToken ct) override;
+    void Dispose() override;
 
     /// Each time the lobby has become ready.
     void OnLobbyReady();

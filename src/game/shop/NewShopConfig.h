@@ -160,12 +160,18 @@ struct NewShopLocalConfig {
     OrderedMap<std::string, Template> ItemPrefabs;
     OrderedMap<std::string, Template> EnhancementSubViewPrefabs;
 
-    const Template* TryGetSubCategoryPrefab(const std::string& type) const { return SubCategoryPrefabs.Find(type); }
-    const Template* TryGetItemPrefab(const std::string& type) const { return ItemPrefabs.Find(type); }
+    /// Null when the key is missing or names no template.
+    const Template* TryGetSubCategoryPrefab(const std::string& type) const {
+        return IfSet(SubCategoryPrefabs.Find(type));
+    }
+    const Template* TryGetItemPrefab(const std::string& type) const { return IfSet(ItemPrefabs.Find(type)); }
     const Template* TryGetEnhancementSubViewPrefab(const std::string& key) const {
-        return EnhancementSubViewPrefabs.Find(key);
+        return IfSet(EnhancementSubViewPrefabs.Find(key));
     }
     void Describe(Fields& f);
+
+private:
+    static const Template* IfSet(const Template* found) { return found && *found ? found : nullptr; }
 };
 
 } // namespace Vostrelin

@@ -112,10 +112,10 @@ Task<bool> DefaultNewShopItem::PayAndGrantAsync(RewardList work, RewardShow show
         // The price and the rewards land together, or neither does.
         Preferences::Batch batch;
         if (!TryPay()) co_return false;
+        OnPaid();
         shown = _grant->GrantAsync(std::move(work), std::move(show));
         batch.Commit();
     }
-    OnPaid();
     co_await shown;
     co_return true;
 }
@@ -142,8 +142,12 @@ Task<> DefaultNewShopItem::HandlePurchaseAsync() {
     if (self) ResetButton(_buyButton.Get());
 }
 
+/// A press that the flow outlived is let go, so the button does not stay pushed in.
 void DefaultNewShopItem::ResetButton(Button* button) {
     if (!button) return;
+    const PointerEvent release{};
+    button->OnPointerUp(release);
+    button->OnPointerExit(release);
     button->SetInteractable(false);
     button->SetInteractable(true);
 }

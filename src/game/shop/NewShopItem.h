@@ -86,7 +86,7 @@ protected:
     virtual void SetBuyButtonText(const std::string&) {}
     /// Takes the price, at once, in the batch that grants the rewards; false refuses.
     virtual bool TryPay() { return false; }
-    /// Once paid and granted, before the rewards are shown.
+    /// Once paid, before the rewards are granted.
     virtual void OnPaid() {}
     /// Pays and grants `work`; false when nothing was paid.
     virtual Task<bool> PayAndGrantAsync(RewardList work, RewardShow show);

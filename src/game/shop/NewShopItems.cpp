@@ -35,13 +35,13 @@ void RebuildAncestors(const std::vector<Ref<Node>>& ancestors) {
 
 void PricedShopItem::Describe(Fields& f) {
     DefaultNewShopItem::Describe(f);
-    f("_priceText", _priceText);
+    f.Optional("_priceText", _priceText);
     f.Optional("_priceFormat", _priceFormat);
     f.Optional("_unaffordablePriceColor", _unaffordablePriceColor);
 }
 
 void PricedShopItem::WatchPrice() {
-    _priceColor = _priceText->GetColor();
+    if (_priceText) _priceColor = _priceText->GetColor();
     _currency->OnCurrencyChanged.Subscribe(this, [this](Currency currency, double, double) {
         if (currency == PriceCurrency()) RefreshAffordability();
     });
@@ -53,11 +53,13 @@ std::string PricedShopItem::GetBuyButtonText() const {
 }
 
 void PricedShopItem::SetBuyButtonText(const std::string& text) {
+    if (!_priceText) return;
     _priceText->SetText(text);
     _priceText->SetSprites({_iconService->Get(PriceCurrency())});
 }
 
 void PricedShopItem::RefreshAffordability() {
+    if (!_priceText) return;
     _priceText->SetColor(_currency->GetBalance(PriceCurrency()) >= Price() ? _priceColor : _unaffordablePriceColor);
 }
 

@@ -10,9 +10,11 @@
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/shop/FreeResourcesService.h"
+#include "game/swag/SwagBoxPopupController.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/tutorial/TutorialButton.h"
 #include "game/ui/icons/IconService.h"
+#include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
 
@@ -282,24 +284,34 @@ SwagBoxType ShopSwagBoxItem::BoxType() const {
     return box ? box->BoxType : SwagBoxType::Swag;
 }
 
-/// The entry's reward is the box, opened as the claim is counted, so that a claim never outlives its box.
 Task<> ShopSwagBoxItem::HandlePurchaseAsync() {
     const Ref<ShopSwagBoxItem> self(*this);
     const std::string id = Id();
+    const CancellationToken token = DestroyToken();
     SetClaimButtonsInteractable(false);
     try {
-        // Asked before the claim or the video is spent.
-        if (!_swag->CanOpenBox()) {
-            Log::Warning("[NewShop] Swag box has nothing to give for '{}' (feature locked or no boxes configured).",
-                         id);
-        } else if (!co_await _free->TryPurchase(id, RVPlacement::ShopFreeResource, DestroyToken(), std::nullopt,
-                                                RvRestoreInfo::SwagBox(id, static_cast<int>(BoxType())))) {
+        if (!co_await _free->TryPurchase(id, RVPlacement::ShopFreeResource, token, std::nullopt,
+                                         RvRestoreInfo::SwagBox(id, static_cast<int>(BoxType()))))
             Log::Info("[NewShop] Swag box purchase cancelled or failed for '{}'.", id);
-        }
+        else
+            co_await OpenSwagBoxPopupAsync(token);
+    } catch (const Cancelled&) {
     } catch (const std::exception& error) {
         Log::Error("[NewShop] Swag box purchase error for '{}': {}", id, error.what());
     }
     if (self) RestoreButtons();
+}
+
+/// The popup rolls the box as it shows and hands its items over itself; a claim already made stays made.
+Task<> ShopSwagBoxItem::OpenSwagBoxPopupAsync(CancellationToken ct) {
+    if (!_swag->CanOpenBox()) {
+        Log::Warning("[NewShop] Swag box has nothing to give for '{}' (feature locked or no boxes configured).", Id());
+        co_return;
+    }
+    const auto [handle, popup] = _popups->PrepareModal<SwagBoxPopupController>();
+    popup->Setup(BoxType(), SwagBoxOrigin{"shop"});
+    co_await _popups->OpenPreparedModal(popup, ct);
+    co_await handle.Closed().WithCancellation(ct);
 }
 
 } // namespace Vostrelin

@@ -6,6 +6,7 @@ namespace Vostrelin {
 
 class CurrencyService;
 class FreeResourcesService;
+class PopupService;
 class RvButton;
 class SwagBoxService;
 class TimeService;
@@ -110,8 +111,10 @@ public:
 
 private:
     Task<> HandlePurchaseAsync() override;
+    Task<> OpenSwagBoxPopupAsync(CancellationToken ct);
 
     Injected<SwagBoxService> _swag{*this};
+    Injected<PopupService> _popups{*this};
 };
 
 } // namespace Vostrelin

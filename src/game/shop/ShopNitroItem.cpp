@@ -16,7 +16,7 @@ REGISTER_COMPONENT(ShopNitroItem);
 
 void ShopNitroItem::Describe(Fields& f) {
     PricedShopItem::Describe(f);
-    f("_ownedText", _ownedText);
+    f.Optional("_ownedText", _ownedText);
     f.Optional("_ownedIcon", _ownedIcon);
     f.Optional("_flightFrom", _flightFrom);
     f.Optional("_countSeconds", _countSeconds);
@@ -40,7 +40,7 @@ double ShopNitroItem::Price() const {
 
 void ShopNitroItem::ShowOwned(int charges) {
     _owned = charges;
-    _ownedText->SetText(StringExtensions::ToStringWithSpaces(charges));
+    if (_ownedText) _ownedText->SetText(StringExtensions::ToStringWithSpaces(charges));
 }
 
 bool ShopNitroItem::TryPay() {
@@ -63,6 +63,7 @@ void ShopNitroItem::OnPaid() {
 }
 
 void ShopNitroItem::CountOwned(int to) {
+    if (!_ownedText) return;
     _count.Kill();
     _count = Tweens::Value(static_cast<float>(_owned), static_cast<float>(to), _countSeconds,
                            [this](float value) { ShowOwned(static_cast<int>(RoundHalfEven(value))); })

@@ -523,6 +523,32 @@ TEST_F(WeeklyLeaguesServiceTest, TheRulesBoxHoldsItsTextWithoutAnEmptyBand) {
     EXPECT_LT(text.YMax(), ribbon.y) << "and over it, the ribbon";
 }
 
+// The first lobby of a run counts an app start and every later one a return; the fifteenth return since the last
+// opening opens the league by itself, and both counts start again.
+TEST_F(WeeklyLeaguesServiceTest, TheLeagueOpensByItselfOnTheFifteenthReturnToTheLobby) {
+    BootToLobby();
+    Get<MultiplayerService>().SetNickname("Oink");
+    Get<MultiplayerService>().MarkNicknameChosen();
+    Leagues().MarkIntroShown();
+    Join();
+    WeeklyLeaguesData& data = Leagues().Data();
+    data.WeekStartPending = false;
+    data.RecruitWaitWeek = 0;
+    Game().Wait(1);
+    ASSERT_EQ(data.AppStarts, 1) << "the lobby this run began with";
+    EXPECT_EQ(data.LobbyReturns, 0);
+    data.LobbyReturns = 13;
+    WeeklyLeaguesFlowService& flow = Get<WeeklyLeaguesFlowService>();
+    flow.OnLobbyReady();
+    Game().Wait(1);
+    EXPECT_EQ(data.AppStarts, 1) << "a return is no app start";
+    ASSERT_EQ(data.LobbyReturns, 14);
+    flow.OnLobbyReady();
+    Game().WaitUntil([&] { return data.LobbyReturns == 0; }, "the league to open by itself", 5);
+    EXPECT_EQ(data.AppStarts, 0);
+    EXPECT_EQ(flow.OpenReason(), WeeklyLeagueOpenReason::LobbyReturn);
+}
+
 // The league's popups wait for the player's own city: one asked for during a visit of a passed city is dropped.
 TEST_F(WeeklyLeaguesServiceTest, NoPopupOfTheLeagueOpensWhileAPassedCityIsVisited) {
     options.remoteConfig["feature_unlock"]["features"].push_back({{"feature", "CityRevisit"}, {"unlock_level", 0}});

@@ -91,5 +91,20 @@ TEST_F(NewShopConfigTest, DefaultsStandWhereTheDocumentIsSilent) {
     EXPECT_EQ(slots[2], (SwagDropSlot{{SwagRarity::Rare, 50}, {SwagRarity::Legendary, 50}, {SwagRarity::Modifier, 0}}));
 }
 
+// A template is found by its exact key, and only when the key names one.
+TEST_F(NewShopConfigTest, TemplatesAreFoundOnlyUnderTheirExactKeyAndWhenSet) {
+    NewShopLocalConfig local;
+    local.ItemPrefabs["Nitro"] = Template("ui/shop/cards/nitro");
+    local.ItemPrefabs["CoinPack"] = Template();
+    local.SubCategoryPrefabs["SmallItemsGrid"] = Template();
+    local.EnhancementSubViewPrefabs["MoreBadge"] = Template();
+    ASSERT_TRUE(local.TryGetItemPrefab("Nitro"));
+    EXPECT_EQ(local.TryGetItemPrefab("Nitro")->Path(), "ui/shop/cards/nitro");
+    EXPECT_FALSE(local.TryGetItemPrefab("nitro"));
+    EXPECT_FALSE(local.TryGetItemPrefab("CoinPack"));
+    EXPECT_FALSE(local.TryGetSubCategoryPrefab("SmallItemsGrid"));
+    EXPECT_FALSE(local.TryGetEnhancementSubViewPrefab("MoreBadge"));
+}
+
 } // namespace
 } // namespace Vostrelin

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
@@ -20,6 +21,7 @@
 #include "game/shop/NewShopPopup.h"
 #include "game/shop/NewShopSubCategories.h"
 #include "game/shop/ShopCardWidthSwitch.h"
+#include "game/shop/ShopNitroItem.h"
 #include "game/shop/daily/DailyShopService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/tutorial/TutorialButton.h"
@@ -28,6 +30,7 @@
 #include "game/ui/widgets/OfflineLock.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/Saves.h"
 
 namespace Vostrelin {
@@ -282,6 +285,37 @@ TEST_F(ShopTest, AVideoBoxLeavesTheBoxInItsAdMarker) {
     EXPECT_EQ(marker["key"], "ShopMogBox");
 }
 
+// The card decides the box: the layout's kind for it, a plain swag box when it names none, opened as the shop's.
+class ShopBoxCardTest : public ShopTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ShopBoxCardTest, AClaimOpensTheKindOfBoxTheLayoutNames) {
+    const std::string named = GetParam();
+    Json shop = ParseJson(*Files::Read(Build::SourceDir() / "content/config/remote/new_shop.json"));
+    Json& box = shop["Categories"][0]["SubCategories"][1]["Items"][0];
+    ASSERT_EQ(box["UniqueId"], "ShopSwagBox");
+    if (named.empty())
+        box.erase("BoxType");
+    else
+        box["BoxType"] = named;
+    options.remoteConfig["new_shop"] = shop;
+    BootToLobby();
+    Get<SwagBoxService>().UnlockByReward("chapter");
+    OpenShop();
+    Game().Tap("SwagBoxCard/Active/Free");
+    Game().WaitFor("OpenBox", 10);
+    Game().Tap("OpenBox");
+    Game().Wait(1);
+    const std::vector<Json> items = JournalEvents("swag_box_item_received");
+    ASSERT_FALSE(items.empty());
+    for (const Json& item : items) {
+        EXPECT_EQ(item["params"]["boxType"], named.empty() ? "Swag" : named);
+        EXPECT_EQ(item["params"]["source"], "shop");
+    }
+    EXPECT_TRUE(Get<FreeResourcesService>().IsOnCooldown("ShopSwagBox"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShopBoxCardTest, testing::Values("Sigma", ""));
+
 TEST_F(ShopTest, TheBoxesStandNarrowThreeToARow) {
     Launch().WaitForBoot();
     Tools::JumpToCity(Game(), 1, 5);
@@ -308,6 +342,22 @@ TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {
     EXPECT_EQ(Get<NitroService>().Charges(), before + 5);
     EXPECT_EQ(Balance(Currency::Rubies), 15);
     EXPECT_EQ(Label("NitroCard/Owned/Label").GetText(), std::to_string(before + 5));
+}
+
+// A press still held when the purchase ends is let go: the button does not stay pushed in.
+TEST_F(ShopTest, ThePurchaseLetsGoOfTheButtonItEnds) {
+    BootToLobby();
+    SetBalance(Currency::Rubies, 25);
+    OpenShop();
+    Scroll();
+    Node& card = *Game().Find("NitroCard").at(0);
+    Button& buy = Game().Find("NitroCard/Buy").at(0)->Require<Button>();
+    buy.OnPointerDown({});
+    ASSERT_EQ(buy.CurrentState(), SelectionState::Pressed);
+    card.Require<ShopNitroItem>().TriggerPurchase();
+    Game().Wait(2);
+    EXPECT_EQ(buy.CurrentState(), SelectionState::Normal);
+    EXPECT_TRUE(buy.Interactable());
 }
 
 // A card sold for money needs the store: offline it is greyed, and a tap says why instead of opening the sheet.
