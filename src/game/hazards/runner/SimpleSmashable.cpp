@@ -51,6 +51,8 @@ private:
 
     void OnCollisionEnter(const Collision& collision) override {
         if (!collision.collider->HasTag("Player")) return;
+        auto& body = GetNode().Require<RigidBody>();
+        if (body.IsKinematic()) body.SetKinematic(false);
         if (!std::exchange(_partsDetached, true)) {
             DetachAndExplodeShards(collision.points.front().point);
             if (fx) fx->SetActive(true);
