@@ -1352,6 +1352,28 @@ TEST_F(Hazards, ADoorOpensAndShutsTheShortWay) {
     door->Destroy();
 }
 
+TEST_F(Hazards, ARotorTurnsByItsAxissEulerAnglesEitherWayAndStandsStillWithoutAPeriod) {
+    struct Case {
+        const char* json;
+        float seconds;
+        Quaternion turned;
+    };
+    const Vector3 slant = Normalized({1, 1, 0});
+    for (const Case& c : {Case{R"({"PropRotator": {"_period": -2}})", 0.5f, Euler(0, 0, -90)},
+                          Case{R"({"PropRotator": {"_period": 0}})", 0.5f, NoRotation},
+                          Case{R"({"PropRotator": {"_axis": [1, 1, 0], "_period": 4}})", 1, Euler(slant * 90.0f)},
+                          // Two steps, each on from where the last ended.
+                          Case{R"({"PropSteppedRotator": {"_axis": [1, 1, 0], "_stepDuration": 0.2, "_pause": 0.3}})",
+                               0.7f, Euler(slant * 90.0f) * Euler(slant * 90.0f)}}) {
+        SCOPED_TRACE(c.json);
+        const Ref<Node> prop = Instantiate(Template::FromJson(ParseJson(c.json)), Stage, NoRotation, Level());
+        Game().Wait(c.seconds);
+        EXPECT_TRUE(prop->Require<PropMotion>().IsPlaying());
+        EXPECT_LT(Angle(prop->LocalRotation(), c.turned), 4) << "within a frame";
+        prop->Destroy();
+    }
+}
+
 TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {
     for (const std::string name : {"pendulum", "crusher", "doors", "rotor", "stepper", "mine"}) {
         SCOPED_TRACE(name);
