@@ -308,6 +308,11 @@ TEST_F(RunnerYard, TheDoorsNeighbourShakesAlongOnlyWhenAskedAndTheDoorKeepsItsTi
         EXPECT_FALSE(opened);
         Game().Wait(0.2);
         EXPECT_TRUE(opened);
+        // Asked directly, the neighbour shakes either way.
+        Game().Wait(1);
+        door->Require<DoorBash>().ShakeObject();
+        Game().Wait(0.1);
+        EXPECT_GT(Distance(sign->LocalPosition(), Vector3(2, 0, 0)), 0.01f);
         door->Destroy();
     }
 }
