@@ -28,6 +28,7 @@
 #include "game/hazards/items/ItemFlyLevelVisual.h"
 #include "game/hazards/motion/PropMotion.h"
 #include "game/hazards/scenery/CrowdManager.h"
+#include "game/hazards/syringe/HomingSyringe.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/city/ExcludeFromAutoInstancing.h"
@@ -714,6 +715,24 @@ TEST_F(Hazards, ASyringeHuntsThePlayersPigThroughARaceBotInItsWay) {
     PlaySteps("collect");
     bots.DespawnAll();
     node->Destroy();
+}
+
+TEST_F(Hazards, ASyringeAttacksAPigInSightAndIsPutBackUnderItsPostForTheNextAttempt) {
+    const Ref<Node> post = Place("syringe");
+    post->SetPosition(Stage + Vector3(0, 0, 150));
+    auto& syringe = *post->GetInChildren<HomingSyringe>();
+    Node& body = syringe.GetNode();
+    const Vector3 start = body.LocalPosition();
+    EXPECT_FALSE(syringe.IsAttacking());
+    TakeOff(post->Position() + Vector3(0, 0, -360));
+    Game().WaitUntil([&] { return syringe.IsAttacking(); }, "the syringe's aim", 3);
+    body.SetParent(Level());
+    Pig().OnProjectileHit(false, true);
+    PlaySteps("collect");
+    EXPECT_FALSE(syringe.IsAttacking());
+    EXPECT_EQ(body.Parent(), post);
+    EXPECT_LT(Distance(body.LocalPosition(), start), 18) << "wandering again from its start, at 18 a second";
+    post->Destroy();
 }
 
 TEST_F(Hazards, ASyringeOnAnOpenPathRunsBackAndForthAndOnAClosedOneLaps) {
