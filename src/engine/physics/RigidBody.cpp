@@ -152,6 +152,12 @@ void RigidBody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     AddTorque(torque, ActsOverTime(mode) ? ForceMode::Force : ForceMode::Impulse);
 }
 
+void RigidBody::AddExplosionForce(float force, Vector3 center, float radius, float upwardsModifier, ForceMode mode) {
+    const Vector3 mass = WorldCenterOfMass();
+    const float reach = radius > 0 ? Clamp01(1 - Distance(mass, center) / radius) : 1;
+    AddForce(Normalized(mass - (center + Axis::Down * upwardsModifier)) * (force * reach), mode);
+}
+
 Vector3 RigidBody::Position() {
     if (!IsActiveAndEnabled()) return GetNode().Position();
     Sync();

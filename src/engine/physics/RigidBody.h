@@ -59,6 +59,10 @@ public:
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
+    /// A blast at `center`: `force` pushes from there, weakening to nothing at `radius` (no weakening for a radius of
+    /// 0 or less). It pushes from `upwardsModifier` below the centre, so that it lifts what it throws.
+    void AddExplosionForce(float force, Vector3 center, float radius, float upwardsModifier = 0,
+                           ForceMode mode = ForceMode::Force);
 
     /// The simulated pose, which an interpolated node lags behind.
     Vector3 Position();

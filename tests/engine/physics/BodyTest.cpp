@@ -28,6 +28,26 @@ TEST_F(PhysicsBodies, ForcesAddUpAndActInTheNextStep) {
     EXPECT_EQ(body.Velocity(), VectorZero);
 }
 
+TEST_F(PhysicsBodies, ABlastWeakensToItsRadiusAndLiftsFromBelowItsCentre) {
+    struct Case {
+        Vector3 at;
+        float radius, upwardsModifier;
+        Vector3 velocity;
+    };
+    // A body of mass 2 gets an impulse of 8 at most: a change of 4.
+    for (const Case& c :
+         {Case{{3, 0, 0}, 6, 0, {2, 0, 0}}, Case{{3, 0, 0}, 0, 0, {4, 0, 0}}, Case{{7, 0, 0}, 6, 0, VectorZero},
+          Case{{3, 0, 0}, 6, 3, Vector3(2, 2, 0) / std::sqrt(2.0f)}}) {
+        SCOPED_TRACE(c.radius + c.upwardsModifier);
+        auto& body = Spawn(R"({"RigidBody": {"mass": 2, "gravity": false}})")->Require<RigidBody>();
+        body.SetPosition(c.at);
+        body.AddExplosionForce(8, VectorZero, c.radius, c.upwardsModifier, ForceMode::Impulse);
+        Step(1);
+        EXPECT_TRUE(IsNear(body.Velocity(), c.velocity));
+        body.GetNode().Destroy();
+    }
+}
+
 TEST_F(PhysicsBodies, InterpolationIsSmoothAndHiddenFromFixedUpdates) {
     struct Steering : Component {
         void FixedUpdate() override {

@@ -28,6 +28,7 @@
 #include "game/hazards/items/ItemFlyLevelVisual.h"
 #include "game/hazards/motion/PropMotion.h"
 #include "game/hazards/scenery/CrowdManager.h"
+#include "game/hazards/syringe/HomingSyringe.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/city/ExcludeFromAutoInstancing.h"
@@ -716,6 +717,24 @@ TEST_F(Hazards, ASyringeHuntsThePlayersPigThroughARaceBotInItsWay) {
     node->Destroy();
 }
 
+TEST_F(Hazards, ASyringeAttacksAPigInSightAndIsPutBackUnderItsPostForTheNextAttempt) {
+    const Ref<Node> post = Place("syringe");
+    post->SetPosition(Stage + Vector3(0, 0, 150));
+    auto& syringe = *post->GetInChildren<HomingSyringe>();
+    Node& body = syringe.GetNode();
+    const Vector3 start = body.LocalPosition();
+    EXPECT_FALSE(syringe.IsAttacking());
+    TakeOff(post->Position() + Vector3(0, 0, -360));
+    Game().WaitUntil([&] { return syringe.IsAttacking(); }, "the syringe's aim", 3);
+    body.SetParent(Level());
+    Pig().OnProjectileHit(false, true);
+    PlaySteps("collect");
+    EXPECT_FALSE(syringe.IsAttacking());
+    EXPECT_EQ(body.Parent(), post);
+    EXPECT_LT(Distance(body.LocalPosition(), start), 18) << "wandering again from its start, at 18 a second";
+    post->Destroy();
+}
+
 TEST_F(Hazards, ASyringeOnAnOpenPathRunsBackAndForthAndOnAClosedOneLaps) {
     // 60 a second on a path of 120: out in 2 s. Without a pig in flight it only patrols; it needs no flash effect.
     for (const bool closed : {false, true}) {
@@ -1350,6 +1369,28 @@ TEST_F(Hazards, ADoorOpensAndShutsTheShortWay) {
     Game().Wait(1);
     EXPECT_NEAR(turned(), -45, 3);
     door->Destroy();
+}
+
+TEST_F(Hazards, ARotorTurnsByItsAxissEulerAnglesEitherWayAndStandsStillWithoutAPeriod) {
+    struct Case {
+        const char* json;
+        float seconds;
+        Quaternion turned;
+    };
+    const Vector3 slant = Normalized({1, 1, 0});
+    for (const Case& c : {Case{R"({"PropRotator": {"_period": -2}})", 0.5f, Euler(0, 0, -90)},
+                          Case{R"({"PropRotator": {"_period": 0}})", 0.5f, NoRotation},
+                          Case{R"({"PropRotator": {"_axis": [1, 1, 0], "_period": 4}})", 1, Euler(slant * 90.0f)},
+                          // Two steps, each on from where the last ended.
+                          Case{R"({"PropSteppedRotator": {"_axis": [1, 1, 0], "_stepDuration": 0.2, "_pause": 0.3}})",
+                               0.7f, Euler(slant * 90.0f) * Euler(slant * 90.0f)}}) {
+        SCOPED_TRACE(c.json);
+        const Ref<Node> prop = Instantiate(Template::FromJson(ParseJson(c.json)), Stage, NoRotation, Level());
+        Game().Wait(c.seconds);
+        EXPECT_TRUE(prop->Require<PropMotion>().IsPlaying());
+        EXPECT_LT(Angle(prop->LocalRotation(), c.turned), 4) << "within a frame";
+        prop->Destroy();
+    }
 }
 
 TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {

@@ -39,17 +39,19 @@ TEST_F(RunnerYard, TheRunnerKicksWhatItsLevelAllowsGrowsAndSmashes) {
 
 using RunnerScore = GameTest;
 
-TEST_F(RunnerScore, ACounterWithOnlyItsBarCountsLevelsInOrder) {
+TEST_F(RunnerScore, ACounterCountsLevelsInOrderAndLeavesItsTotalUntilTheFirstGain) {
     Boot();
     const Ref<Node> hud = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({"name": "Hud", "Canvas": {},
         "children": [{"name": "Score", "ScoreCounter": {"progressBarFill": "Fill", "progressRatioText": "Bar/Label",
-            "levels": [{"threshold": 10}, {"threshold": 30}, {"threshold": 60}]},
-            "children": [{"name": "Bar", "use": "ui/kit/bar"}]}]})")));
+            "scoreText": "Total", "levels": [{"threshold": 10}, {"threshold": 30}, {"threshold": 60}]},
+            "children": [{"name": "Bar", "use": "ui/kit/bar"}, {"name": "Total", "Text": {"text": "Score"}}]}]})")));
     Game().Wait(0.1);
     ScoreCounter& score = *hud->GetInChildren<ScoreCounter>();
     const auto ratio = [&] { return hud->Find("Score/Bar/Label")->Require<Text>().GetText(); };
     const auto fill = [&] { return hud->Find("Score/Bar/Fill")->Require<Image>().FillAmount(); };
     EXPECT_EQ(ratio(), "0/10");
+    // The total is left as the display has it until the first gain counts up.
+    EXPECT_EQ(hud->Find("Score/Total")->Require<Text>().GetText(), "Score");
     std::vector<int> reached;
     score.OnLevelReached.Subscribe(
         &score, [&](const ScoreCounter::LevelSettings& level) { reached.push_back(level.threshold); });
@@ -65,6 +67,7 @@ TEST_F(RunnerScore, ACounterWithOnlyItsBarCountsLevelsInOrder) {
     EXPECT_EQ(reached, (std::vector<int>{10, 30, 60}));
     EXPECT_FLOAT_EQ(fill(), 1);
     EXPECT_EQ(ratio(), "30/30");
+    EXPECT_EQ(hud->Find("Score/Total")->Require<Text>().GetText(), "70");
 }
 
 TEST_F(RunnerYard, PropsWaitStillUntilTheirKickAndAPotsShardsComeFromItsParent) {
@@ -305,6 +308,11 @@ TEST_F(RunnerYard, TheDoorsNeighbourShakesAlongOnlyWhenAskedAndTheDoorKeepsItsTi
         EXPECT_FALSE(opened);
         Game().Wait(0.2);
         EXPECT_TRUE(opened);
+        // Asked directly, the neighbour shakes either way.
+        Game().Wait(1);
+        door->Require<DoorBash>().ShakeObject();
+        Game().Wait(0.1);
+        EXPECT_GT(Distance(sign->LocalPosition(), Vector3(2, 0, 0)), 0.01f);
         door->Destroy();
     }
 }

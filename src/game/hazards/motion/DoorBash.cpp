@@ -55,7 +55,7 @@ void DoorBash::PlayBash(float startAngle, float settleAngle, float firstDir, Twe
     JumpTo(startAngle);
     const TweenSequence bash = Tweens::Sequence().SetTarget(*this);
     if (_shakeStrength > 0 && _shakeVibrato > 0) AppendRattles(bash, startAngle);
-    bash.AppendCallback([this] { ShakeObject(_objectShakeStrength, _objectShakeRotation); });
+    bash.AppendCallback([this] { ShakeObjectAlong(_objectShakeStrength, _objectShakeRotation); });
     bash.AppendInterval(_objectShakeDuration * _doorOpenShakeDelay);
 
     float duration = _firstSwingDuration, amplitude = firstDir * _startAmplitude;
@@ -72,8 +72,9 @@ void DoorBash::AppendRattles(const TweenSequence& bash, float startAngle) {
     for (int i = 0; i <= _preShakeCount; ++i) {
         const bool isLast = i == _preShakeCount;
         if (!isLast)
-            bash.AppendCallback(
-                [=, this] { ShakeObject(_objectShakeStrength * Lerp(0.25f, 1, float(i) / float(_preShakeCount)), 0); });
+            bash.AppendCallback([=, this] {
+                ShakeObjectAlong(_objectShakeStrength * Lerp(0.25f, 1, float(i) / float(_preShakeCount)), 0);
+            });
         const float amplitude = isLast ? _shakeStrength : _preShakeStrength;
         for (int move = 0; move < _shakeVibrato; ++move)
             bash.Append(Swing(startAngle + (move % 2 == 0 ? amplitude : -amplitude), seconds, Ease::InOutSine));
@@ -88,8 +89,12 @@ void DoorBash::Close(Tween::Callback onClosed) {
     if (onClosed) closing.OnComplete(std::move(onClosed));
 }
 
+void DoorBash::ShakeObjectAlong(float strength, float rotationStrength) const {
+    if (_needToShakeObject) ShakeObject(strength, rotationStrength);
+}
+
 void DoorBash::ShakeObject(float strength, float rotationStrength) const {
-    if (!_shakeObject || !_needToShakeObject) return;
+    if (!_shakeObject) return;
     Tweens::Complete(*_shakeObject);
     Tweens::ShakePosition(*_shakeObject, _objectShakeDuration, Vector3(strength), _objectShakeVibrato);
     if (rotationStrength > 0)

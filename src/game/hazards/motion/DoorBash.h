@@ -19,6 +19,10 @@ public:
     /// At once, with no swing: whatever swing was under way stops.
     void SetOpenImmediate() { JumpTo(_openAngle); }
     void SetClosedImmediate() { JumpTo(_closedAngle); }
+    /// Shakes the neighbour, when there is one, as the door flies open: whether the bash asks for it or not.
+    void ShakeObject() const { ShakeObject(_objectShakeStrength, _objectShakeRotation); }
+    /// Shakes the neighbour's position, and its rotation too for a `rotationStrength` above 0.
+    void ShakeObject(float strength, float rotationStrength) const;
     void Describe(Fields& f) override;
 
 private:
@@ -26,7 +30,8 @@ private:
     void ApplyAngle(float angle);
     Tween Swing(float angle, float duration, Ease ease);
     void AppendRattles(const TweenSequence& bash, float startAngle);
-    void ShakeObject(float strength, float rotationStrength) const;
+    /// The neighbour's shake within a bash, which `_needToShakeObject` allows.
+    void ShakeObjectAlong(float strength, float rotationStrength) const;
 
     Ref<Node> _door;
     Vector3 _tilt{-90, 0, 0}; ///< Euler degrees

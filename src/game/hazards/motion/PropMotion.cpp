@@ -61,8 +61,13 @@ Tween PropMotion::Turn(Quaternion base, Vector3 axis, float from, float to, floa
                          [=, this](float angle) { Target().SetLocalRotation(base * AngleAxis(angle, axis)); });
 }
 
-std::vector<PropMotion::Pose> PropMotion::TurnPoses(Vector3 axis, float from, float to) const {
-    const Pose rest = RestPose();
+Tween PropMotion::EulerTurn(std::shared_ptr<const Quaternion> from, Vector3 axis, float degrees, float duration) const {
+    const Vector3 turn = Normalized(axis) * degrees;
+    return Tweens::Value(0.0f, 1.0f, duration,
+                         [=, this](float share) { Target().SetLocalRotation(*from * Euler(turn * share)); });
+}
+
+std::vector<PropMotion::Pose> PropMotion::TurnPoses(Vector3 axis, float from, float to, const Pose& rest) const {
     const int steps = std::max(2, CeilToInt(std::abs(to - from) / SweepStepDegrees));
     std::vector<Pose> poses;
     for (int i = 0; i <= steps; ++i)

@@ -28,7 +28,7 @@ protected:
     };
 
     explicit PropMotion(Ease defaultEase = Ease::InOutSine) : _ease(defaultEase) {}
-    Pose RestPose() const { return _rest.value_or(Pose{Target().LocalPosition(), Target().LocalRotation()}); }
+    Pose RestPose() const { return _rest.value_or(CurrentPose()); }
     /// Plays a tween that `Stop` kills, and then holds for that long.
     Task<> PlayAsync(Tween tween, Ease ease, float holdSeconds, CancellationToken ct);
     /// Seconds of game time; none at all for 0 or less.
@@ -37,7 +37,15 @@ protected:
     Tween Prepare(Tween tween);
     /// A tween of the target's angle about an axis of its own, counted from `base`.
     Tween Turn(Quaternion base, Vector3 axis, float from, float to, float duration) const;
-    std::vector<Pose> TurnPoses(Vector3 axis, float from, float to) const;
+    /// A tween of the target's rotation from `*from`, turned in its own frame by the Euler angles of the unit `axis`
+    /// times `degrees`: about one of its own axes, a plain turn by `degrees`. No turn about an axis of no length.
+    Tween EulerTurn(std::shared_ptr<const Quaternion> from, Vector3 axis, float degrees, float duration) const;
+    /// Around the rest pose unless another is given.
+    std::vector<Pose> TurnPoses(Vector3 axis, float from, float to) const {
+        return TurnPoses(axis, from, to, RestPose());
+    }
+    std::vector<Pose> TurnPoses(Vector3 axis, float from, float to, const Pose& around) const;
+    Pose CurrentPose() const { return {Target().LocalPosition(), Target().LocalRotation()}; }
 
     Ease _ease;
 

@@ -83,10 +83,14 @@ public:
 private:
     Task<> AnimateAsync(CancellationToken ct) override {
         if (_period == 0) co_return;
-        const Tween turn = Turn(RestPose().rotation, _axis, 0, 360 * Sign(_period), std::abs(_period));
-        co_await PlayAsync(turn.SetLoops(Tween::Forever), _ease, 0, ct);
+        // Each turn goes on from the rotation where the last one ended.
+        const auto from = std::make_shared<Quaternion>(Target().LocalRotation());
+        const Tween turn = EulerTurn(from, _axis, 360 * Sign(_period), std::abs(_period));
+        co_await PlayAsync(
+            turn.SetLoops(Tween::Forever).OnLoopComplete([this, from] { *from = Target().LocalRotation(); }), _ease, 0,
+            ct);
     }
-    std::vector<Pose> SweepPoses() const override { return TurnPoses(_axis, 0, 360); }
+    std::vector<Pose> SweepPoses() const override { return TurnPoses(_axis, 0, 360, CurrentPose()); }
 
     Vector3 _axis = Axis::Forward;
     float _period = 1; ///< Seconds a turn; the sign is the direction.
@@ -134,11 +138,12 @@ public:
 
 private:
     Task<> AnimateAsync(CancellationToken ct) override {
-        for (float angle = 0;; angle = Repeat(angle + _stepAngle, 360))
-            co_await PlayAsync(Turn(RestPose().rotation, _axis, angle, angle + _stepAngle, _stepDuration), _ease,
-                               _pause, ct);
+        while (true)
+            co_await PlayAsync(
+                EulerTurn(std::make_shared<Quaternion>(Target().LocalRotation()), _axis, _stepAngle, _stepDuration),
+                _ease, _pause, ct);
     }
-    std::vector<Pose> SweepPoses() const override { return TurnPoses(_axis, 0, 360); }
+    std::vector<Pose> SweepPoses() const override { return TurnPoses(_axis, 0, 360, CurrentPose()); }
 
     Vector3 _axis = Axis::Forward;
     float _stepAngle = 90;

@@ -44,7 +44,7 @@ void ScoreCounter::Start() {
     const Progress progress = ProgressAt(_targetScore);
     _lastReachedLevelIndex = progress.level - 1;
     ShowProgress(progress, false);
-    ShowScore(_targetScore);
+    ShowRatio(_targetScore);
 }
 
 ScoreCounter::Progress ScoreCounter::ProgressAt(int score) const {
@@ -88,6 +88,10 @@ void ScoreCounter::ShowProgress(const Progress& progress, bool animated) const {
 void ScoreCounter::ShowScore(int score) {
     _currentDisplayScore = score;
     if (scoreText) scoreText->SetText(FormatNumber(score, "N0"));
+    ShowRatio(score);
+}
+
+void ScoreCounter::ShowRatio(int score) const {
     if (!progressRatioText || levels.empty()) return;
     const Progress progress = ProgressAt(score);
     progressRatioText->SetText(fmt::format("{}/{}", progress.earned, progress.span));

@@ -39,6 +39,7 @@ private:
     Progress ProgressAt(int score) const;
     void ShowProgress(const Progress& progress, bool animated) const;
     void ShowScore(int score);
+    void ShowRatio(int score) const;
     void FloatGain(int amount) const;
 
     // Each of them may be missing.

@@ -19,10 +19,10 @@ public:
         for (const auto& shard : shards) {
             if (!shard) continue;
             Node& node = shard->GetNode();
+            shard->SetKinematic(false);
             node.SetParent(GetNode().Parent());
-            Throw(*shard, hitPos, 1,
-                  shardExplosionForce * Clamp01(1 - Distance(node.Position(), hitPos) / shardExplosionRadius),
-                  2 * shardExplosionForce);
+            shard->AddExplosionForce(shardExplosionForce, hitPos, shardExplosionRadius, 1, ForceMode::Impulse);
+            shard->AddTorque(Random::InsideUnitSphere() * (2 * shardExplosionForce), ForceMode::Impulse);
             if (destroyDebrisDelay > 0) node.Destroy(destroyDebrisDelay);
             if (animateShardsScale)
                 Tweens::Scale(node, 0.01f, animationDuration).SetEase(Curve::EaseInOut()).SetDelay(ShrinkDelay);
@@ -31,7 +31,10 @@ public:
 
     /// Pushes the prop on, away from the pig.
     void KickMainBody(Vector3 playerPos) const {
-        Throw(GetNode().Require<RigidBody>(), playerPos, bodyLiftModifier, bodyKickForce, bodyKickForce);
+        auto& body = GetNode().Require<RigidBody>();
+        body.AddForce(Normalized(Normalized(body.Position() - playerPos) + Axis::Up * bodyLiftModifier) * bodyKickForce,
+                      ForceMode::Impulse);
+        body.AddTorque(Random::InsideUnitSphere() * bodyKickForce, ForceMode::Impulse);
     }
 
 private:
@@ -51,17 +54,13 @@ private:
 
     void OnCollisionEnter(const Collision& collision) override {
         if (!collision.collider->HasTag("Player")) return;
+        auto& body = GetNode().Require<RigidBody>();
+        if (body.IsKinematic()) body.SetKinematic(false);
         if (!std::exchange(_partsDetached, true)) {
             DetachAndExplodeShards(collision.points.front().point);
             if (fx) fx->SetActive(true);
         }
         KickMainBody(collision.collider->GetNode().Position());
-    }
-
-    static void Throw(RigidBody& body, Vector3 source, float lift, float force, float torque) {
-        if (body.IsKinematic()) body.SetKinematic(false);
-        body.AddForce(Normalized(Normalized(body.Position() - source) + Axis::Up * lift) * force, ForceMode::Impulse);
-        body.AddTorque(Random::InsideUnitSphere() * torque, ForceMode::Impulse);
     }
 
     Ref<Node> shardsParent; ///< its children are the shards when none are named

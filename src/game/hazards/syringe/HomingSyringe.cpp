@@ -40,6 +40,7 @@ constexpr float PatrolTurnSpeed = 360;
 constexpr float AimedAngle = 2;
 constexpr float ArriveDistance = 25;
 constexpr float MaxLeadSeconds = 2;
+constexpr std::size_t MaxHits = 16;
 
 /// Faces `forward` with `up` on top, also when there is hardly a forward or it runs along `up`.
 Quaternion SafeLookRotation(Vector3 forward, Vector3 up = Axis::Up) {
@@ -55,6 +56,7 @@ void HomingSyringe::OnCreate() {
     _rb->SetKinematic(true);
     _rb->SetUseGravity(false);
     _rb->SetInterpolation(true);
+    _startParent = node.Parent();
     _startLocalPosition = node.LocalPosition();
     _startLocalRotation = node.LocalRotation();
     MeasureTipOffset();
@@ -63,7 +65,7 @@ void HomingSyringe::OnCreate() {
 void HomingSyringe::MeasureTipOffset() {
     const Node& node = GetNode();
     _tipOffset = 0;
-    for (const Renderer* renderer : node.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
+    for (const Renderer* renderer : node.GetAllInChildren<Renderer>()) {
         if (dynamic_cast<const ParticleSystem*>(renderer)) continue;
         for (const Vector3& corner : renderer->WorldBounds().Corners())
             _tipOffset = std::max(_tipOffset, Dot(corner - node.Position(), node.Forward()));
@@ -93,6 +95,7 @@ void HomingSyringe::ResetState() {
     _percent = _startPercent;
     SetSolid(true);
     if (_flashVfx) _flashVfx->StopAndClear();
+    if (_startParent && GetNode().Parent() != _startParent) GetNode().SetParent(_startParent, Keep::LocalPose);
     GetNode().SetLocalPosition(_startLocalPosition);
     GetNode().SetLocalRotation(_startLocalRotation);
     if (_spline) {
@@ -145,7 +148,7 @@ void HomingSyringe::PatrolSpline() {
 }
 
 Vector3 HomingSyringe::FromParent(Vector3 point) const {
-    return GetNode().Parent() ? GetNode().Parent()->TransformPoint(point) : point;
+    return _startParent ? _startParent->TransformPoint(point) : point;
 }
 
 void HomingSyringe::Wander() {
@@ -173,9 +176,14 @@ bool HomingSyringe::IsPigFlying() {
     return Pig() && Pig()->GetNode().IsActive() && _pigInFlight;
 }
 
-const RaycastHit* HomingSyringe::NearestObstacle() const {
-    const auto found = std::ranges::find_if(_hits, [](const RaycastHit& hit) {
-        return hit.distance > 0 && !PigOfPart(*hit.collider) && !hit.collider->GetNode().GetInParent<HomingSyringe>();
+void HomingSyringe::KeepNearestHits() {
+    if (_hits.size() > MaxHits) _hits.resize(MaxHits);
+}
+
+const RaycastHit* HomingSyringe::NearestObstacle(bool skipStartingInside) const {
+    const auto found = std::ranges::find_if(_hits, [=](const RaycastHit& hit) {
+        return (!skipStartingInside || hit.distance > 0) && !PigOfPart(*hit.collider) &&
+               !hit.collider->GetNode().GetInParent<HomingSyringe>();
     });
     return found == _hits.end() ? nullptr : &*found;
 }
@@ -186,7 +194,8 @@ bool HomingSyringe::CanSeePig() {
     if (Length(toPig) > _detectionRadius) return false;
     if (!_requireLineOfSight) return true;
     Physics::RaycastAll(_rb->Position(), toPig, Length(toPig), _hits, {_stickLayers, Triggers::Ignore, _realm});
-    return !NearestObstacle();
+    KeepNearestHits();
+    return !NearestObstacle(false);
 }
 
 Vector3 HomingSyringe::AimPoint() {
@@ -223,7 +232,8 @@ void HomingSyringe::Dash() {
 
     Physics::SphereCastAll(position + direction * _tipOffset, CastRadius, direction, length, _hits,
                            {_stickLayers, Triggers::Ignore, _realm});
-    if (const RaycastHit* hit = NearestObstacle())
+    KeepNearestHits();
+    if (const RaycastHit* hit = NearestObstacle(true))
         return StickTo(hit->collider->GetNode(), hit->point - direction * (_tipOffset - _stickDepth),
                        SafeLookRotation(direction));
     _rb->MoveRotation(SafeLookRotation(direction));

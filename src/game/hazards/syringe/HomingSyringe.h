@@ -16,6 +16,8 @@ namespace Vostrelin {
 /// It harms by its tag alone.
 class HomingSyringe final : public PigAwareProp, public CollisionListener {
 public:
+    /// While it aims at the pig and while it dashes.
+    bool IsAttacking() const { return _state == State::Alert || _state == State::Attack; }
     void ResetState() override;
     void Describe(Fields& f) override;
 
@@ -40,7 +42,10 @@ private:
     void Aim();
     void Dash();
     void StickTo(Node& surface, Vector3 position, Quaternion rotation);
-    const RaycastHit* NearestObstacle() const;
+    /// The nearest hit that is neither the pig nor a syringe; for a dash, also not one where the cast starts.
+    const RaycastHit* NearestObstacle(bool skipStartingInside) const;
+    /// Every query weighs only so many hits, the nearest.
+    void KeepNearestHits();
     void SetSolid(bool solid) const;
     Vector3 FromParent(Vector3 point) const;
 
@@ -67,6 +72,7 @@ private:
     std::string _alertSound;
 
     Ref<RigidBody> _rb;
+    Ref<Node> _startParent;
     Vector3 _startLocalPosition = VectorZero;
     Quaternion _startLocalRotation = NoRotation;
     float _tipOffset = 0;
