@@ -124,6 +124,11 @@ TEST_F(CloudSaveTest, TheOperatorRowsEditTheServersCopyWhichTheNextLaunchTakes) 
 
     Get<SaveController>().DeleteGameSave();
     EXPECT_FALSE(Await(Cloud().DevSimulateOperatorLevelEditAsync(7))) << "no record of the device's own to edit";
+    for (const char* hostile : {"[1]", R"({"Balances":5})"}) {
+        Preferences::SetString("Currency", hostile);
+        EXPECT_THROW(Await(Cloud().DevSimulateOperatorCoinsEditAsync(1)), JsonError) << hostile;
+    }
+    EXPECT_EQ(ParseJson(OnServer("Currency"))["Balances"]["Coins"], 5000) << "nothing written";
 }
 
 TEST_F(CloudSaveTest, ARecordReadBeforeTheSyncStepKeepsItsDeviceValueForTheLaunch) {

@@ -234,9 +234,11 @@ Task<bool> CloudSaveService::DevSimulateOperatorCoinsEditAsync(double coins, Can
     constexpr char CurrencyKey[] = "Currency";
     const std::string text = Preferences::GetString(CurrencyKey);
     Json currency = text.empty() ? Json::object() : ParseJson(text, CurrencyKey);
+    if (!currency.is_object() || (currency.contains("Balances") && !currency["Balances"].is_object()))
+        throw JsonError(fmt::format("{}: the balances are not a JSON object", CurrencyKey));
     if (!currency.contains("Balances")) currency["Balances"] = Json::object();
     currency["Balances"]["Coins"] = coins;
-    co_return co_await WriteAsOperatorAsync(CurrencyKey, currency.dump(), ct);
+    co_return co_await WriteAsOperatorAsync(CurrencyKey, DumpJson(currency), ct);
 }
 
 Task<bool> CloudSaveService::DevWipeServerAsync(CancellationToken ct) {
