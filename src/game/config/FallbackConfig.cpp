@@ -49,4 +49,15 @@ std::string GetJson(std::string_view key, std::string_view defaultValue) {
     return SettingsMap::TextOf(GetSystem<Fallback>().settings, key).value_or(std::string(defaultValue));
 }
 
+std::vector<std::string> GetKeys() {
+    try {
+        std::vector<std::string> keys;
+        for (const auto& entry : GetSystem<Fallback>().settings.items())
+            keys.push_back(entry.key());
+        return keys;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 } // namespace Vostrelin::FallbackConfig

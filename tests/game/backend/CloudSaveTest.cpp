@@ -1,5 +1,6 @@
 #include "engine/core/Build.h"
 #include "engine/net/Network.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/backend/ServerFullNotice.h"
@@ -123,6 +124,11 @@ TEST_F(CloudSaveTest, TheOperatorRowsEditTheServersCopyWhichTheNextLaunchTakes) 
 
     Get<SaveController>().DeleteGameSave();
     EXPECT_FALSE(Await(Cloud().DevSimulateOperatorLevelEditAsync(7))) << "no record of the device's own to edit";
+    for (const char* hostile : {"[1]", R"({"Balances":5})"}) {
+        Preferences::SetString("Currency", hostile);
+        EXPECT_THROW(Await(Cloud().DevSimulateOperatorCoinsEditAsync(1)), JsonError) << hostile;
+    }
+    EXPECT_EQ(ParseJson(OnServer("Currency"))["Balances"]["Coins"], 5000) << "nothing written";
 }
 
 TEST_F(CloudSaveTest, ARecordReadBeforeTheSyncStepKeepsItsDeviceValueForTheLaunch) {
@@ -305,6 +311,11 @@ TEST_F(CloudSaveTest, ASlowServerHoldsTheBootOnlyForItsBudget) {
     EXPECT_NEAR(Cloud().LastBoot().Ms, 4000, 100);
     EXPECT_FALSE(Cloud().PushAllowed()) << "nothing goes up before the server has been seen";
     EXPECT_TRUE(Cloud().NeedsLateReconcile());
+    EXPECT_TRUE(
+        std::regex_search(Cloud().DevDescribe(),
+                          std::regex(R"(^Cloud save: PlayFab, boot timeout \(\d+ ms, server won 0, local won 0\)\n)"
+                                     R"(pushes blocked, last push -\n)")))
+        << Cloud().DevDescribe();
 }
 
 TEST_F(CloudSaveTest, OneRefusedRecordDoesNotHoldUpTheOthersAndAnExpiredTicketIsRenewed) {
@@ -326,23 +337,23 @@ TEST_F(CloudSaveTest, PushesComeByTheIntervalAndSoonAfterAPurchase) {
     Game().Wait(17);
     EXPECT_FALSE(Cloud().DirtyKeys().empty());
     Game().Wait(4);
-    EXPECT_EQ(Cloud().CurrentStats().PushesTimer, 1);
+    EXPECT_EQ(Cloud().CurrentStats()->PushesTimer, 1);
 
     SetRubies(2);
     for (int request = 0; request < 3; ++request) {
         Cloud().RequestPurchasePush();
         Game().Wait(2);
     }
-    EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 0);
+    EXPECT_EQ(Cloud().CurrentStats()->PushesPurchase, 0);
     Game().Wait(4);
-    EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 1);
+    EXPECT_EQ(Cloud().CurrentStats()->PushesPurchase, 1);
     const std::optional<DateTime> lastPush = Cloud().LastPushUtc();
     ASSERT_TRUE(lastPush);
-    const int64_t requests = Cloud().CurrentStats().Requests;
+    const int64_t requests = Cloud().CurrentStats()->Requests;
     Game().Wait(1);
     EXPECT_TRUE(Await(Cloud().PushNowAsync())) << "nothing to push";
     EXPECT_EQ(Cloud().LastPushUtc(), lastPush);
-    EXPECT_EQ(Cloud().CurrentStats().Requests, requests);
+    EXPECT_EQ(Cloud().CurrentStats()->Requests, requests);
     // The panel's account of it: when the last push ended, the server's version, and this launch's counters.
     const std::string described = Cloud().DevDescribe();
     EXPECT_TRUE(std::regex_search(described, std::regex(R"(\npushes allowed, last push \d\d:\d\d:\d\d UTC\n)")))
@@ -356,6 +367,37 @@ TEST_F(CloudSaveTest, PushesComeByTheIntervalAndSoonAfterAPurchase) {
     Relaunch();
     Game().Wait(0.1);
     EXPECT_EQ(JournalEvents("cloud_save_stats").at(0)["params"]["pushes_purchase"], 1);
+}
+
+// Failed passes wait twice as long each time, and a pause pushes only when a push is due by the interval.
+TEST_F(CloudSaveTest, TheBackgroundLoopBacksOffAfterFailuresAndAPauseThatIsNotDueOnlyCountsItself) {
+    options.remoteConfig["cloud_save"]["PushIntervalSec"] = 5;
+    Boot();
+    Game().Wait(1);
+    ASSERT_EQ(Cloud().CurrentStats()->PushesBoot, 1);
+    SetRubies(1);
+    Cloud().StartBackground(true);
+    Game().Wait(0.5);
+    EXPECT_EQ(Cloud().CurrentStats()->PushesTimer, 0) << "the running loop is kept, and its pass is not yet due";
+
+    Application::Current().SetPaused(true);
+    Application::Current().SetPaused(false);
+    EXPECT_EQ(Cloud().CurrentStats()->PausesSkipped, 1);
+    EXPECT_EQ(Cloud().CurrentStats()->PushesPause, 0);
+
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Down, .pathPrefix = "/Client/UpdateUserData"});
+    Game().WaitUntil([&] { return Cloud().CurrentStats()->Failures == 2; }, "two failed passes", 30);
+    const double second = Time::RealtimeSinceStartup();
+    Game().WaitUntil([&] { return Cloud().CurrentStats()->Failures == 3; }, "a third failed pass", 30);
+    EXPECT_NEAR(Time::RealtimeSinceStartup() - second, 20, 0.5) << "5 s doubled twice";
+    EXPECT_EQ(JournalEvents("cloud_save_error").at(0)["params"]["stage"], "push");
+
+    Game().EmbeddedServer().SetFault({});
+    Game().Wait(5); // the loop waits 40 s now, but a push is due by the interval
+    Application::Current().SetPaused(true);
+    Application::Current().SetPaused(false);
+    Game().WaitUntil([&] { return Cloud().DirtyKeys().empty(); }, "the pause's push");
+    EXPECT_EQ(Cloud().CurrentStats()->PushesPause, 1);
 }
 
 TEST_F(CloudSaveTest, ABackendRestoredFromAnOlderBackupReplacesNothingAndGetsTheNewerRecords) {
@@ -473,6 +515,35 @@ TEST_F(CloudSaveTest, OnlyRecordsTheirOwnersCanLoadAreSyncedAndTheMetaKeepsWhatW
     meta.MarkSynced("Currency", "4");
     EXPECT_FALSE(meta.WasSent("Currency", CloudSaveReconciler::HashOf("4"))) << "a confirmed value is no longer sent";
     EXPECT_EQ(meta.HashOf("Currency"), CloudSaveReconciler::HashOf("4"));
+}
+
+using CloudSaveStatsTest = EngineTest;
+
+// A launch's counters are read once by the next launch, which reports them only when a push or a pause was counted.
+TEST_F(CloudSaveStatsTest, ThePreviousLaunchsRecordIsTakenOnceWhetherOrNotItCanBeRead) {
+    for (const auto& [bytes, units] : std::vector<std::pair<int, int64_t>>{{0, 1}, {1024, 1}, {1025, 2}, {2049, 3}})
+        EXPECT_EQ(CloudSaveStats::WriteUnitsOf(std::string(static_cast<size_t>(bytes), 'x')), units) << bytes;
+    EXPECT_EQ(CloudSaveStats::WriteUnitsOf(std::nullopt), 1);
+
+    CloudSaveStatsStore store;
+    EXPECT_FALSE(store.TakePrevious()) << "none stored";
+    store.Save();
+    EXPECT_FALSE(Preferences::HasKey(CloudSaveStatsStore::PrefsKey)) << "no record of this launch yet";
+
+    Preferences::SetString(CloudSaveStatsStore::PrefsKey, R"({"Requests":)");
+    EXPECT_FALSE(store.TakePrevious());
+    EXPECT_EQ(Preferences::GetString(CloudSaveStatsStore::PrefsKey, "gone"), "") << "an unreadable record is dropped";
+
+    Preferences::SetString(CloudSaveStatsStore::PrefsKey, R"({"Requests":3,"Failures":1,"Mode":"local"})");
+    const std::optional<CloudSaveStats> previous = store.TakePrevious();
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(previous->Requests, 3);
+    EXPECT_TRUE(previous->IsEmpty()) << "no push and no skipped pause";
+    EXPECT_FALSE(store.TakePrevious()) << "taken once";
+
+    store.Current() = CloudSaveStats{.PausesSkipped = 2, .Mode = "playfab"};
+    store.Save();
+    EXPECT_EQ(ParseJson(Preferences::GetString(CloudSaveStatsStore::PrefsKey))["PausesSkipped"], 2);
 }
 
 using CloudSavePrewarmTest = EngineTest;

@@ -1,4 +1,5 @@
 #include "engine/core/ScopeExit.h"
+#include "game/config/FallbackConfig.h"
 #include "game/config/LenientConfigReader.h"
 #include "game/config/RemoteConfigHolderBase.h"
 #include "game/config/RemoteConfigLoader.h"
@@ -106,6 +107,10 @@ TEST_F(RemoteConfigTest, TheFallbackStandsBehindTheFrozenSettings) {
     EXPECT_FALSE(provider.TryGetRemoteConfig<Tuning>("bad"));
     EXPECT_THROW(provider.GetRemoteConfig<Tuning>("bad"), JsonError);
     EXPECT_EQ(log.Count("Failed to parse config for key"), 1);
+
+    const std::vector<std::string> keys = FallbackConfig::GetKeys();
+    EXPECT_EQ(keys.size(), Content::List("config/remote").size());
+    EXPECT_NE(std::ranges::find(keys, "remote_config_boot"), keys.end());
 }
 
 struct BootWait {

@@ -60,10 +60,12 @@ Task<> CloudSaveService::RunBootAsync(CloudSaveRemoteConfig config, std::set<std
 }
 
 void CloudSaveService::BeginStats() {
-    const CloudSaveStats previous = _stats.Begin({.IntervalSec = _config.PushIntervalSecClamped(),
-                                                  .Mode = Strings::ToLower(EnumName(Mode())),
-                                                  .LaunchVersion = Application::Version()});
-    if (!previous.IsEmpty()) _analytics.Stats(previous);
+    if (const std::optional<CloudSaveStats> previous = _stats.TakePrevious(); previous && !previous->IsEmpty())
+        _analytics.Stats(*previous);
+    _stats.Current() = CloudSaveStats{.IntervalSec = _config.PushIntervalSecClamped(),
+                                      .Mode = Strings::ToLower(EnumName(Mode())),
+                                      .LaunchVersion = Application::Version()};
+    _stats.Save();
 }
 
 Task<std::string> CloudSaveService::PullAtBootAsync(std::set<std::string> earlyReads, CancellationToken ct) {
@@ -199,19 +201,16 @@ std::string CloudSaveService::DevDescribe() const {
         return keys.empty() ? std::string("-") : Strings::Join(std::vector(keys.begin(), keys.end()), ", ");
     };
     const std::string override = CloudSaveDevMode::Override();
-    const CloudSaveStats& stats = _stats.Current();
-    // The record of this launch's counters is begun by the start-up reconcile, unless cloud saves are off.
+    const std::optional<CloudSaveStats>& stats = _stats.Current();
     const std::string counted =
-        stats.Mode.empty()
-            ? std::string()
-            : fmt::format("stats: boot {}, timer {}, pause {} (skipped {}), purchase {}, requests {}, units {}\n",
-                          stats.PushesBoot, stats.PushesTimer, stats.PushesPause, stats.PausesSkipped,
-                          stats.PushesPurchase, stats.Requests, stats.WriteUnits);
-    return fmt::format("Cloud save: {}, boot {} ({} ms, server won {}, local won {}){}\npushes {}{}, last push {}\n"
+        !stats ? std::string()
+               : fmt::format("stats: boot {}, timer {}, pause {} (skipped {}), purchase {}, requests {}, units {}\n",
+                             stats->PushesBoot, stats->PushesTimer, stats->PushesPause, stats->PausesSkipped,
+                             stats->PushesPurchase, stats->Requests, stats->WriteUnits);
+    return fmt::format("Cloud save: {}, boot {} ({} ms, server won {}, local won {})\npushes {}{}, last push {}\n"
                        "dirty {}, data version {}\n{}frozen: {}\nrejected: {}\ndev mode override: {}",
                        EnumName(Mode()), _lastBoot.Result, _lastBoot.Ms, _lastBoot.ServerWon, _lastBoot.LocalWon,
-                       _needsLateReconcile ? ", reconcile owed" : "", _pushAllowed ? "allowed" : "blocked",
-                       _suspended ? ", suspended" : "",
+                       _pushAllowed ? "allowed" : "blocked", _suspended ? ", suspended" : "",
                        _lastPushUtc ? _lastPushUtc->ToString("HH:mm:ss") + " UTC" : std::string("-"),
                        DirtyKeys().size(), _meta.Meta().DataVersion, counted, joined(_frozen), joined(_rejected),
                        override.empty() ? "-" : override);
@@ -235,9 +234,11 @@ Task<bool> CloudSaveService::DevSimulateOperatorCoinsEditAsync(double coins, Can
     constexpr char CurrencyKey[] = "Currency";
     const std::string text = Preferences::GetString(CurrencyKey);
     Json currency = text.empty() ? Json::object() : ParseJson(text, CurrencyKey);
+    if (!currency.is_object() || (currency.contains("Balances") && !currency["Balances"].is_object()))
+        throw JsonError(fmt::format("{}: the balances are not a JSON object", CurrencyKey));
     if (!currency.contains("Balances")) currency["Balances"] = Json::object();
     currency["Balances"]["Coins"] = coins;
-    co_return co_await WriteAsOperatorAsync(CurrencyKey, currency.dump(), ct);
+    co_return co_await WriteAsOperatorAsync(CurrencyKey, DumpJson(currency), ct);
 }
 
 Task<bool> CloudSaveService::DevWipeServerAsync(CancellationToken ct) {

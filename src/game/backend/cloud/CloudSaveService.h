@@ -24,8 +24,8 @@ public:
     /// Reconciles without writing to the device. False when the backend failed.
     Task<bool> ReconcileNowAsync(CancellationToken ct = {});
 
-    /// Pushes on a timer and when the application pauses.
-    void StartBackground();
+    /// Pushes on a timer, and when the application pauses if `watchAppPause`. Once: a running loop is kept.
+    void StartBackground(bool watchAppPause);
     /// False when the backend failed.
     Task<bool> PushNowAsync(CancellationToken ct = {}, CloudSavePushTrigger trigger = CloudSavePushTrigger::Timer);
     /// A burst of requests ends in one push, a few seconds after the last.
@@ -41,7 +41,8 @@ public:
     const CloudSaveBootReport& LastBoot() const { return _lastBoot; }
     /// When the last push that wrote everything it had ended.
     const std::optional<DateTime>& LastPushUtc() const { return _lastPushUtc; }
-    const CloudSaveStats& CurrentStats() const { return _stats.Current(); }
+    /// None until the start-up reconcile begins it, and while cloud saves are off.
+    const std::optional<CloudSaveStats>& CurrentStats() const { return _stats.Current(); }
     const std::set<std::string>& FrozenKeys() const { return _frozen; }
     const std::set<std::string>& RejectedKeys() const { return _rejected; }
     std::vector<std::string> DirtyKeys() const;
@@ -75,13 +76,19 @@ private:
     bool CanPush() const { return _pushAllowed && !_suspended; }
     Task<bool> PushDirtyAsync(CancellationToken ct, CloudSavePushTrigger trigger);
     Task<bool> FreezeConflictsAsync(CancellationToken ct);
-    Task<bool> PushBatchAsync(UserDataValues values, CancellationToken ct);
-    Task<CloudPushResult> WriteAsync(UserDataValues values, CancellationToken ct);
+    /// For a batch the backend refused: a record refused alone is left out for the rest of the launch.
+    Task<bool> PushOneByOneAsync(UserDataValues values, CancellationToken ct);
+    /// An unknown version leaves the stored one.
+    void Commit(const UserDataValues& values, int64_t dataVersion);
+    void MarkSent(const UserDataValues& values);
     void CountPush(CloudSavePushTrigger trigger);
+    void CountRequest(const UserDataValues& values);
+    void CountFailure();
 
     Task<> RunBackgroundAsync(CancellationToken ct);
-    Task<> WaitForNextPassAsync(CancellationToken ct);
     bool IsPushDueByInterval() const;
+    /// The whole interval once a push is due.
+    double SecondsUntilNextPush() const;
     Task<> PushAfterPurchaseAsync(CancellationToken ct);
     void HandleAppPause(bool paused);
     void HandleQuitting();
@@ -97,7 +104,8 @@ private:
     std::set<std::string> _frozen;
     std::set<std::string> _rejected;
     std::map<std::string, std::function<void()>> _reloaders;
-    CancellationSource _background;
+    /// While the background loop runs.
+    std::optional<CancellationSource> _backgroundCts;
     /// In real seconds since start-up.
     std::optional<double> _lastPushAt;
     /// When the last push that wrote everything it had ended.
@@ -109,6 +117,7 @@ private:
     bool _suspended = false;
     bool _pushing = false;
     bool _purchaseFollowUp = false;
+    bool _watchingPause = false;
 };
 
 } // namespace Vostrelin

@@ -32,30 +32,54 @@ std::vector<std::string> CloudSaveService::DirtyKeys() const {
 }
 
 Task<bool> CloudSaveService::PushNowAsync(CancellationToken ct, CloudSavePushTrigger trigger) {
-    if (!CanPush()) co_return true;
+    if (Mode() == CloudSaveMode::Disabled || !CanPush()) co_return true;
     if (_pushing) {
-        _purchaseFollowUp |= trigger == CloudSavePushTrigger::Purchase;
+        if (trigger == CloudSavePushTrigger::Purchase) _purchaseFollowUp = true;
         co_return true;
     }
     _pushing = true;
     const Outcome<bool> pushed = co_await PushDirtyAsync(ct, trigger).Settled();
     _pushing = false;
-    if (pushed.Succeeded() && !pushed.Value()) _stats.Count(&CloudSaveStats::Failures);
     if (std::exchange(_purchaseFollowUp, false)) PushNowAsync({}, CloudSavePushTrigger::Purchase).Forget();
     co_return pushed.Value();
 }
 
 Task<bool> CloudSaveService::PushDirtyAsync(CancellationToken ct, CloudSavePushTrigger trigger) {
-    if (DirtyKeys().empty()) co_return true;
-    if (Mode() == CloudSaveMode::PlayFab && !co_await FreezeConflictsAsync(ct)) co_return false;
+    std::vector<std::string> dirty = DirtyKeys();
+    if (dirty.empty()) co_return true;
+    if (Mode() == CloudSaveMode::PlayFab) {
+        if (!co_await FreezeConflictsAsync(ct)) {
+            CountFailure();
+            co_return false;
+        }
+        std::erase_if(dirty, [this](const std::string& key) { return _frozen.contains(key); });
+    }
 
-    const std::vector<std::string> dirty = DirtyKeys();
     for (size_t first = 0; first < dirty.size() && !_suspended; first += MaxKeysPerWrite) {
-        if (first == 0) CountPush(trigger);
         UserDataValues values;
         for (size_t i = first; i < std::min(first + MaxKeysPerWrite, dirty.size()); ++i)
             values[dirty[i]] = Preferences::GetString(dirty[i]);
-        if (!co_await PushBatchAsync(values, ct)) co_return false;
+        if (first == 0) {
+            CountPush(trigger);
+            _lastPushAt = Time::RealtimeSinceStartup();
+        }
+        CountRequest(values);
+        // Noted before it leaves, so that a write whose answer is lost is later known as this device's own.
+        MarkSent(values);
+
+        const CloudPushResult result = co_await _backend.PushAsync(values, ct);
+        if (result.Status == BackendCallStatus::Ok) {
+            Commit(values, result.DataVersion);
+        } else if (result.IsRefusal()) {
+            if (!co_await PushOneByOneAsync(values, ct)) {
+                CountFailure();
+                co_return false;
+            }
+        } else {
+            _analytics.Error("push", result.Status);
+            CountFailure();
+            co_return false;
+        }
     }
     _lastPushUtc = DateTime::UtcNow();
     co_return true;
@@ -79,104 +103,141 @@ Task<bool> CloudSaveService::FreezeConflictsAsync(CancellationToken ct) {
     co_return true;
 }
 
-Task<bool> CloudSaveService::PushBatchAsync(UserDataValues values, CancellationToken ct) {
-    // Noted before it leaves, so that a write whose answer is lost is later known as this device's own.
-    for (const auto& [key, text] : values)
-        _meta.MarkSent(key, text);
-    _meta.Save();
-
-    const CloudPushResult batch = co_await WriteAsync(values, ct);
-    if (!batch.IsRefusal()) co_return batch.Status == BackendCallStatus::Ok;
-
-    for (const auto& entry : values) {
-        const CloudPushResult single = co_await WriteAsync(UserDataValues{entry}, ct);
-        if (single.IsRefusal()) {
-            _rejected.insert(entry.first);
-            _analytics.Error("push", entry.first, "rejected");
-        } else if (single.Status != BackendCallStatus::Ok) {
+Task<bool> CloudSaveService::PushOneByOneAsync(UserDataValues values, CancellationToken ct) {
+    for (const auto& [key, text] : values) {
+        UserDataValues single;
+        single[key] = text;
+        CountRequest(single);
+        const CloudPushResult result = co_await _backend.PushAsync(single, ct);
+        if (result.Status == BackendCallStatus::Ok) {
+            Commit(single, result.DataVersion);
+        } else if (result.IsRefusal()) {
+            _rejected.insert(key);
+            _analytics.Error("push", key, "rejected");
+        } else {
+            _analytics.Error("push", result.Status);
             co_return false;
         }
     }
     co_return true;
 }
 
-Task<CloudPushResult> CloudSaveService::WriteAsync(UserDataValues values, CancellationToken ct) {
-    _stats.CountRequest(values);
-    const CloudPushResult result = co_await _backend.PushAsync(values, ct);
-    if (result.Status == BackendCallStatus::Ok) {
-        for (const auto& [key, text] : values)
-            _meta.MarkSynced(key, text);
-        _meta.Save(result.DataVersion);
-    } else if (!result.IsRefusal()) {
-        _analytics.Error("push", result.Status);
-    }
-    co_return result;
+void CloudSaveService::Commit(const UserDataValues& values, int64_t dataVersion) {
+    for (const auto& [key, text] : values)
+        _meta.MarkSynced(key, text);
+    _meta.Save(dataVersion);
+}
+
+void CloudSaveService::MarkSent(const UserDataValues& values) {
+    for (const auto& [key, text] : values)
+        _meta.MarkSent(key, text);
+    _meta.Save();
 }
 
 void CloudSaveService::CountPush(CloudSavePushTrigger trigger) {
-    const bool isFirst = !std::exchange(_lastPushAt, Time::RealtimeSinceStartup());
-    _stats.Count(isFirst                                     ? &CloudSaveStats::PushesBoot
-                 : trigger == CloudSavePushTrigger::Purchase ? &CloudSaveStats::PushesPurchase
-                 : trigger == CloudSavePushTrigger::Pause    ? &CloudSaveStats::PushesPause
-                                                             : &CloudSaveStats::PushesTimer);
+    std::optional<CloudSaveStats>& stats = _stats.Current();
+    if (!stats) return;
+    ++(!_lastPushAt                                ? stats->PushesBoot
+       : trigger == CloudSavePushTrigger::Purchase ? stats->PushesPurchase
+       : trigger == CloudSavePushTrigger::Pause    ? stats->PushesPause
+                                                   : stats->PushesTimer);
 }
 
-void CloudSaveService::StartBackground() {
-    Application::Current().OnPause.Subscribe(this, &CloudSaveService::HandleAppPause);
-    Application::Current().OnQuitting.Subscribe(this, &CloudSaveService::HandleQuitting);
-    Application::Current().DelayQuitUntil([this] { return !_pushing; });
-    RunBackgroundAsync(_background.Restart()).Forget();
+void CloudSaveService::CountRequest(const UserDataValues& values) {
+    std::optional<CloudSaveStats>& stats = _stats.Current();
+    if (!stats) return;
+    ++stats->Requests;
+    stats->Keys += static_cast<int>(values.size());
+    for (const auto& [key, text] : values) {
+        stats->Bytes += std::ssize(text);
+        stats->WriteUnits += CloudSaveStats::WriteUnitsOf(text);
+    }
+    _stats.Save();
+}
+
+void CloudSaveService::CountFailure() {
+    std::optional<CloudSaveStats>& stats = _stats.Current();
+    if (!stats) return;
+    ++stats->Failures;
+    _stats.Save();
+}
+
+void CloudSaveService::StartBackground(bool watchAppPause) {
+    if (Mode() == CloudSaveMode::Disabled || _backgroundCts) return;
+    _backgroundCts.emplace();
+    if (watchAppPause && !_watchingPause) {
+        _watchingPause = true;
+        Application::Current().OnPause.Subscribe(this, &CloudSaveService::HandleAppPause);
+        Application::Current().OnQuitting.Subscribe(this, &CloudSaveService::HandleQuitting);
+        Application::Current().DelayQuitUntil([this] { return !_pushing; });
+    }
+    RunBackgroundAsync(_backgroundCts->Token()).Forget();
 }
 
 void CloudSaveService::Dispose() {
-    _background.Cancel();
-    Application::Current().OnPause.Unsubscribe(this);
-    Application::Current().OnQuitting.Unsubscribe(this);
+    if (_backgroundCts) {
+        _backgroundCts->Cancel();
+        _backgroundCts.reset();
+    }
+    if (std::exchange(_watchingPause, false)) {
+        Application::Current().OnPause.Unsubscribe(this);
+        Application::Current().OnQuitting.Unsubscribe(this);
+    }
 }
 
 Task<> CloudSaveService::RunBackgroundAsync(CancellationToken ct) {
-    while (!_suspended) {
+    _failures = 0;
+    while (!ct.IsCancelled() && !_suspended) {
         const bool reconciling = _needsLateReconcile;
         bool ok = false;
         try {
-            ok = co_await (reconciling ? ReconcileNowAsync(ct) : PushNowAsync(ct));
+            ok = co_await (reconciling ? ReconcileNowAsync(ct) : PushNowAsync(ct, CloudSavePushTrigger::Timer));
         } catch (const std::exception& error) {
             Log::Exception(error);
         }
         _failures = ok ? 0 : _failures + 1;
-        if (!ok || !reconciling) co_await WaitForNextPassAsync(ct);
-    }
-}
+        // The push follows a late reconcile that succeeded without waiting.
+        if (ok && reconciling) continue;
 
-Task<> CloudSaveService::WaitForNextPassAsync(CancellationToken ct) {
-    const double interval = _config.PushIntervalSecClamped();
-    if (_failures > 0) {
-        const double backOff = std::ldexp(interval, std::min(_failures, MaxBackOffDoublings));
-        co_await DelayRealtime(std::min(backOff, MaxBackOffSec), ct);
-    } else if (IsPushDueByInterval()) {
-        co_await DelayRealtime(interval, ct);
+        const double interval = _config.PushIntervalSecClamped();
+        if (_failures > 0) {
+            const double backOff = std::ldexp(interval, std::min(_failures, MaxBackOffDoublings));
+            co_await DelayRealtime(std::min(backOff, MaxBackOffSec), ct);
+            continue;
+        }
+        // A push from elsewhere moves the time.
+        do
+            co_await DelayRealtime(SecondsUntilNextPush(), ct);
+        while (!ct.IsCancelled() && !IsPushDueByInterval());
     }
-    // A push from elsewhere moves the time.
-    co_await WaitUntil([this] { return _failures > 0 || IsPushDueByInterval(); }, ct);
 }
 
 bool CloudSaveService::IsPushDueByInterval() const {
     return !_lastPushAt || Time::RealtimeSinceStartup() - *_lastPushAt >= _config.PushIntervalSecClamped();
 }
 
+double CloudSaveService::SecondsUntilNextPush() const {
+    const double interval = _config.PushIntervalSecClamped();
+    if (!_lastPushAt) return interval;
+    const double remaining = interval + *_lastPushAt - Time::RealtimeSinceStartup();
+    return remaining > 0 ? remaining : interval;
+}
+
 void CloudSaveService::RequestPurchasePush() {
     if (Mode() == CloudSaveMode::Disabled) return;
     const bool isPending =
         std::exchange(_purchaseDueAt, Time::RealtimeSinceStartup() + PurchasePushDelaySec).has_value();
-    if (!isPending) PushAfterPurchaseAsync(_background.Token()).Forget();
+    if (!isPending) PushAfterPurchaseAsync(_backgroundCts ? _backgroundCts->Token() : CancellationToken{}).Forget();
 }
 
 Task<> CloudSaveService::PushAfterPurchaseAsync(CancellationToken ct) {
     {
         const ScopeExit noLongerPending([this] { _purchaseDueAt.reset(); });
-        co_await WaitUntil([this] { return Time::RealtimeSinceStartup() >= _purchaseDueAt; }, ct);
+        // A request meanwhile moves the time.
+        while (_purchaseDueAt && Time::RealtimeSinceStartup() < *_purchaseDueAt)
+            co_await DelayRealtime(*_purchaseDueAt - Time::RealtimeSinceStartup(), ct);
     }
-    if (_failures == 0) co_await PushNowAsync(ct, CloudSavePushTrigger::Purchase);
+    if (CanPush() && _failures < 1) co_await PushNowAsync(ct, CloudSavePushTrigger::Purchase);
 }
 
 // Closing the window is a pause that no resume follows: what is dirty goes now, whatever the interval, and the end
@@ -186,13 +247,15 @@ void CloudSaveService::HandleQuitting() {
 }
 
 void CloudSaveService::HandleAppPause(bool paused) {
-    if (!paused || !CanPush()) return;
-    if (_purchaseDueAt && _failures == 0)
+    if (!paused) return;
+    if (_purchaseDueAt && CanPush() && _failures == 0) {
         PushNowAsync({}, CloudSavePushTrigger::Purchase).Forget();
-    else if (IsPushDueByInterval())
+    } else if (IsPushDueByInterval()) {
         PushNowAsync({}, CloudSavePushTrigger::Pause).Forget();
-    else if (!_pushing && !DirtyKeys().empty())
-        _stats.Count(&CloudSaveStats::PausesSkipped);
+    } else if (_stats.Current() && CanPush() && !_pushing && !DirtyKeys().empty()) {
+        ++_stats.Current()->PausesSkipped;
+        _stats.Save();
+    }
 }
 
 } // namespace Vostrelin

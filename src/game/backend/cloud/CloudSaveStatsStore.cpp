@@ -20,34 +20,25 @@ void CloudSaveStats::Describe(Fields& f) {
     f("LaunchVersion", LaunchVersion);
 }
 
-CloudSaveStats CloudSaveStatsStore::Begin(CloudSaveStats fresh) {
-    const std::string previous = Preferences::GetString(PrefsKey, "{}");
-    _current = std::move(fresh);
-    Save();
+int64_t CloudSaveStats::WriteUnitsOf(const std::optional<std::string>& value) {
+    constexpr int64_t UnitBytes = 1024;
+    if (!value) return 1;
+    return std::max<int64_t>(1, (std::ssize(*value) + UnitBytes - 1) / UnitBytes);
+}
+
+std::optional<CloudSaveStats> CloudSaveStatsStore::TakePrevious() {
+    const std::string previous = Preferences::GetString(PrefsKey);
+    if (previous.empty()) return std::nullopt;
+    Preferences::SetString(PrefsKey, "");
     try {
         return FromJsonText<CloudSaveStats>(previous);
     } catch (const JsonError&) {
-        return {};
+        return std::nullopt;
     }
-}
-
-void CloudSaveStatsStore::Count(int CloudSaveStats::* counter) {
-    ++(_current.*counter);
-    Save();
-}
-
-void CloudSaveStatsStore::CountRequest(const UserDataValues& values) {
-    constexpr int64_t UnitBytes = 1024;
-    for (const auto& [key, text] : values) {
-        ++_current.Keys;
-        _current.Bytes += std::ssize(text);
-        _current.WriteUnits += std::max<int64_t>(1, (std::ssize(text) + UnitBytes - 1) / UnitBytes);
-    }
-    Count(&CloudSaveStats::Requests);
 }
 
 void CloudSaveStatsStore::Save() const {
-    Preferences::SetString(PrefsKey, ToJsonText(_current));
+    if (_current) Preferences::SetString(PrefsKey, ToJsonText(*_current));
 }
 
 } // namespace Vostrelin

@@ -24,6 +24,9 @@ struct CloudSaveStats {
 
     bool IsEmpty() const { return !PushesBoot && !PushesTimer && !PushesPause && !PushesPurchase && !PausesSkipped; }
     void Describe(Fields& f);
+
+    /// One for each begun KiB of the value's bytes, and at least one.
+    static int64_t WriteUnitsOf(const std::optional<std::string>& value);
 };
 
 /// Keeps the launch's counters on disk as they change, for the next launch to report.
@@ -31,16 +34,17 @@ class CloudSaveStatsStore {
 public:
     static constexpr std::string_view PrefsKey = "CloudSaveStats";
 
-    /// Replaces the previous launch's record and gives it back; empty when it was unreadable.
-    CloudSaveStats Begin(CloudSaveStats fresh);
-    const CloudSaveStats& Current() const { return _current; }
-    void Count(int CloudSaveStats::* counter);
-    void CountRequest(const UserDataValues& values);
-
-private:
+    /// The previous launch's record, which is consumed whether or not it can be read; none when there was none or it
+    /// was unreadable.
+    std::optional<CloudSaveStats> TakePrevious();
+    /// This launch's record, none until the service begins it.
+    const std::optional<CloudSaveStats>& Current() const { return _current; }
+    std::optional<CloudSaveStats>& Current() { return _current; }
+    /// Nothing is written while there is no record of this launch.
     void Save() const;
 
-    CloudSaveStats _current;
+private:
+    std::optional<CloudSaveStats> _current;
 };
 
 } // namespace Vostrelin

@@ -32,7 +32,7 @@ Task<> CloudSaveSyncStep::Execute(CancellationToken ct) {
 
     if (_cloudSave.Mode() == CloudSaveMode::Disabled) co_return;
     _purchases->PaidOfferRewardsGranted.Subscribe(this, [this] { _cloudSave.RequestPurchasePush(); });
-    _cloudSave.StartBackground();
+    _cloudSave.StartBackground(true);
 }
 
 } // namespace Vostrelin

@@ -1,10 +1,12 @@
 #include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/NumberFormat.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/CameraPoint.h"
 #include "game/common/scene/TransformExtensions.h"
+#include "game/config/FallbackConfig.h"
 #include "game/config/TestRemoteConfigKey.h"
 #include "game/device/logs/LogUploadCanvas.h"
 #include "game/devtools/sections/Sections.h"
@@ -194,6 +196,11 @@ DebugSection& TestConfigsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
         [] { return TestRemoteConfigKey::Economy.UseTest(); }, [cheats](bool on) { SetEconomyTest(cheats, on); });
     section.AddInfo("Off = '" + std::string(presets.MainKey) + "' / '" + std::string(economy.MainKey) +
                     "'. A missing test key: presets as built, the main economy.");
+    section.AddButton("Log built-in RC keys", [] {
+        const std::vector<std::string> keys = FallbackConfig::GetKeys();
+        Log::Info("[RemoteConfig] The built-in documents answer for {} keys: {}", keys.size(),
+                  Strings::Join(keys, ", "));
+    });
     return section;
 }
 
