@@ -17,6 +17,18 @@ struct QuizPopupController : ResultPopupController<int> {};
 struct SulkyPopupController : PopupController {
     Task<> OnPreHide(CancellationToken) override { throw std::runtime_error("will not go"); }
 };
+/// Writes down each hook as it runs, and how visible its root is then.
+struct DiaryPopupController : PopupController {
+    static inline std::vector<std::string> steps;
+    void Note(std::string step) {
+        steps.push_back(fmt::format("{} {}", step, GetNode().Require<CanvasGroup>().Alpha()));
+    }
+    Task<> OnShow(CancellationToken) override { return Note("show"), Task<>{}; }
+    Task<> OnPostShow(CancellationToken) override { return Note("post-show"), Task<>{}; }
+    Task<> OnPreHide(CancellationToken) override { return Note("pre-hide"), Task<>{}; }
+    Task<> OnHide(CancellationToken) override { return Note("hide"), Task<>{}; }
+};
+REGISTER_COMPONENT(DiaryPopupController);
 REGISTER_COMPONENT(NewsPopupController);
 REGISTER_COMPONENT(QuizPopupController);
 REGISTER_COMPONENT(SulkyPopupController);
@@ -35,7 +47,7 @@ struct Away : Idle {};
 class Popups : public UiFixture {
 protected:
     Popups() {
-        for (const std::string name : {"NewsPopup", "QuizPopup", "SulkyPopup"}) {
+        for (const std::string name : {"NewsPopup", "QuizPopup", "SulkyPopup", "DiaryPopup"}) {
             Json popup = ParseJson(R"({"use":"ui/popup_base",
                 "PopupView":{"_closeButton":"CloseButton","_showAnimation":"animations/popup"}})");
             popup[name + "Controller"] = Json::object();
@@ -307,6 +319,26 @@ TEST_F(Popups, ModalsCloseNewestFirstAndOnlyOpenOnesCount) {
     EXPECT_EQ(Service().DescribeBusy(), "modals=[<destroyed>] current=- queue=[] uiLock=False");
     EXPECT_FALSE(Service().IsBusy());
     EXPECT_EQ(Service().DescribeBusy(), "modals=[] current=- queue=[] uiLock=False");
+}
+
+// A close asked for while the popup still plays its show animation waits for it, says so once, then hides in order.
+TEST_F(Popups, ACloseDuringTheShowWaitsForItThenHidesInOrder) {
+    DiaryPopupController::steps.clear();
+    const PopupHandle handle = Service().ShowModal<DiaryPopupController>();
+    runtime.RunFrame();
+    runtime.RunFrame();
+    Ref<DiaryPopupController> popup = Shown("DiaryPopup")->Require<DiaryPopupController>();
+    ASSERT_FALSE(popup->IsClosing());
+    popup->Close();
+    popup->Close();
+    EXPECT_TRUE(popup->IsClosing());
+    runtime.RunFor(2);
+    EXPECT_TRUE(handle.IsClosed());
+    EXPECT_EQ(log.Count("[PopupController] 'DiaryPopupController' close requested while it is still opening — waits "
+                        "for the open animation."),
+              1);
+    EXPECT_EQ(DiaryPopupController::steps, (std::vector<std::string>{"show 0", "post-show 1", "pre-hide 1", "hide 0"}))
+        << "transparent while it fills, visible from the end of that frame, faded out by the view before its last hook";
 }
 
 TEST_F(Popups, OneThatFailsToCloseGoesAllTheSame) {

@@ -152,6 +152,28 @@ TEST_F(ScreenGate, AShowRepeatsAndACancelledHideLeavesTheScreenGatedAndOnScreen)
     EXPECT_FALSE(gate.IsInteractable() || gate.BlocksRaycasts());
 }
 
+// A fade of the whole screen runs on real time, so also while the game stands still, and stops with its token.
+TEST_F(ScreenGate, FadesTheWholeScreenInRealTimeUntilItsTokenIsCancelled) {
+    const CanvasGroup& gate = screen->GetNode().Require<CanvasGroup>();
+    Time::SetScale(0);
+    screen->DoFadeUiGroup(0, 0.5f, {});
+    EXPECT_EQ(gate.Alpha(), 1) << "it returns before the fade has begun";
+    runtime.RunFor(0.6);
+    EXPECT_EQ(gate.Alpha(), 0);
+
+    CancellationSource cancel;
+    screen->DoFadeUiGroup(1, 1, cancel.Token());
+    runtime.RunFor(0.3);
+    cancel.Cancel();
+    runtime.RunFrame();
+    const float stopped = gate.Alpha();
+    runtime.RunFor(1);
+    EXPECT_GT(stopped, 0);
+    EXPECT_LT(stopped, 1);
+    EXPECT_EQ(gate.Alpha(), stopped);
+    Time::SetScale(1);
+}
+
 // A screen destroyed under its lock is let go of quietly.
 TEST_F(ScreenGate, AScreenWithoutAGateFailsAsItIsMadeAndSaysWhatToAssign) {
     Spawn(R"({"name": "Ungated", "UiRect": {}, "SlowScreen": {}})");

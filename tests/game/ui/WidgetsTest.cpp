@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
 #include "game/ui/layout/FullScreenRect.h"
 #include "game/ui/layout/GridFillWidth.h"
 #include "game/ui/layout/UiDrawnBounds.h"
@@ -165,6 +166,22 @@ TEST_F(Widgets, RowsAndGridsShareOutTheirWidth) {
     }
 }
 
+// A cell already right but for float rounding is kept as it is, so that a still grid is never laid out again.
+TEST_F(Widgets, AGridFillingItsWidthPicksColumnsAndCellAndKeepsANearlyEqualCell) {
+    const Ref<Node> grid = OnCanvas(
+        R"({"UiRect":{"size":[900,2000]},"GridLayoutGroup":{"spacing":10,"constraint":"fixedColumnCount"},"GridFillWidth":{}})");
+    auto& layout = grid->Require<GridLayoutGroup>();
+    EXPECT_EQ(grid->Require<GridFillWidth>().Fit(), 5);
+    EXPECT_EQ(layout.CellSize(), Vector2(172));
+
+    layout.SetCellSize(Vector2(172.00005f));
+    grid->Require<GridFillWidth>().Fit();
+    EXPECT_EQ(layout.CellSize(), Vector2(172.00005f));
+    layout.SetCellSize(Vector2(172.5f));
+    grid->Require<GridFillWidth>().Fit();
+    EXPECT_EQ(layout.CellSize(), Vector2(172));
+}
+
 // A cover under a small, off-centre parent still reaches past every edge of the screen by its margin.
 TEST_F(Widgets, AFullScreenCoverOutgrowsItsParentToTheScreenAndItsMargin) {
     const Ref<Node> parent = OnCanvas(
@@ -174,6 +191,22 @@ TEST_F(Widgets, AFullScreenCoverOutgrowsItsParentToTheScreenAndItsMargin) {
     const Rect screen = cover.RootCanvas()->GetRect().LocalRect();
     EXPECT_NEAR(cover.Width(), screen.width + 8, 0.01f);
     EXPECT_NEAR(cover.Height(), screen.height + 8, 0.01f);
+}
+
+// The cover stretches over its parent: anchors that are already so but for rounding are left as they stand.
+TEST_F(Widgets, AFullScreenCoverStretchesItsAnchorsOnlyWhenTheyAreNotAlreadySo) {
+    const Ref<Node> parent =
+        OnCanvas(R"({"UiRect":{"size":[500,300]},"children":[{"name":"Cover","UiRect":{},"FullScreenRect":{}}]})");
+    UiRect& cover = UiRect::Of(*parent->Child(0));
+    cover.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    cover.GetNode().Require<FullScreenRect>().Cover();
+    EXPECT_EQ(cover.AnchorMin(), Vector2(0));
+    EXPECT_EQ(cover.AnchorMax(), Vector2(1));
+
+    cover.SetAnchors({1e-6f, 0}, {1, 1 - 1e-6f});
+    cover.GetNode().Require<FullScreenRect>().Cover();
+    EXPECT_EQ(cover.AnchorMin(), Vector2(1e-6f, 0));
+    EXPECT_EQ(cover.AnchorMax(), Vector2(1, 1 - 1e-6f));
 }
 
 TEST_F(Widgets, DrawnBoundsMeasureAGraphicAsLaidOutAsItStandsOrByItsLayout) {

@@ -11,4 +11,9 @@ std::optional<Rect> CanvasInParentSpace(const UiRect& rect) {
     return Rect::FromMinMax(parent.InverseTransformPoint(corners[0]), parent.InverseTransformPoint(corners[2]));
 }
 
+bool LayoutNear(Vector2 a, Vector2 b) {
+    constexpr float Tolerance = 1e-10f;
+    return SqrLength(a - b) < Tolerance;
+}
+
 } // namespace Vostrelin

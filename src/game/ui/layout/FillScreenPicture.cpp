@@ -7,16 +7,6 @@ namespace Vostrelin {
 REGISTER_COMPONENT(FillScreenPicture);
 REGISTER_COMPONENT(ReferenceHeightFitter);
 
-namespace {
-
-constexpr float Tolerance = 1e-10f;
-
-bool Near(Vector2 a, Vector2 b) {
-    return SqrLength(a - b) < Tolerance;
-}
-
-} // namespace
-
 void FillScreenPicture::OnCreate() {
     const UiRect& rect = GetRect();
     _authoredSize = rect.SizeDelta();
@@ -33,15 +23,15 @@ void FillScreenPicture::Fit() {
     if (!screen) return;
     const float k = std::max(1.0f, screen->height / _authoredSize.y);
     const Vector2 size = _authoredSize * k;
-    if (!Near(rect.SizeDelta(), size)) rect.SetSizeDelta(size);
+    if (!LayoutNear(rect.SizeDelta(), size)) rect.SetSizeDelta(size);
     const Engine::Rect parent = rect.ParentRect()->LocalRect();
     const Vector2 centre = screen->Center() - parent.Center();
     const Vector2 position = centre + size * (rect.Pivot() - 0.5f);
-    if (!Near(rect.AnchoredPosition(), position)) rect.SetAnchoredPosition(position);
+    if (!LayoutNear(rect.AnchoredPosition(), position)) rect.SetAnchoredPosition(position);
     for (size_t i = 0; i < _followers.size() && i < _followerOffsets.size(); ++i) {
         if (!_followers[i]) continue;
         const Vector2 at = centre + k * _followerOffsets[i];
-        if (!Near(_followers[i]->AnchoredPosition(), at)) _followers[i]->SetAnchoredPosition(at);
+        if (!LayoutNear(_followers[i]->AnchoredPosition(), at)) _followers[i]->SetAnchoredPosition(at);
     }
 }
 
@@ -50,7 +40,8 @@ void ReferenceHeightFitter::Fit() {
     const UiRect* parent = rect.ParentRect();
     if (!parent || parent->Height() <= 0 || _referenceHeight <= 0) return;
     const Vector2 centre{0.5f, 0.5f};
-    if (!Near(rect.AnchorMin(), centre) || !Near(rect.AnchorMax(), centre) || !Near(rect.Pivot(), centre)) {
+    if (!LayoutNear(rect.AnchorMin(), centre) || !LayoutNear(rect.AnchorMax(), centre) ||
+        !LayoutNear(rect.Pivot(), centre)) {
         rect.SetAnchors(centre, centre);
         rect.SetPivot(centre);
     }

@@ -16,7 +16,8 @@ void FullScreenRect::Cover() {
     const std::optional<Rect> canvas = CanvasInParentSpace(rect);
     if (!canvas) return;
 
-    if (rect.AnchorMin() != Vector2(0) || rect.AnchorMax() != Vector2(1)) rect.SetAnchors({0, 0}, {1, 1});
+    if (!LayoutNear(rect.AnchorMin(), Vector2(0)) || !LayoutNear(rect.AnchorMax(), Vector2(1)))
+        rect.SetAnchors({0, 0}, {1, 1});
     const Rect parent = rect.ParentRect()->LocalRect();
     const Vector2 min = canvas->Min() - parent.Min() - _margin, max = canvas->Max() - parent.Max() + _margin;
     // Each edge moves only past a hundredth of a unit squared, so a still screen never marks the layout dirty.

@@ -30,8 +30,9 @@ int GridFillWidth::Fit() {
     if (const UiRect* parent = GetRect().ParentRect(); parent && parent->Height() > 0)
         cell = std::min(cell, cellIn(parent->Height() - padding.top - padding.bottom, spacing.y, _visibleRows));
 
-    grid.SetConstraintCount(columns);
-    grid.SetCellSize(Vector2(cell));
+    if (grid.ConstraintCount() != columns) grid.SetConstraintCount(columns);
+    if (!Approximately(grid.CellSize().x, cell) || !Approximately(grid.CellSize().y, cell))
+        grid.SetCellSize(Vector2(cell));
     return columns;
 }
 

@@ -21,6 +21,8 @@ public:
     virtual void EnableInteractions(bool enable);
     /// Switches both taps and the blocking of taps.
     void SetGateInteractive(bool interactive);
+    /// Starts fading the whole screen, in real time, and returns at once; nothing without a gate.
+    void DoFadeUiGroup(float targetAlpha, float duration, CancellationToken ct);
 
     virtual Type StateType() const = 0;
     /// A reusable screen is kept and shown again, not destroyed.
@@ -37,9 +39,6 @@ protected:
     virtual Task<> PlayEnterAsync(CancellationToken ct) = 0;
     virtual Task<> PlayExitAsync(CancellationToken ct) = 0;
     virtual void OnShown() {}
-
-    /// Starts fading the whole screen, in real time.
-    void DoFadeUiGroup(float targetAlpha, float duration, CancellationToken ct);
 
     Ref<CanvasGroup> _animationGate;
 
