@@ -105,6 +105,31 @@ TEST(CurrencyReward, AFormulaMustGiveAWholePositiveAmountOfCoins) {
     EXPECT_EQ(resolve(99.7), 7);
 }
 
+// A reward is written with its kind first and its fields in order, leaves out what the code alone sets, and reads back.
+TEST(CurrencyReward, IsWrittenKindFirstWithoutWhatOnlyTheCodeSetsAndReadsBack) {
+    const auto coins = MakeReward(Coins, 500);
+    EXPECT_EQ(ToJsonText(coins), R"({"SkuId":"Currency","Currency":"Coins","Amount":500.0})");
+    auto priced = std::make_shared<CurrencyReward>(Coins, 5);
+    priced->Formula = "x";
+    priced->UseBalance = false;
+    const std::string text = ToJsonText(RewardPtr(priced));
+    EXPECT_EQ(text, R"({"SkuId":"Currency","Currency":"Coins","Amount":5.0,"Formula":"x","UseBalance":false})");
+    const RewardPtr again = FromJsonText<RewardPtr>(text);
+    const auto* read = again->As<CurrencyReward>();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::tie(read->Currency, read->Amount, read->Formula, read->UseBalance),
+              std::tie(priced->Currency, priced->Amount, priced->Formula, priced->UseBalance));
+
+    auto box = std::make_shared<SwagBoxReward>();
+    box->Origin = SwagBoxOrigin("shop");
+    EXPECT_EQ(ToJsonText(RewardPtr(box)), R"({"SkuId":"SwagBox","Count":1,"BoxType":"Swag"})");
+    const RewardPtr onlyKind = FromJsonText<RewardPtr>(R"({"SkuId": 3, "Origin": {"Source": "shop"}})");
+    const auto* bare = onlyKind->As<SwagBoxReward>();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(std::tie(bare->Count, bare->BoxType), std::tuple(1, SwagBoxType::Swag));
+    EXPECT_FALSE(bare->Origin);
+}
+
 // A handler given a reward of another class refuses it by name, before it applies anything.
 TEST(RewardAcquisitionHandler, RefusesARewardOfAnotherClassByName) {
     struct CurrencyOnly final : RewardAcquisitionHandler<CurrencyReward> {
