@@ -2,7 +2,7 @@
 
 #include "game/device/connectivity/OfflinePlay.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
-#include "game/leagues/ui/PlayerProfilePopupController.h"
+#include "game/leagues/ui/PlayerProfilePopup.h"
 #include "game/leagues/ui/WeeklyLeaguesIntroPopupController.h"
 #include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupController.h"
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
@@ -146,8 +146,7 @@ Task<> WeeklyLeaguesFlowService::ShowAsync(bool intro) {
 }
 
 Task<> WeeklyLeaguesFlowService::ShowChainAsync(bool intro) {
-    if (!co_await PlayerProfilePopupController::EnsureNicknameAsync(_popups, _resolver.Resolve<MultiplayerService>()))
-        co_return;
+    if (!co_await PlayerProfilePopup::EnsureNicknameAsync(_popups, _resolver.Resolve<MultiplayerService>())) co_return;
     if (intro && _registry.Has<WeeklyLeaguesIntroPopupController>()) {
         const auto handle = _popups.ShowScheduled<WeeklyLeaguesIntroPopupController>(LobbyOnly());
         const bool start = co_await handle.Result();

@@ -16,7 +16,7 @@
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/WeeklyLeagueToastView.h"
 #include "game/leagues/WeeklyLeaguesFlowService.h"
-#include "game/leagues/ui/PlayerProfilePopupController.h"
+#include "game/leagues/ui/PlayerProfilePopup.h"
 #include "game/leagues/ui/WeeklyLeagueViews.h"
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
 #include "game/leagues/ui/WeeklyLeaguesIntroPopupController.h"
@@ -352,7 +352,7 @@ TEST_F(WeeklyLeaguesServiceTest, TheRacerChosenInTheProfileIsSavedWholeOrNotAtAl
     Boot();
     MultiplayerService& profile = Get<MultiplayerService>();
     const std::string generated = profile.Nickname();
-    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopup>();
     Game().WaitFor("Body/DoneButton");
     // The disk takes one write once the name is marked chosen, and nothing after it: a kill at that moment.
     int writes = 0;
@@ -373,7 +373,7 @@ TEST_F(WeeklyLeaguesServiceTest, AProfileClosedWithoutDoneSavesNothingAndOffersT
     MultiplayerService& profile = Get<MultiplayerService>();
     const std::string stored = profile.Nickname();
     const auto shownName = [&] {
-        const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+        const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopup>();
         Game().WaitFor("Body/DoneButton");
         const std::string shown = Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>().GetText();
         Game().Tap("Frame/CloseButton");
@@ -395,7 +395,7 @@ TEST_F(WeeklyLeaguesServiceTest, AProfileClosedWithoutDoneSavesNothingAndOffersT
 // in; closing fades the whole popup out quickly.
 TEST_F(WeeklyLeaguesServiceTest, TheProfileComesInPartByPartAndFadesItsErrorIn) {
     Boot();
-    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopup>();
     Game().WaitUntil([&] { return !Game().Find("PlayerProfilePopup/Backdrop").empty(); }, "the profile");
     const Node& root = *Game().Find("PlayerProfilePopup").at(0);
     const CanvasGroup& backdrop = Game().Find("PlayerProfilePopup/Backdrop").at(0)->Require<CanvasGroup>();
@@ -414,7 +414,7 @@ TEST_F(WeeklyLeaguesServiceTest, TheProfileComesInPartByPartAndFadesItsErrorIn) 
 
     Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>().SetText("Pig Boss");
     const Node& error = *Game().Find("Body/Error").at(0);
-    EXPECT_EQ(error.Find("Label")->Require<Text>().GetText(), PlayerProfilePopupController::WrongCharactersText);
+    EXPECT_EQ(error.Find("Label")->Require<Text>().GetText(), PlayerProfilePopup::WrongCharactersText);
     EXPECT_LT(error.Require<CanvasGroup>().Alpha(), 0.5f);
     Game().Wait(0.3);
     EXPECT_FLOAT_EQ(error.Require<CanvasGroup>().Alpha(), 1);
@@ -437,7 +437,7 @@ TEST_F(WeeklyLeaguesServiceTest, TheProfileMarksTheTappedAvatarAndSavesItWithout
     profile.MarkNicknameChosen();
     const std::string nickname = profile.Nickname();
     const int chosen = (profile.IconIndex() + 1) % profile.IconCount();
-    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopup>();
     Game().WaitFor("Body/DoneButton");
     Game().Wait(1.5);
     const std::vector<Node*> cells = Game().Find("Body/Avatars/AvatarCell");
@@ -475,7 +475,7 @@ TEST_F(WeeklyLeaguesServiceTest, TheProfileMarksTheTappedAvatarAndSavesItWithout
 // The frame is as tall as its parts: no empty band under the button, and room made for the error line when it shows.
 TEST_F(WeeklyLeaguesServiceTest, TheProfileFrameHoldsItsPartsWithoutAnEmptyBand) {
     Boot();
-    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopup>();
     Game().WaitFor("Body/DoneButton");
     Game().Wait(1.5);
     const auto box = [this](std::string_view path) {

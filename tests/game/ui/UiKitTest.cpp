@@ -6,7 +6,9 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/ui/layout/ScaleToFitRoom.h"
+#include "game/ui/widgets/CityNameBadge.h"
 #include "game/ui/widgets/ExtendedButton.h"
+#include "game/ui/widgets/NearCrashText.h"
 #include "game/ui/widgets/StarsRandomPositionInCircle.h"
 #include "game/ui/widgets/TextLinkHandler.h"
 #include "game/ui/widgets/TextStrikeLine.h"
@@ -122,6 +124,67 @@ TEST_F(UiKit, AStrikeLineCrossesTheGlyphsItsTextShows) {
     const Ref<Node> astray = OnCanvas(R"({"UiRect":{"size":400},"children":[
         {"name":"Text","UiRect":{},"Text":{"text":"500"}},{"name":"Line","UiRect":{"size":50},"TextStrikeLine":{"_text":"../Text"}}]})");
     EXPECT_EQ(UiRect::Of(*astray->Find("Line")).SizeDelta(), Vector2(0, 0)) << "only a child of the text fits it";
+}
+
+TEST_F(UiKit, ACityBadgeGrowsWithItsNameUpToItsWidestPlateAndThenShrinksTheFont) {
+    const Ref<Node> badge = OnCanvas(R"({"UiRect":{"size":[200,80]},"Image":{},
+        "CityNameBadge":{"_plate":".","_text":"Label"},"children":[{"name":"Label","UiRect":{},"Text":{"size":30}}]})");
+    CityNameBadge& plate = badge->Require<CityNameBadge>();
+    Text& label = badge->Find("Label")->Require<Text>();
+    const float width = [&](const std::string& name) {
+        label.SetFontSize(60);
+        label.SetText(name);
+        return label.PreferredWidth();
+    }("NEW YORK CITY OF LIGHTS");
+    ASSERT_GT(width, 320) << "the long name must overflow the widest plate";
+
+    plate.SetText("NEW YORK CITY OF LIGHTS");
+    EXPECT_NEAR(label.FontSize(), 60 * 320 / width, 1e-3f) << "shrunk in the ratio of the widest plate to the name";
+    EXPECT_EQ(UiRect::Of(*badge).SizeDelta(), Vector2(320, 80)) << "no wider than the widest plate";
+    plate.SetText("X");
+    EXPECT_EQ(label.FontSize(), 60) << "the set size again";
+    EXPECT_EQ(UiRect::Of(*badge).SizeDelta(), Vector2(120, 80)) << "no narrower than the narrowest plate";
+    plate.SetText("");
+    EXPECT_FALSE(badge->IsActiveSelf()) << "no name, no badge";
+}
+
+TEST_F(UiKit, TheBonusTextCountsItsCoinsOrHoldsItsLabelUntilItIsTakenAway) {
+    const Ref<Node> bonus =
+        OnCanvas(R"({"UiRect":{"size":[400,200]},"NearCrashText":{"_text":"Text","_coinsText":"Coins"},
+        "children":[{"name":"Text","UiRect":{},"Text":{}},{"name":"Coins","UiRect":{},"Text":{}}]})");
+    NearCrashText& text = bonus->Require<NearCrashText>();
+    Text& label = bonus->Find("Text")->Require<Text>();
+    Text& coins = bonus->Find("Coins")->Require<Text>();
+    EXPECT_EQ(label.Alpha(), 0);
+    EXPECT_EQ(coins.Alpha(), 0);
+
+    // In over 0.2 s, settled by 0.3, the count over the next second, then a second's hold and 0.3 s out.
+    text.Show("Perfect Shot!", 25);
+    EXPECT_EQ(coins.GetText(), "+0");
+    runtime.RunFor(0.25);
+    EXPECT_NEAR(label.Alpha(), 1, 1e-3f);
+    runtime.RunFor(1.1);
+    EXPECT_EQ(coins.GetText(), "+25 <sprite=0>!");
+    EXPECT_NEAR(coins.Alpha(), 1, 1e-3f);
+    runtime.RunFor(0.9);
+    EXPECT_NEAR(label.Alpha(), 1, 1e-3f) << "still held at 2.25 s";
+    runtime.RunFor(0.4);
+    EXPECT_NEAR(label.Alpha(), 0, 1e-3f);
+    EXPECT_NEAR(label.GetNode().LocalScale().x, 1.2f, 1e-3f);
+
+    // Held: no count, the coin line stays at "+0" until a payment, and it goes a second after it is taken away.
+    text.ShowAndHold("Air Time!");
+    runtime.RunFor(3);
+    EXPECT_EQ(label.GetText(), "Air Time!");
+    EXPECT_NEAR(label.Alpha(), 1, 1e-3f);
+    EXPECT_EQ(coins.GetText(), "+0");
+    text.UpdateCoins(7);
+    EXPECT_EQ(coins.GetText(), "+7 <sprite=0>!");
+    text.HideAnimated();
+    runtime.RunFor(0.9);
+    EXPECT_NEAR(label.Alpha(), 1, 1e-3f);
+    runtime.RunFor(0.5);
+    EXPECT_NEAR(label.Alpha(), 0, 1e-3f);
 }
 
 TEST_F(UiKit, StarsSpreadEvenlyOverTheirDisc) {

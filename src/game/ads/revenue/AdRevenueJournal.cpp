@@ -97,6 +97,7 @@ Task<> AdRevenueJournal::DrainSoonAsync() {
 
 void AdRevenueJournal::Drain() {
     _drainPosted = false;
+    if (!_deliveryEnabled) return;
     std::istringstream lines;
     try {
         const std::filesystem::path path = Files::DataPath(FileName);

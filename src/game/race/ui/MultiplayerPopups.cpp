@@ -2,7 +2,7 @@
 
 #include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/device/connectivity/OfflineBlocker.h"
-#include "game/leagues/ui/PlayerProfilePopupController.h"
+#include "game/leagues/ui/PlayerProfilePopup.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceInterstitials.h"
 #include "game/race/leaderboard/RaceLeaderboardMaintenance.h"
@@ -57,7 +57,7 @@ Task<> MultiplayerPopups::OpenRaceMenuAsync() {
         co_return;
     }
     if (StateMachine().IsTransitioning() || !IsInLobby()) co_return;
-    const bool named = co_await PlayerProfilePopupController::EnsureNicknameAsync(_popups, *_profile);
+    const bool named = co_await PlayerProfilePopup::EnsureNicknameAsync(_popups, *_profile);
     if (!named || StateMachine().IsTransitioning() || !IsInLobby()) co_return;
     co_await StateMachine().ChangeStateAsync<RaceMenuState>();
     if (IsInRaceMenu() && _room.IsInRoom()) ShowRoom();
@@ -124,7 +124,7 @@ void MultiplayerPopups::RequestQuickRace() {
 
 void MultiplayerPopups::ShowNicknameEdit() {
     if (_nicknameOpen) return;
-    auto [handle, popup] = _popups.PrepareModal<PlayerProfilePopupController>();
+    auto [handle, popup] = _popups.PrepareModal<PlayerProfilePopup>();
     _nicknameOpen = true;
     ShowNicknameEditAsync(handle, popup).Forget();
 }

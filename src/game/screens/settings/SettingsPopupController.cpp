@@ -8,7 +8,7 @@
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/user/UserService.h"
-#include "game/leagues/ui/PlayerProfilePopupController.h"
+#include "game/leagues/ui/PlayerProfilePopup.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/race/MultiplayerService.h"
 #include "game/screens/settings/SettingsPopupView.h"
@@ -83,8 +83,7 @@ void SettingsPopupController::Subscribe(SettingsPopupView& view) {
     view.DiscordClicked.Subscribe(this, opens(_projectLinks.SupportUrl));
     view.CopyUserIdClicked.Subscribe(
         this, [this] { Application::Current().SetClipboard(Services()->Resolve<UserService>().UserId()); });
-    view.ProfileClicked.Subscribe(
-        this, [this] { StandAsideAsync(_popups->ShowModal<PlayerProfilePopupController>()).Forget(); });
+    view.ProfileClicked.Subscribe(this, [this] { StandAsideAsync(_popups->ShowModal<PlayerProfilePopup>()).Forget(); });
     Services()->Resolve<MultiplayerService>().OnIdentityChanged.Subscribe(this,
                                                                           &SettingsPopupController::RefreshProfile);
     Services()->Resolve<PromoCodesService>().OnRedeemSucceeded.Subscribe(this,

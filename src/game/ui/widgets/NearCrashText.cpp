@@ -68,7 +68,7 @@ TweenSequence NearCrashText::PopIn(const std::string& label) {
     _text->SetAlpha(0);
     node.SetLocalScale(VectorZero);
     _coinsText->SetAlpha(0);
-    WriteCoins(0);
+    _coinsText->SetText("+0"); // the count, or the first payment of a wind zone, brings in the coin
     return Restart()
         .Append(Tweens::Scale(node, _scaleIn, _inDuration).SetEase(Ease::OutBack))
         .Join(Tweens::Fade(*_text, 1, _inDuration))

@@ -1,4 +1,4 @@
-#include "game/leagues/ui/PlayerProfilePopupController.h"
+#include "game/leagues/ui/PlayerProfilePopup.h"
 
 #include "engine/core/Strings.h"
 #include "engine/platform/Preferences.h"
@@ -15,15 +15,15 @@ namespace Vostrelin {
 
 class LobbyState;
 
-REGISTER_COMPONENT(PlayerProfilePopupController);
+REGISTER_COMPONENT(PlayerProfilePopup);
 
-Task<bool> PlayerProfilePopupController::EnsureNicknameAsync(PopupService& popups, MultiplayerService& profile) {
+Task<bool> PlayerProfilePopup::EnsureNicknameAsync(PopupService& popups, MultiplayerService& profile) {
     if (profile.HasChosenNickname()) co_return true;
-    co_await popups.ShowScheduled<PlayerProfilePopupController>(PopupShowData().AddAllowedState<LobbyState>()).Closed();
+    co_await popups.ShowScheduled<PlayerProfilePopup>(PopupShowData().AddAllowedState<LobbyState>()).Closed();
     co_return profile.HasChosenNickname();
 }
 
-Task<> PlayerProfilePopupController::OnShow(CancellationToken) {
+Task<> PlayerProfilePopup::OnShow(CancellationToken) {
     const Ref<PlayerProfilePopupView> view = FindView<PlayerProfilePopupView>();
     if (!view) return {};
     MultiplayerService& profile = *_profile;
@@ -37,18 +37,18 @@ Task<> PlayerProfilePopupController::OnShow(CancellationToken) {
     view->SetNickname(profile.HasChosenNickname() ? profile.Nickname() : profile.SuggestedNickname());
     Validate();
     view->NicknameChanged.Subscribe(this, [this] { Validate(); });
-    view->AvatarClicked.Subscribe(this, &PlayerProfilePopupController::HandleAvatar);
-    view->DoneClicked.Subscribe(this, &PlayerProfilePopupController::HandleDone);
+    view->AvatarClicked.Subscribe(this, &PlayerProfilePopup::HandleAvatar);
+    view->DoneClicked.Subscribe(this, &PlayerProfilePopup::HandleDone);
     return {};
 }
 
-Task<> PlayerProfilePopupController::OnPostShow(CancellationToken) {
+Task<> PlayerProfilePopup::OnPostShow(CancellationToken) {
     const Ref<PlayerProfilePopupView> view = FindView<PlayerProfilePopupView>();
     if (view && !_profile->HasChosenNickname()) view->FocusNickname();
     return {};
 }
 
-Task<> PlayerProfilePopupController::OnHide(CancellationToken) {
+Task<> PlayerProfilePopup::OnHide(CancellationToken) {
     if (const Ref<PlayerProfilePopupView> view = FindView<PlayerProfilePopupView>()) {
         view->NicknameChanged.Unsubscribe(this);
         view->AvatarClicked.Unsubscribe(this);
@@ -57,7 +57,7 @@ Task<> PlayerProfilePopupController::OnHide(CancellationToken) {
     return {};
 }
 
-std::optional<std::string> PlayerProfilePopupController::Validate() {
+std::optional<std::string> PlayerProfilePopup::Validate() {
     PlayerProfilePopupView& view = GetView<PlayerProfilePopupView>();
     const std::string nickname = MultiplayerSettings::SanitizeNickname(view.Nickname());
     if (!nickname.empty() && nickname == _profile->Nickname()) {
@@ -77,13 +77,13 @@ std::optional<std::string> PlayerProfilePopupController::Validate() {
     return nickname;
 }
 
-void PlayerProfilePopupController::HandleAvatar(int index) {
+void PlayerProfilePopup::HandleAvatar(int index) {
     _selected = index;
     const bool inside = index >= 0 && index < static_cast<int>(_portraits.size());
     GetView<PlayerProfilePopupView>().Select(index, inside ? _portraits[static_cast<size_t>(index)] : Sprite(), true);
 }
 
-void PlayerProfilePopupController::HandleDone() {
+void PlayerProfilePopup::HandleDone() {
     const std::optional<std::string> nickname = Validate();
     if (!nickname) {
         GetView<PlayerProfilePopupView>().ShowError(true);

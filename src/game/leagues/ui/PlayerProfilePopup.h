@@ -12,7 +12,7 @@ class PopupService;
 class WeeklyLeaguesService;
 
 /// Where the player chooses the nickname and avatar that the leagues and races show.
-class PlayerProfilePopupController final : public PopupController {
+class PlayerProfilePopup final : public PopupController {
 public:
     static constexpr std::string_view WrongCharactersText = "ONLY A-Z, 0-9 AND _";
     static constexpr std::string_view BadNicknameText = "YOU CAN DO BETTER";
