@@ -40,12 +40,15 @@ Event<>& RemoteConfigLoader::ConfigsFetched() {
 }
 
 Json RemoteConfigLoader::ReadCachedSettings() {
+    return RemoteConfigBootPolicy::TryParseCache(ReadCacheFile().value_or(""));
+}
+
+std::optional<std::string> RemoteConfigLoader::ReadCacheFile() {
     try {
-        const auto text = Files::Read(Files::DataPath(Sdk::IRemoteConfigClient::CacheFileName));
-        return RemoteConfigBootPolicy::TryParseCache(text.value_or("{}"));
-    } catch (const std::system_error& error) {
+        return Files::Read(Files::DataPath(Sdk::IRemoteConfigClient::CacheFileName));
+    } catch (const std::exception& error) {
         SnoutlyLogger::LogWarning(Format("Cannot read RemoteConfigCache.json: {0}", error.what()));
-        return Json::object();
+        return std::nullopt;
     }
 }
 

@@ -29,6 +29,8 @@ public:
     static Event<>& ConfigsFetched();
     /// The previous launch's answer; empty when there is none.
     static Json ReadCachedSettings();
+    /// The text of the cache file; nothing when it is missing or cannot be read.
+    static std::optional<std::string> ReadCacheFile();
 
 private:
     using FetchOutcome = RemoteConfigBootPolicy::FetchOutcome;

@@ -76,6 +76,11 @@ TEST_F(RemoteConfigTest, ALateAnswerServesTheNextLaunchNeverThisOne) {
 }
 
 TEST_F(RemoteConfigTest, ABadAnswerNeverCostsTheCache) {
+    std::filesystem::create_directory(dataFolder.Path() / "RemoteConfigCache.json");
+    EXPECT_EQ(Boot(), (Launch{"fallback_failed", 1, 0}));
+    EXPECT_TRUE(log.Has("[RemoteConfigLoader] Cannot read RemoteConfigCache.json: "));
+    std::filesystem::remove(dataFolder.Path() / "RemoteConfigCache.json");
+
     Files::Write(dataFolder.Path() / "RemoteConfigCache.json", R"({"settings": {"body": [)");
     EXPECT_EQ(Boot(), (Launch{"fallback_failed", 1, 0}));
     Publish("tuning", R"({"speed": 5})");
@@ -111,6 +116,41 @@ TEST_F(RemoteConfigTest, TheFallbackStandsBehindTheFrozenSettings) {
     const std::vector<std::string> keys = FallbackConfig::GetKeys();
     EXPECT_EQ(keys.size(), Content::List("config/remote").size());
     EXPECT_NE(std::ranges::find(keys, "remote_config_boot"), keys.end());
+}
+
+TEST(RemoteConfigBootPolicy, TheBootWaitsAsLongAsTheCachedSettingsSayWithinItsBounds) {
+    const struct {
+        const char* bootConfig;
+        float budgetSec;
+    } cases[] = {
+        {R"({"CacheWaitSec": 0})", 0},
+        {R"({"CacheWaitSec": 1.5})", 1.5f},
+        {R"({"CacheWaitSec": 25})", 10},
+        {R"({"CacheWaitSec": -1})", 0},
+        {R"({"CacheWaitSec": 1e39})", 10},
+        {R"({"CacheWaitSec": -1e39})", 0},
+        {R"("{\"CacheWaitSec\": 7}")", 7},
+        {R"("not json")", 3},
+        {R"({})", 3},
+        {R"(null)", 3},
+        {R"(5)", 3},
+        {R"([{"CacheWaitSec": 1}])", 3},
+        {R"("null")", 3},
+        {R"({"CacheWaitSec": "soon"})", 3},
+        {R"({"CacheWaitSec": null})", 3},
+    };
+    for (const auto& [bootConfig, budgetSec] : cases) {
+        const Json cached = {{"remote_config_boot", ParseJson(bootConfig)}};
+        EXPECT_EQ(RemoteConfigBootPolicy::WaitBudgetSec(cached), budgetSec) << bootConfig;
+    }
+    EXPECT_EQ(RemoteConfigBootPolicy::WaitBudgetSec(Json::object()), 10);
+    EXPECT_EQ(RemoteConfigBootPolicy::WaitBudgetSec(Json{{"tuning", 1}}), 3);
+
+    for (const char* file : {"", "  ", "[]", "7", R"({"settings": {"body": {"configs": {"settings": {}}}}})",
+                             R"({"settings": {"body": {"configs": []}}})", R"({"settings": {"body": "x"}})"})
+        EXPECT_TRUE(RemoteConfigBootPolicy::TryParseCache(file).empty()) << file;
+    EXPECT_EQ(RemoteConfigBootPolicy::TryParseCache(R"({"settings": {"body": {"configs": {"settings": {"a": 1}}}}})"),
+              Json({{"a", 1}}));
 }
 
 struct BootWait {

@@ -60,7 +60,7 @@ TEST_F(SavingTest, ANewRecordIsStoredByItsFirstSaveAndAnOldOneGainsItsDate) {
 }
 
 TEST_F(SavingTest, UnreadableProgressIsKeptAside) {
-    for (const char* text : {R"({"currentLevel":4,"lev)", "[]"}) {
+    for (const char* text : {R"({"currentLevel":4,"lev)", "[]", "null", "5", "\"text\"", ""}) {
         EXPECT_EQ(Store(text).currentLevel, 0);
         EXPECT_EQ(Preferences::GetString(SaveController::UnreadableDataKey), text);
     }
