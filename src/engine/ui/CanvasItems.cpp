@@ -38,7 +38,9 @@ void Collect(Node& node, CanvasScope scope, bool isRoot, std::vector<CanvasItem>
         items.push_back({&node, nullptr, renderer, scope});
         return;
     }
-    items.push_back({&node, graphic && !graphic->culled ? graphic : nullptr, renderer, scope});
+    CanvasScope own = scope;
+    if (graphic && !graphic->maskable) own.clip.reset();
+    items.push_back({&node, graphic && !graphic->culled ? graphic : nullptr, renderer, own});
     if (const auto* mask = Running<Mask>(node)) {
         const Rect box = TransformedBox(mask->padding.Shrink(mask->GetRect().LocalRect()), node.LocalToWorld());
         scope.clip = scope.clip ? scope.clip->Intersection(box) : box;

@@ -10,6 +10,7 @@ void Graphic::Describe(Fields& f) {
     f("alpha", _color.a);
     f("greyscale", _greyscale);
     f("raycastTarget", _raycastTarget);
+    f("maskable", maskable);
 }
 
 void Graphic::SetColor(Color color) {

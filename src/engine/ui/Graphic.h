@@ -28,6 +28,8 @@ public:
     bool culled = false;
     /// A hidden graphic is hit but not drawn.
     bool hidden = false;
+    /// An unmaskable graphic is drawn and hit beyond the masks above it; what lies under it is still cut off.
+    bool maskable = true;
 
     void MarkMeshDirty() { _meshDirty = true; }
     /// Rebuilt when stale, then passed through the node's mesh effects. Alpha and greyscale are applied in drawing.

@@ -51,6 +51,14 @@ TEST_F(UiDrawingTest, MasksFillsAndGroupsDecideWhatShows) {
         "RBGBBBR.");
 }
 
+TEST_F(UiDrawingTest, AnUnmaskableGraphicShowsBeyondItsMaskButWhatLiesUnderItDoesNot) {
+    Show(R"({"Image": {"color": "#00f"}, "children": [
+        {"UiRect": {"size": 200, "pos": [0, 600]}, "Mask": {}, "children": [
+            {"UiRect": {"size": 500}, "Image": {"color": "#f00", "maskable": false}, "children": [
+                {"UiRect": {"size": [500, 100]}, "Image": {"color": "#0f0"}}]}]}]})");
+    EXPECT_EQ(ColorsAt({{50, 600}, {150, 600}, {150, 700}, {300, 600}}), "GRRB");
+}
+
 TEST_F(UiDrawingTest, AWorldCanvasIsDrawnByTheCamera) {
     Spawn(R"({"position": [0, 0, 20000], "children": [
         {"Camera": {"background": "Color", "backgroundColor": "#00f"}},

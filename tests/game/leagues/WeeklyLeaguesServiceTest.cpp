@@ -666,7 +666,7 @@ TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNum
 TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
     options.remoteConfig["weekly_leagues"]["Leagues"][0]["Rewards"] = Json::parse(R"([{"FromPlace": 1, "ToPlace": 3,
         "Rewards": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 2000},
-                    {"SkuId": "Currency", "Currency": "Rubies", "Amount": 10},
+                    {"SkuId": "Currency", "Currency": "Rubies", "Amount": 12500},
                     {"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}]}])");
     OpenTheLeagueAsANamedPlayer();
     const auto box = [](Node& node) {
@@ -676,6 +676,7 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
     const std::vector<WeeklyLeagueRewardsView*> cards = Scene::Current().FindAll<WeeklyLeagueRewardsView>();
     ASSERT_FALSE(cards.empty());
     int rewards = 0;
+    std::set<std::string> amounts;
     for (WeeklyLeagueRewardsView* card : cards) {
         const Rect title = box(*card->GetNode().FindDescendant("Header"));
         for (const Ref<Node>& reward : card->GetNode().FindDescendant("Rewards")->Children()) {
@@ -684,9 +685,11 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
             const Rect shown = box(*reward);
             EXPECT_FALSE(shown.Overlaps(title)) << reward->Name() << " of the card of " << cards.size();
             EXPECT_TRUE(box(card->GetNode()).Contains(shown.Center())) << reward->Name();
+            amounts.insert(reward->Find("Amount")->Require<Text>().GetText());
         }
     }
     EXPECT_EQ(rewards, 3);
+    EXPECT_TRUE(amounts.contains("12.5k")) << "amounts are written as prices";
 }
 
 // The track of every league along the top: each name keeps to its own step, the longest ones shrinking to fit.

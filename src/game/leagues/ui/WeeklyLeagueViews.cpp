@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/common/text/TextExtensions.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/rewards/RewardVisualizer.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/leagues/WeeklyLeaguesService.h"
@@ -104,7 +104,7 @@ void WeeklyLeagueRewardsView::Bind(const std::string& title, const RewardList& r
     RewardsVisualizationSettings settings{.Tier = IconTier::Single};
     settings.AmountFormatter = [](const IReward& reward, double amount) {
         if (amount == 1 && !reward.As<CurrencyReward>()) return std::string();
-        return StringExtensions::ToStringWithSpaces(static_cast<int64_t>(amount));
+        return PriceFormatterUtility::FormatPrice(amount, " ");
     };
     _rewards->Setup(shown, settings);
     if (icon)

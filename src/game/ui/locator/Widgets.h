@@ -17,6 +17,8 @@ public:
     void SetColor(Engine::Color color) { _image->SetColor(color); }
     /// The sprite alone, without showing the widget.
     void SetStyle(Engine::Sprite sprite) { SetSprite(std::move(sprite)); }
+    /// Whether the masks above it cut it off.
+    void SetMaskable(bool maskable) { _image->maskable = maskable; }
 
     void Describe(Fields& f) override;
 
@@ -46,6 +48,8 @@ public:
     void SetColor(Engine::Color color) { _contentText->SetColor(color); }
     Vostrelin::FontMaterial FontMaterial() const { return {_contentText->Outline(), _contentText->OutlineColor()}; }
     void SetFontMaterial(const Vostrelin::FontMaterial& material);
+    /// Whether the masks above it cut it off.
+    void SetMaskable(bool maskable) { _contentText->maskable = maskable; }
 
     void SetContent(const std::string& value);
     void SetContent(const std::vector<std::string>& values);
