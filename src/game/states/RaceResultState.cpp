@@ -12,14 +12,14 @@ RaceResultState::RaceResultState(ScreenService& screens, CameraController& camer
     : GameStateBase(screens, camera, gameEvents), _multiplayer(multiplayer), _raceProfile(raceProfile) {}
 
 void RaceResultState::Setup(std::vector<Standing> standings, std::string localId, bool quickRace, float trackMetres) {
-    // A match that still waits on older results is told that the player left them.
-    const CompletionSource<RaceResultChoice> previous = _choice;
+    // A match that still waits on older results is told that the player left them, before the new results replace
+    // them: a waiter that resumes at once and leaves this state ends only its own choice, never the new one.
+    _choice.TrySetResult(RaceResultChoice::Exit);
     _choice = {};
     _standings = std::move(standings);
     _localId = std::move(localId);
     _quickRace = quickRace;
     _trackMetres = trackMetres;
-    previous.TrySetResult(RaceResultChoice::Exit);
 }
 
 Task<> RaceResultState::OnEnterAsync(CancellationToken ct) {

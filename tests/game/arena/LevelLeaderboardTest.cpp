@@ -1,3 +1,4 @@
+#include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -335,6 +336,20 @@ TEST_F(LevelLeaderboardServiceTest, TheMapShowsTheSavedRankAtOnceAndThenTheServe
     Game().WaitUntil([&] { return Game().IsVisible(badge(*sent.Rank)); }, "the server's rank", 20);
     EXPECT_FALSE(Game().IsVisible(std::string("\"") + ChapterMapRules::LoadingRankBadge + "\""));
     EXPECT_EQ(record.lastRank, *sent.Rank);
+    EXPECT_FALSE(GameLog().Has("[ChapterMap]"));
+}
+
+// A quit stops the map's sending of unsent times: the time stays queued for the next run, and nothing is logged.
+TEST_F(LevelLeaderboardServiceTest, AQuitStopsTheMapSendingUnsentTimes) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 1, 3);
+    Boards().RecordFinish(0, 21'000, "farm", false);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Application::Current().OnQuitting.Raise();
+    Game().Wait(3);
+    const LevelTimeRecord* record = Get<SaveController>().GameData().FindLevelTime(0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->submittedMs, 0) << "still queued";
     EXPECT_FALSE(GameLog().Has("[ChapterMap]"));
 }
 

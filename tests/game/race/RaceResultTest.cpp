@@ -218,5 +218,25 @@ TEST_F(RaceResultTest, RacersWhoShareAPlaceStandOnItsNumberAndTheTitleSaysTheSam
         EXPECT_EQ(label(path), place) << path;
 }
 
+/// A match that waits on older results and, told that the player left them, looks at the state at once.
+Task<> WaitOnOlderResults(RaceResultState& state, bool& sawNewChoice) {
+    co_await state.ChoiceAsync();
+    sawNewChoice = !state.ChoiceAsync().IsDone();
+}
+
+// New results end the older choice first: its waiter still finds its own ended choice, and the new one stays open.
+TEST_F(RaceResultTest, NewResultsEndTheOlderChoiceBeforeTakingItsPlace) {
+    BootToLobby();
+    RaceResultState& state = Get<RaceResultState>();
+    state.Setup(FourRacers(), "me", true, 5800);
+    const Task<RaceResultChoice> older = state.ChoiceAsync();
+    bool sawNewChoice = true;
+    WaitOnOlderResults(state, sawNewChoice).Forget();
+    state.Setup({}, "me", false, 5800);
+    ASSERT_TRUE(older.IsDone());
+    EXPECT_EQ(older.Result(), RaceResultChoice::Exit);
+    EXPECT_FALSE(sawNewChoice);
+    EXPECT_FALSE(state.ChoiceAsync().IsDone());
+}
 } // namespace
 } // namespace Vostrelin

@@ -1,3 +1,4 @@
+#include "engine/platform/Application.h"
 #include "game/arena/LevelLeaderboardPopupController.h"
 #include "game/arena/LevelLeaderboardService.h"
 #include "game/device/connectivity/OfflinePlay.h"
@@ -74,10 +75,14 @@ void ChapterMapPopupController::ApplyRanks(int chapterIndex, const RankTable& by
     View().SetRanks(ChapterMapRules::RanksByCard(byLevel, _levelsDatabase->FirstLevelOfChapter(chapterIndex), cities));
 }
 
-// Ranks are asked for once the times of earlier flights are in, so this always ends normally.
+// Ranks are asked for once the times of earlier flights are in, so this always ends normally. A quit stops the
+// flush: what it has not sent stays queued for the next run.
 Task<> ChapterMapPopupController::FlushPendingTimesAsync() {
     if (!_leaderboard) co_return;
-    const Outcome<> flush = co_await _leaderboard->FlushPendingAsync({}).Settled();
+    CancellationSource quitting;
+    Application::Current().OnQuitting.Subscribe(this, [quitting]() mutable { quitting.Cancel(); });
+    const Outcome<> flush = co_await _leaderboard->FlushPendingAsync(quitting.Token()).Settled();
+    Application::Current().OnQuitting.Unsubscribe(this);
     if (flush.Failed()) Log::Warning("[ChapterMap] Flush of pending times failed: {}", ExceptionMessage(flush.Error()));
 }
 
