@@ -34,9 +34,9 @@ void SkinIconOverride::Describe(Fields& f) {
 
 void NoAdsOfferPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
-    f("_buyButton", _buyButton);
-    f("_rewardVisualizer", _rewardVisualizer);
-    f("_offlineRow", _offlineRow);
+    f.Optional("_buyButton", _buyButton);
+    f.Optional("_rewardVisualizer", _rewardVisualizer);
+    f.Optional("_offlineRow", _offlineRow);
     f.Optional("_priceText", _priceText);
     f.Optional("_skinIconScale", _skinIconScale);
     f.Optional("_skinCardExtraWidth", _skinCardExtraWidth);
@@ -67,11 +67,11 @@ void NoAdsOfferPopupView::Describe(Fields& f) {
 
 void NoAdsOfferPopupView::OnCreate() {
     PopupView::OnCreate();
-    _buyButton->clicked.Subscribe(this, [this] { OnBuyClicked.Raise(); });
+    if (_buyButton) _buyButton->clicked.Subscribe(this, [this] { OnBuyClicked.Raise(); });
 }
 
 void NoAdsOfferPopupView::Construct() {
-    OfflineLock::On(*_buyButton);
+    if (_buyButton) OfflineLock::On(*_buyButton);
 }
 
 void NoAdsOfferPopupView::OnDestroy() {
@@ -84,7 +84,7 @@ Sprite NoAdsOfferPopupView::SkinIcon(const SkinConfig& skin) const {
 }
 
 void NoAdsOfferPopupView::SetOffline(bool show) {
-    _offlineRow->SetActive(show);
+    if (_offlineRow) _offlineRow->SetActive(show);
 }
 
 void NoAdsOfferPopupView::SetPrice(const std::string& label) {
@@ -92,7 +92,7 @@ void NoAdsOfferPopupView::SetPrice(const std::string& label) {
 }
 
 void NoAdsOfferPopupView::SetBuyButtonInteractable(bool interactable) {
-    _buyButton->SetInteractable(interactable);
+    if (_buyButton) _buyButton->SetInteractable(interactable);
 }
 
 UiRect* NoAdsOfferPopupView::BuyButtonTransform() const {
@@ -100,10 +100,11 @@ UiRect* NoAdsOfferPopupView::BuyButtonTransform() const {
 }
 
 bool NoAdsOfferPopupView::IsBuyButtonInteractable() const {
-    return _buyButton->Interactable();
+    return _buyButton && _buyButton->Interactable();
 }
 
 void NoAdsOfferPopupView::LayoutRewardCards(const Sprite& skinIcon, const std::string& skinName, Color rarityColor) {
+    if (!_rewardVisualizer) return;
     UiRect& row = UiRect::Of(_rewardVisualizer->GetNode());
     if (_rewardsWidthWithSkin < 0) _rewardsWidthWithSkin = row.SizeDelta().x;
     const bool withSkin = static_cast<bool>(skinIcon);
@@ -156,6 +157,7 @@ float NoAdsOfferPopupView::RowX(const VisualizedReward& card, const UiRect& chil
 Task<> NoAdsOfferPopupView::FitSkinLabelAsync(size_t index, CancellationToken ct) {
     co_await NextFrame(ct);
     Layout::Flush();
+    if (!_rewardVisualizer) co_return;
     const auto& cards = _rewardVisualizer->Rewards();
     if (index >= cards.size() || !cards[index]) co_return;
     const VisualizedReward& card = *cards[index];

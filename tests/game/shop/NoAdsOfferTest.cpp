@@ -15,6 +15,7 @@
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
 #include "sdk/store/LocalStore.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 
@@ -182,6 +183,18 @@ TEST_F(NoAdsOfferTest, AKillDuringThePurchaseLosesNothingAndPaysNothing) {
     EXPECT_TRUE(Get<PurchaseService>().Data().Pending.empty());
     EXPECT_FALSE(Get<UserService>().Data().NoAdsPurchased);
     EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds));
+}
+
+using NoAdsOfferView = EngineTest;
+
+TEST_F(NoAdsOfferView, AViewWithoutItsButtonRowAndCardsLaysNothingOut) {
+    NoAdsOfferPopupView& view = Spawn(R"({"UiRect": {}, "NoAdsOfferPopupView": {}})")->Require<NoAdsOfferPopupView>();
+    view.LayoutRewardCards(Sprite{}, "Ninja", Color::White);
+    view.SetOffline(true);
+    view.SetBuyButtonInteractable(false);
+    EXPECT_FALSE(view.IsBuyButtonInteractable());
+    EXPECT_EQ(view.BuyButtonTransform(), nullptr);
+    EXPECT_EQ(view.GetRewardVisualizer(), nullptr);
 }
 
 } // namespace
