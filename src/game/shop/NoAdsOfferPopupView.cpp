@@ -234,7 +234,10 @@ Ref<Node> NoAdsOfferPopupView::AddImage(const std::string& name, Node& parent, c
 
 void NoAdsOfferPopupView::MakeSkinButton(Node& image) {
     if (Image* graphic = image.Get<Image>()) graphic->SetRaycastTarget(true);
-    image.GetOrAdd<Button>().clicked.Subscribe(this, [this] { OnSkinClicked.Raise(); });
+    // It keeps still under the finger: the icon's bounce is its only motion.
+    Button& button = image.GetOrAdd<Button>();
+    button.SetSquash(0);
+    button.clicked.Subscribe(this, [this] { OnSkinClicked.Raise(); });
 }
 
 void NoAdsOfferPopupView::AddRarityLine(VisualizedReward& card, Color color, const std::string& rarityName) {

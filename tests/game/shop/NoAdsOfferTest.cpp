@@ -73,6 +73,9 @@ TEST_F(NoAdsOfferTest, TheCardsFollowTheEntriesAndTheSkinThatIsStillToBeHad) {
               (std::vector<std::string>{"Nitro 10", "skin ninja", "Rubies 100"}));
     EXPECT_EQ(Names(popup.BuildBonusRewards()), (std::vector<std::string>{"Nitro 10", "Rubies 100"}));
     EXPECT_TRUE(Game().IsVisible(R"("NINJA")"));
+    const Node& info = *Game().Find("SkinInfo").front();
+    for (const Node* skinButton : std::initializer_list<const Node*>{&info, info.Parent().Get()})
+        EXPECT_EQ(skinButton->Require<Button>().Squash(), 0) << skinButton->Name() << " takes a tap without a press";
     EXPECT_TRUE(Game().IsVisible(Offer));
     EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds)) << "shown once, it can be reopened";
 
