@@ -263,7 +263,7 @@ void NoAdsOfferPopupView::AddRarityLine(VisualizedReward& card, Color color, con
     const float width = text.PreferredWidth();
     textRect.SetSizeDelta(Vector2(width, _skinRarityFontSize));
 
-    if (!_skinRarityDivider) return;
+    // Without a sprite a divider is a plain bar.
     const float x = width / 2 + _skinRarityDividerGap + _skinRarityDividerSize.x / 2;
     for (const float side : {-1.0f, 1.0f}) {
         const Ref<Node> divider = AddImage("Divider", *line, _skinRarityDivider, _skinRarityDividerSize, {side * x, 0});

@@ -76,6 +76,10 @@ TEST_F(NoAdsOfferTest, TheCardsFollowTheEntriesAndTheSkinThatIsStillToBeHad) {
     const Node& info = *Game().Find("SkinInfo").front();
     for (const Node* skinButton : std::initializer_list<const Node*>{&info, info.Parent().Get()})
         EXPECT_EQ(skinButton->Require<Button>().Squash(), 0) << skinButton->Name() << " takes a tap without a press";
+    const Node& rarity = *Game().Find("SkinRarity").front();
+    EXPECT_EQ(
+        std::ranges::count_if(rarity.Children(), [](const Ref<Node>& child) { return child->Name() == "Divider"; }), 2)
+        << "a bar each side of the word";
     EXPECT_TRUE(Game().IsVisible(Offer));
     EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds)) << "shown once, it can be reopened";
 
