@@ -226,7 +226,8 @@ Ref<Node> NoAdsOfferPopupView::AddImage(const std::string& name, Node& parent, c
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(offset);
     Image& image = node->Add<Image>();
-    image.SetSprite(sprite);
+    // With no picture it draws a plain rectangle in its colour.
+    if (sprite) image.SetSprite(sprite);
     image.SetPreserveAspect(true);
     image.SetRaycastTarget(false);
     return node;
@@ -263,7 +264,6 @@ void NoAdsOfferPopupView::AddRarityLine(VisualizedReward& card, Color color, con
     const float width = text.PreferredWidth();
     textRect.SetSizeDelta(Vector2(width, _skinRarityFontSize));
 
-    // Without a sprite a divider is a plain bar.
     const float x = width / 2 + _skinRarityDividerGap + _skinRarityDividerSize.x / 2;
     for (const float side : {-1.0f, 1.0f}) {
         const Ref<Node> divider = AddImage("Divider", *line, _skinRarityDivider, _skinRarityDividerSize, {side * x, 0});
