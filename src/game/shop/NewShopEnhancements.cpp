@@ -16,6 +16,7 @@ REGISTER_COMPONENT(BonusPromoEnhancement);
 
 void NewShopFirstPurchaseMultItemEnhancement::Initialize(const NewShopFirstPurchaseMultEnhancementInfo& info,
                                                          const NewShopItemInfo& itemInfo) {
+    if (!_additionalAmountText) return;
     if (itemInfo.Rewards.empty() || !itemInfo.Rewards.front()) return _additionalAmountText->SetText("");
     const double bonus = RoundHalfEven(itemInfo.Rewards.front()->GetAmount() * (info.Multiplier - 1.0));
     // In the card's own form, full stops between the groups of digits, as its amount beside it.

@@ -34,7 +34,7 @@ class NewShopFirstPurchaseMultItemEnhancement final
 public:
     using NewShopItemEnhancement::Initialize;
     void Initialize(const NewShopFirstPurchaseMultEnhancementInfo& info, const NewShopItemInfo& itemInfo) override;
-    void Describe(Fields& f) override { f("_additionalAmountText", _additionalAmountText); }
+    void Describe(Fields& f) override { f.Optional("_additionalAmountText", _additionalAmountText); }
 
 private:
     Ref<Text> _additionalAmountText;

@@ -34,9 +34,9 @@ void SkinIconOverride::Describe(Fields& f) {
 
 void NoAdsOfferPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
-    f("_buyButton", _buyButton);
-    f("_rewardVisualizer", _rewardVisualizer);
-    f("_offlineRow", _offlineRow);
+    f.Optional("_buyButton", _buyButton);
+    f.Optional("_rewardVisualizer", _rewardVisualizer);
+    f.Optional("_offlineRow", _offlineRow);
     f.Optional("_priceText", _priceText);
     f.Optional("_skinIconScale", _skinIconScale);
     f.Optional("_skinCardExtraWidth", _skinCardExtraWidth);
@@ -67,11 +67,11 @@ void NoAdsOfferPopupView::Describe(Fields& f) {
 
 void NoAdsOfferPopupView::OnCreate() {
     PopupView::OnCreate();
-    _buyButton->clicked.Subscribe(this, [this] { OnBuyClicked.Raise(); });
+    if (_buyButton) _buyButton->clicked.Subscribe(this, [this] { OnBuyClicked.Raise(); });
 }
 
 void NoAdsOfferPopupView::Construct() {
-    OfflineLock::On(*_buyButton);
+    if (_buyButton) OfflineLock::On(*_buyButton);
 }
 
 void NoAdsOfferPopupView::OnDestroy() {
@@ -84,7 +84,7 @@ Sprite NoAdsOfferPopupView::SkinIcon(const SkinConfig& skin) const {
 }
 
 void NoAdsOfferPopupView::SetOffline(bool show) {
-    _offlineRow->SetActive(show);
+    if (_offlineRow) _offlineRow->SetActive(show);
 }
 
 void NoAdsOfferPopupView::SetPrice(const std::string& label) {
@@ -92,7 +92,7 @@ void NoAdsOfferPopupView::SetPrice(const std::string& label) {
 }
 
 void NoAdsOfferPopupView::SetBuyButtonInteractable(bool interactable) {
-    _buyButton->SetInteractable(interactable);
+    if (_buyButton) _buyButton->SetInteractable(interactable);
 }
 
 UiRect* NoAdsOfferPopupView::BuyButtonTransform() const {
@@ -100,10 +100,11 @@ UiRect* NoAdsOfferPopupView::BuyButtonTransform() const {
 }
 
 bool NoAdsOfferPopupView::IsBuyButtonInteractable() const {
-    return _buyButton->Interactable();
+    return _buyButton && _buyButton->Interactable();
 }
 
 void NoAdsOfferPopupView::LayoutRewardCards(const Sprite& skinIcon, const std::string& skinName, Color rarityColor) {
+    if (!_rewardVisualizer) return;
     UiRect& row = UiRect::Of(_rewardVisualizer->GetNode());
     if (_rewardsWidthWithSkin < 0) _rewardsWidthWithSkin = row.SizeDelta().x;
     const bool withSkin = static_cast<bool>(skinIcon);
@@ -156,6 +157,7 @@ float NoAdsOfferPopupView::RowX(const VisualizedReward& card, const UiRect& chil
 Task<> NoAdsOfferPopupView::FitSkinLabelAsync(size_t index, CancellationToken ct) {
     co_await NextFrame(ct);
     Layout::Flush();
+    if (!_rewardVisualizer) co_return;
     const auto& cards = _rewardVisualizer->Rewards();
     if (index >= cards.size() || !cards[index]) co_return;
     const VisualizedReward& card = *cards[index];
@@ -224,7 +226,8 @@ Ref<Node> NoAdsOfferPopupView::AddImage(const std::string& name, Node& parent, c
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(offset);
     Image& image = node->Add<Image>();
-    image.SetSprite(sprite);
+    // With no picture it draws a plain rectangle in its colour.
+    if (sprite) image.SetSprite(sprite);
     image.SetPreserveAspect(true);
     image.SetRaycastTarget(false);
     return node;
@@ -232,7 +235,10 @@ Ref<Node> NoAdsOfferPopupView::AddImage(const std::string& name, Node& parent, c
 
 void NoAdsOfferPopupView::MakeSkinButton(Node& image) {
     if (Image* graphic = image.Get<Image>()) graphic->SetRaycastTarget(true);
-    image.GetOrAdd<Button>().clicked.Subscribe(this, [this] { OnSkinClicked.Raise(); });
+    // It keeps still under the finger: the icon's bounce is its only motion.
+    Button& button = image.GetOrAdd<Button>();
+    button.SetSquash(0);
+    button.clicked.Subscribe(this, [this] { OnSkinClicked.Raise(); });
 }
 
 void NoAdsOfferPopupView::AddRarityLine(VisualizedReward& card, Color color, const std::string& rarityName) {
@@ -258,7 +264,6 @@ void NoAdsOfferPopupView::AddRarityLine(VisualizedReward& card, Color color, con
     const float width = text.PreferredWidth();
     textRect.SetSizeDelta(Vector2(width, _skinRarityFontSize));
 
-    if (!_skinRarityDivider) return;
     const float x = width / 2 + _skinRarityDividerGap + _skinRarityDividerSize.x / 2;
     for (const float side : {-1.0f, 1.0f}) {
         const Ref<Node> divider = AddImage("Divider", *line, _skinRarityDivider, _skinRarityDividerSize, {side * x, 0});

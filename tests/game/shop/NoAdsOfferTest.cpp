@@ -15,6 +15,7 @@
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
 #include "sdk/store/LocalStore.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 
@@ -72,6 +73,13 @@ TEST_F(NoAdsOfferTest, TheCardsFollowTheEntriesAndTheSkinThatIsStillToBeHad) {
               (std::vector<std::string>{"Nitro 10", "skin ninja", "Rubies 100"}));
     EXPECT_EQ(Names(popup.BuildBonusRewards()), (std::vector<std::string>{"Nitro 10", "Rubies 100"}));
     EXPECT_TRUE(Game().IsVisible(R"("NINJA")"));
+    const Node& info = *Game().Find("SkinInfo").front();
+    for (const Node* skinButton : std::initializer_list<const Node*>{&info, info.Parent().Get()})
+        EXPECT_EQ(skinButton->Require<Button>().Squash(), 0) << skinButton->Name() << " takes a tap without a press";
+    const Node& rarity = *Game().Find("SkinRarity").front();
+    EXPECT_EQ(
+        std::ranges::count_if(rarity.Children(), [](const Ref<Node>& child) { return child->Name() == "Divider"; }), 2)
+        << "a bar each side of the word";
     EXPECT_TRUE(Game().IsVisible(Offer));
     EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds)) << "shown once, it can be reopened";
 
@@ -182,6 +190,18 @@ TEST_F(NoAdsOfferTest, AKillDuringThePurchaseLosesNothingAndPaysNothing) {
     EXPECT_TRUE(Get<PurchaseService>().Data().Pending.empty());
     EXPECT_FALSE(Get<UserService>().Data().NoAdsPurchased);
     EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds));
+}
+
+using NoAdsOfferView = EngineTest;
+
+TEST_F(NoAdsOfferView, AViewWithoutItsButtonRowAndCardsLaysNothingOut) {
+    NoAdsOfferPopupView& view = Spawn(R"({"UiRect": {}, "NoAdsOfferPopupView": {}})")->Require<NoAdsOfferPopupView>();
+    view.LayoutRewardCards(Sprite{}, "Ninja", Color::White);
+    view.SetOffline(true);
+    view.SetBuyButtonInteractable(false);
+    EXPECT_FALSE(view.IsBuyButtonInteractable());
+    EXPECT_EQ(view.BuyButtonTransform(), nullptr);
+    EXPECT_EQ(view.GetRewardVisualizer(), nullptr);
 }
 
 } // namespace

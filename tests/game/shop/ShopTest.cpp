@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Build.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,7 @@
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/shop/NewShopEnhancements.h"
@@ -418,6 +420,54 @@ TEST_F(ShopTest, AnEnhancementGivenAnotherKindOfEntryWarnsAndLeavesTheCard) {
                               "NewShopMoreBadgeEnhancementInfo but received NewShopFirstPurchaseMultEnhancementInfo."));
 }
 
+// The first purchase's bonus: its label and its grant round halves to even, and a multiplier of 0 or less leaves the
+// grant alone.
+TEST_F(ShopTest, AFirstPurchaseBonusLabelsAndMultipliesTheCurrencyOfThePack) {
+    BootToLobby();
+    struct Case {
+        float multiplier;
+        RewardPtr reward;
+        std::string label;
+        double credited;
+    };
+    const std::vector<Case> cases{{2, MakeReward(Currency::Coins, 1000), "+1.000 Bonus!", 2000},
+                                  {1.5f, MakeReward(Currency::Rubies, 5), "+2 Bonus!", 8},
+                                  {1, MakeReward(Currency::Rubies, 5), "", 5},
+                                  {0, MakeReward(Currency::Rubies, 5), "", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        NewShopItemBase& card =
+            Get<Container>()
+                .Instantiate(Template("ui/shop/cards/currency"), Get<UILayerProvider>().GetLayer(UILayerType::Modal))
+                ->Require<NewShopItemBase>();
+        auto info = std::make_shared<NewShopFirstPurchaseMultEnhancementInfo>();
+        info->Multiplier = c.multiplier;
+        auto item = std::make_shared<NewShopIAPItemInfo>();
+        item->ProductId = "never_bought_pack";
+        item->Rewards = {c.reward};
+        NewShopFirstPurchaseMultController bonus;
+        bonus.Initialize(info, item, Get<NewShopLocalConfig>(), card, Get<Container>());
+        bonus.PostSetup();
+        ASSERT_TRUE(bonus.IsActive());
+        const auto* view = card.GetNode().GetInChildren<NewShopFirstPurchaseMultItemEnhancement>();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->GetNode().FindDescendant("Label")->Require<Text>().GetText(), c.label);
+
+        const std::string said =
+            fmt::format("[Enhancement:FirstPurchaseMult] Rewards multiplied by {}x.", FormatNumber(c.multiplier));
+        const int before = GameLog().Count(said);
+        auto skin = std::make_shared<SkinReward>();
+        skin->SkinId = "ninja";
+        RewardList rewards{item->Rewards.front(), skin};
+        bonus.OnPreObtainRewards(rewards);
+        EXPECT_DOUBLE_EQ(rewards[0]->GetAmount(), c.credited);
+        EXPECT_EQ(rewards[1], skin) << "only currencies are multiplied";
+        EXPECT_DOUBLE_EQ(item->Rewards.front()->GetAmount(), c.reward->GetAmount()) << "the card keeps its own";
+        EXPECT_EQ(GameLog().Count(said) - before, c.multiplier > 0 ? 1 : 0);
+        card.GetNode().Destroy();
+    }
+}
+
 using ShopEnhancements = EngineTest;
 
 TEST_F(ShopEnhancements, AViewGivenTheInfoOfAnotherEnhancementWarnsAndLeavesItsText) {
@@ -433,6 +483,17 @@ TEST_F(ShopEnhancements, AViewGivenTheInfoOfAnotherEnhancementWarnsAndLeavesItsT
     EXPECT_EQ(text.GetText(), "20%\nMore");
     EXPECT_TRUE(log.Has("[Enhancement SubView] NewShopMoreBadgeEnhancement expected NewShopMoreBadgeEnhancementInfo "
                         "but received NewShopFirstPurchaseMultEnhancementInfo."));
+}
+
+TEST_F(ShopEnhancements, AFirstPurchaseViewWithoutItsTextShowsNothing) {
+    auto& view =
+        Spawn(R"({"NewShopFirstPurchaseMultItemEnhancement": {}})")->Require<NewShopFirstPurchaseMultItemEnhancement>();
+    NewShopFirstPurchaseMultEnhancementInfo info;
+    info.Multiplier = 2;
+    NewShopItemInfo item;
+    item.Rewards = {MakeReward(Currency::Coins, 1000)};
+    view.Initialize(info, item);
+    EXPECT_FALSE(view.GetNode().GetInChildren<Text>(Search::IncludeInactive));
 }
 
 using ShopLayouts = EngineTest;

@@ -123,6 +123,7 @@ TEST_F(ShowcaseTest, TheShopListsTheBundlesOnSaleAndStepsRoundThem) {
     Game().Tap("Prev");
     EXPECT_EQ(Shown(), "robo") << "round from the first";
     EXPECT_EQ(TextOf("Header/Title/Label"), "Robo Pilot");
+    EXPECT_EQ(TextOf("Header/Rarity"), "LEGENDARY") << "no rarity and no swag items";
     EXPECT_TRUE(InStage<ShowcasePropIcons>().Icons().empty());
     Game().Tap("Next");
     Game().Tap("Next");

@@ -18,6 +18,7 @@ public:
     bool IsInteractable() const;
     SelectionState CurrentState() const;
     /// The share of its height that a press takes away; 0 leaves it still under the finger.
+    float Squash() const { return _squash; }
     void SetSquash(float squash) { _squash = squash; }
     /// Shows the current state again, as after a change in a canvas group above.
     void RefreshState(bool instant = false);

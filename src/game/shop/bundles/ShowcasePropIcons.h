@@ -2,6 +2,7 @@
 
 #include "engine/ui/Sprite.h"
 #include "game/common/Game.h"
+#include "game/economy/rewards/SwagTypes.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -19,7 +20,6 @@ struct BundleEntry;
 struct LevelEffect;
 struct PropConfig;
 struct SkinConfig;
-enum class SwagRarity;
 
 /// What the shown bundle holds: a header with its title and rarity, and an icon with its bonuses for each prop and
 /// swag item, spread evenly along a curve drawn around the model and kept inside the screen.
@@ -73,7 +73,7 @@ private:
     float _screenPadding = 50;
     int _fullCurveCount = 6;
     std::vector<Sprite> _extraIcons;
-    SwagRarity _defaultRarity{};
+    SwagRarity _defaultRarity = SwagRarity::Legendary;
     Ref<UiRect> _header;
     Ref<CanvasGroup> _headerGroup;
     Ref<Text> _rarityText;
