@@ -222,4 +222,11 @@ Matrix4 Inverse(const Matrix4& matrix);
 Vector3 MultiplyPoint(const Matrix4& matrix, Vector3 point);
 Vector3 MultiplyVector(const Matrix4& matrix, Vector3 vector);
 
+/// A 32-bit hash finalizer: every input bit moves about half the output bits. The same on every machine.
+constexpr std::uint32_t Scramble(std::uint32_t h) {
+    h = (h ^ h >> 16) * 0x85EBCA6Bu;
+    h = (h ^ h >> 13) * 0xC2B2AE35u;
+    return h ^ h >> 16;
+}
+
 } // namespace Engine

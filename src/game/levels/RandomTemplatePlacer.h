@@ -29,11 +29,7 @@ public:
     /// The hash that chooses the point of one object: the same on every device for the same seed.
     static uint32_t Pick(int seed, int placerIndex, int objectIndex);
     /// A 32-bit finalizer that spreads every input bit over the whole value.
-    static constexpr uint32_t Scramble(uint32_t h) {
-        h = (h ^ h >> 16) * 0x85EBCA6Bu;
-        h = (h ^ h >> 13) * 0xC2B2AE35u;
-        return h ^ h >> 16;
-    }
+    static constexpr uint32_t Scramble(uint32_t h) { return Engine::Scramble(h); }
 
     void Describe(Fields& f) override { f("_objects", _objects); }
 

@@ -1753,6 +1753,8 @@ TEST_F(DevPanelTest, TheProbeReportsTheCountsOfTheFrameDrawnLast) {
     EXPECT_EQ(probe.Report(), "probe off");
     EXPECT_EQ(probe.ReportCounts(), "");
     probe.Start();
+    EXPECT_EQ(probe.Report(), "no timings yet — enable Frame Timing Stats in Player Settings")
+        << "a frame's time is known from the second report on";
     std::vector<std::string_view> names;
     for (const ProbeCounter* counter : probe.Counters())
         names.push_back(counter->Name());

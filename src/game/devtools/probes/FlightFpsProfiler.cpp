@@ -204,7 +204,7 @@ double RuntimeGpuCpuProbe::Average(const std::array<double, Window>& ring) const
 std::string RuntimeGpuCpuProbe::Report() {
     if (!_started) return "probe off";
     Capture();
-    if (_filled == 0) return "no timings yet";
+    if (_filled == 0) return "no timings yet — enable Frame Timing Stats in Player Settings";
     return fmt::format("frame {} | main {} | render {} | GPU {} ms", OneDecimal(Average(CpuFrame)),
                        OneDecimal(Average(CpuMain)), OneDecimal(Average(CpuRender)), OneDecimal(Average(Gpu)));
 }

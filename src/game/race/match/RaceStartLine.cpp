@@ -38,11 +38,7 @@ std::vector<Ref<Node>> SlingshotLooks(const Node& slingshot) {
 RaceStartLine::RaceStartLine(LevelController& level, CameraController& camera) : _level(level), _camera(camera) {}
 
 uint32_t RaceStartLine::Scramble(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    return h ^ h >> 16;
+    return Engine::Scramble(h);
 }
 
 void RaceStartLine::Shuffle(std::vector<std::string>& seats, int seed) {
