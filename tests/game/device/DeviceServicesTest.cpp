@@ -107,6 +107,19 @@ TEST_F(DeviceTest, TheClockPaysOutEverySecondAndNeverRunsBackwards) {
     EXPECT_GT(Get<TimeService>().GetCurrentTimeUtc(), registered.AddDays(1.9));
 }
 
+// A last logout saved as the calendar's first instant stands for "never", as an unreadable one does: neither makes the
+// player seem away for two thousand years, and one after the start is no time away either.
+TEST_F(DeviceTest, ALastLogoutThatIsNeverOrLaterThanTheStartMeansNoTimeAway) {
+    Boot();
+    for (const std::string lastLogout : {"0001-01-01T00:00:00.0000000Z", "9999-01-01T00:00:00.0000000Z", "soon"}) {
+        Game().GetRuntime().MakeCurrent();
+        Preferences::SetString(TimeSaveManager::PrefsKey, R"({"lastLogoutUtc":")" + lastLogout + R"("})");
+        Game().KillAndRestart();
+        Game().WaitForBoot();
+        EXPECT_EQ(Get<TimeService>().GetOfflineDuration(), TimeSpan::Zero()) << lastLogout;
+    }
+}
+
 TEST_F(DeviceTest, TheBootWaitsForATimeSourceAndTakesEither) {
     Launch().EmbeddedServer().SetFault({.kind = Fault::Kind::Down});
     Game().WaitUntil([&] { return GameLog().Has("all time providers failed"); }, "a lost race");
