@@ -3,14 +3,33 @@
 #include "game/backend/PlayFabSession.h"
 #include "game/rules/MultiplayerSettings.h"
 
+#include <limits>
+
 namespace Vostrelin {
 
 namespace {
+
+/// A number that the type cannot hold, such as 1e300 for a count, is as good as none.
+template <class T>
+bool Fits(const Json& number) {
+    constexpr auto low = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double high = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    if (number.is_number_unsigned())
+        return number.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+    if (number.is_number_integer()) {
+        const int64_t value = number.get<int64_t>();
+        return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
+    }
+    const double value = number.get<double>();
+    return value >= low && value < high;
+}
 
 template <class T>
 T Member(const Json& object, const char* key, T fallback) {
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) return fallback;
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+        if (found->is_number() && !Fits<T>(*found)) return fallback;
     try {
         return found->get<T>();
     } catch (const std::exception&) {
@@ -20,7 +39,7 @@ T Member(const Json& object, const char* key, T fallback) {
 
 std::optional<int64_t> Milliseconds(const Json& object, const char* key) {
     const auto found = object.find(key);
-    if (found == object.end() || !found->is_number()) return std::nullopt;
+    if (found == object.end() || !found->is_number() || !Fits<int64_t>(*found)) return std::nullopt;
     return found->get<int64_t>();
 }
 
@@ -132,7 +151,7 @@ Task<std::optional<Json>> WeeklyLeaguesServer::CallAsync(Json args) {
         co_return std::nullopt;
     }
     if (call.Failed()) {
-        Log::Warning("{} {} {}: {}", LogTag, FunctionName, op, call.Message());
+        Log::Warning("{} {} {}: {}", LogTag, FunctionName, op, DescribeException(call.Error()));
         co_return std::nullopt;
     }
     const BackendCallResult& result = call.Value();

@@ -66,13 +66,23 @@ struct WeeklyLeagueClaim {
     bool Repeated = false;
 };
 
+/// The backend function's production and development twins; the game always talks to production, and the saved
+/// record of the leagues carries the same mark.
+struct WeeklyLeaguesEnvironment {
+    static constexpr char ProdFunctionName[] = "LeaguesProd";
+    static constexpr char DevFunctionName[] = "LeaguesDev";
+    static constexpr const char* FunctionName = ProdFunctionName;
+
+    static std::string PrefsKey(std::string_view baseKey) { return std::string(baseKey) + ".Prod"; }
+};
+
 /// The client of the backend function "LeaguesProd". Every call is one attempt of at most 10 s; a failure is logged
 /// and answered with nothing.
 class WeeklyLeaguesServer {
 public:
     static constexpr char LogTag[] = "[WeeklyLeagues]";
     static constexpr double CallSeconds = 10;
-    static constexpr char FunctionName[] = "LeaguesProd";
+    static constexpr const char* FunctionName = WeeklyLeaguesEnvironment::FunctionName;
 
     explicit WeeklyLeaguesServer(PlayFabSession& session) : _session(session) {}
 

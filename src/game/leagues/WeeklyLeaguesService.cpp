@@ -44,9 +44,9 @@ WeeklyLeaguesService::WeeklyLeaguesService(IRemoteConfigProvider& provider, Lazy
                                            AnalyticsService& analytics, MultiplayerService& profile,
                                            PlayFabSession& session, Lazy<FeatureUnlockService> features,
                                            RewardService& rewards)
-    : RemoteConfigService(std::string(PrefsKeyBase) + ".Prod", "weekly_leagues", provider), _levels(levels),
-      _time(time), _popups(popups), _arena(arena), _analytics(analytics), _profile(profile), _features(features),
-      _rewards(rewards), _server(session) {}
+    : RemoteConfigService(WeeklyLeaguesEnvironment::PrefsKey(PrefsKeyBase), "weekly_leagues", provider),
+      _levels(levels), _time(time), _popups(popups), _arena(arena), _analytics(analytics), _profile(profile),
+      _features(features), _rewards(rewards), _server(session) {}
 
 void WeeklyLeaguesService::LoadRemoteConfig() {
     std::vector<std::string> problems;

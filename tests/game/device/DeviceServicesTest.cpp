@@ -107,6 +107,23 @@ TEST_F(DeviceTest, TheClockPaysOutEverySecondAndNeverRunsBackwards) {
     EXPECT_GT(Get<TimeService>().GetCurrentTimeUtc(), registered.AddDays(1.9));
 }
 
+// A last logout saved as the calendar's first instant stands for "never", as an unreadable one or record does: none
+// makes the player seem away for two thousand years, and one after the start is no time away either.
+TEST_F(DeviceTest, ALastLogoutThatIsNeverOrLaterThanTheStartMeansNoTimeAway) {
+    Boot();
+    for (const std::string record :
+         {R"({"lastLogoutUtc":"0001-01-01T00:00:00.0000000Z"})", R"({"lastLogoutUtc":"9999-01-01T00:00:00.0000000Z"})",
+          R"({"lastLogoutUtc":"soon","cheatOffsetTicks":"99999999999999999999"})", R"({"lastLogoutUtc":5})", "[]",
+          "null", "{"}) {
+        Game().GetRuntime().MakeCurrent();
+        Preferences::SetString(TimeSaveManager::PrefsKey, record);
+        Game().KillAndRestart();
+        Game().WaitForBoot();
+        EXPECT_EQ(Get<TimeService>().GetOfflineDuration(), TimeSpan::Zero()) << record;
+        EXPECT_NEAR((Get<TimeService>().GetCurrentTimeUtc() - DateTime::UtcNow()).TotalSeconds(), 0, 60) << record;
+    }
+}
+
 TEST_F(DeviceTest, TheBootWaitsForATimeSourceAndTakesEither) {
     Launch().EmbeddedServer().SetFault({.kind = Fault::Kind::Down});
     Game().WaitUntil([&] { return GameLog().Has("all time providers failed"); }, "a lost race");

@@ -61,6 +61,33 @@ TEST(WeeklyLeagueSnapshot, OtherPlayersNamesLoseWhatCouldBeMarkup) {
     EXPECT_FALSE(WeeklyLeagueSnapshot::Parse(Json::parse(R"({"ok": true, "joined": false})"))->Joined);
 }
 
+// A number that its field cannot hold reads as absent rather than as whatever a cast would make of it.
+TEST(WeeklyLeagueSnapshot, NumbersTooBigForTheirFieldsReadAsAbsent) {
+    const Json answer = Json::parse(R"({"ok": true, "joined": true, "seq": 1e300, "league": {"index": 4294967297,
+        "highest": 3.5}, "week": {"number": -1e20, "size": 18446744073709551615, "startsAt": 1e300, "endsAt": 2000,
+        "recruitEndsAt": -1e300, "now": 9223372036854775807},
+        "rows": [{"n": 1e10, "meters": 1e300, "pick": 7}], "results": [{"week": 1e10, "top": -1e300, "place": 2}]})");
+    const std::optional<WeeklyLeagueSnapshot> snapshot = WeeklyLeagueSnapshot::Parse(answer);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->Seq, 0);
+    EXPECT_EQ(snapshot->LeagueIndex, 0);
+    EXPECT_EQ(snapshot->HighestLeagueIndex, 3);
+    EXPECT_EQ(snapshot->WeekNumber, 0);
+    EXPECT_EQ(snapshot->GroupSize, 1);
+    EXPECT_EQ(snapshot->WeekStartUtc, DateTime());
+    EXPECT_EQ(snapshot->WeekEndUtc, DateTime::FromUnixMilliseconds(2000));
+    EXPECT_EQ(snapshot->RecruitEndUtc, DateTime());
+    EXPECT_EQ(snapshot->ServerNowUtc, DateTime::MaxValue());
+    ASSERT_EQ(snapshot->Rows.size(), 1);
+    EXPECT_EQ(snapshot->Rows[0].Seat, 0);
+    EXPECT_EQ(snapshot->Rows[0].Meters, 0);
+    EXPECT_EQ(snapshot->Rows[0].Pick, 7);
+    ASSERT_EQ(snapshot->Results.size(), 1);
+    EXPECT_EQ(snapshot->Results[0].Week, 0);
+    EXPECT_EQ(snapshot->Results[0].Top, 0);
+    EXPECT_EQ(snapshot->Results[0].Place, 2);
+}
+
 /// The leagues open at once, and every place of the first league earns 100 coins.
 class WeeklyLeaguesServiceTest : public GameTest {
 protected:

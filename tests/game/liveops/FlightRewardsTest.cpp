@@ -9,6 +9,7 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/flight/FlightRewardPopups.h"
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
@@ -310,6 +311,12 @@ TEST_F(ClassicFlightRewardsTest, EachButtonPaysItsPartOnceAndThePopupCannotClose
     Game().Wait(1);
     EXPECT_TRUE(Game().IsVisible("RvPanel/RvButton"));
     EXPECT_TRUE(Interactable("Free/ClaimButton"));
+    auto& view = Game().Find("FlightRewardPopup").front()->Require<FlightRewardPopupView>();
+    view.SetButtonsInteractable(false);
+    for (const char* button : {"Free/ClaimButton", "RvPanel/RvButton", "FlightRewardPopup/CloseButton"})
+        EXPECT_FALSE(Interactable(button)) << button;
+    view.SetButtonsInteractable(true);
+    EXPECT_TRUE(Interactable("RvPanel/RvButton"));
     Game().Tap("Free/ClaimButton");
     EXPECT_FALSE(Interactable("Free/ClaimButton")) << "before the claim has flown";
     EXPECT_FALSE(Interactable("FlightRewardPopup/CloseButton")) << "no way out while it flies";

@@ -715,6 +715,14 @@ TEST(UpgradeCoinsWindow, PausesWhileAwayAndCoolsDownByTimeAndFlights) {
     EXPECT_FALSE(at(700).EndUpgradeCoinsRvFreeze()) << "no pause is left to end";
     at(700).EndUpgradeCoinsRvDisplayWindow();
     EXPECT_EQ(data.upgradeCoinsRvLastShownTicks, 0) << "no window to end";
+
+    // A window stamped an hour ahead of the clock that now reads the time is wiped rather than kept for an hour.
+    at(4300).StampUpgradeCoinsRvCooldown(1);
+    const auto behind = at(700).TryGetShowWindow(1);
+    ASSERT_TRUE(behind);
+    EXPECT_TRUE(behind->isFresh);
+    EXPECT_EQ(behind->liveTimeSec, 15);
+    EXPECT_EQ(data.upgradeCoinsRvLastShownTicks, 0);
 }
 
 TEST_F(Screens, TheFinishLeadsThroughTheMapToTheNextCityAndItsGrant) {

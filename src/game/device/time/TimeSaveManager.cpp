@@ -20,6 +20,12 @@ TimeSaveManager::TimeSaveManager() {
     }
 }
 
+std::optional<DateTime> TimeSaveManager::LoadTime(Key key) const {
+    const auto time = DateTime::TryParse(_data.*key);
+    if (time == DateTime::MinValue()) return std::nullopt;
+    return time;
+}
+
 void TimeSaveManager::SaveTime(Key key, DateTime time) {
     _data.*key = time.ToString("o");
     Persist();

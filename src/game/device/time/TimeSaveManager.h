@@ -28,7 +28,8 @@ public:
     TimeSaveManager();
 
     bool ValueExists(Key key) const { return !(_data.*key).empty(); }
-    std::optional<DateTime> LoadTime(Key key) const { return DateTime::TryParse(_data.*key); }
+    /// Nothing for a time never saved, unreadable, or saved as `DateTime::MinValue`, which stands for "never".
+    std::optional<DateTime> LoadTime(Key key) const;
     void SaveTime(Key key, DateTime time);
     TimeSpan LoadTimeSpan(Key key) const;
     void SaveTimeSpan(Key key, TimeSpan span);

@@ -88,6 +88,12 @@ void FlightRewardPopupView::SetRvAvailable(bool available) {
     if (_rvButton) _rvButton->SetForcedDisabled(!available);
 }
 
+void FlightRewardPopupView::SetButtonsInteractable(bool interactable) {
+    if (_claimButton) _claimButton->SetInteractable(interactable);
+    if (_rvButton) _rvButton->Button().SetInteractable(interactable);
+    SetCloseInteractable(interactable);
+}
+
 Task<> FlightRewardPopupController::OnShow(CancellationToken) {
     FlightRewardPopupView& view = GetView<FlightRewardPopupView>();
     if (const RewardList free = _service->CurrentRewards(false); !free.empty() && view.ClaimRewards())

@@ -40,6 +40,8 @@ public:
     void SetRvPanelActive(bool active);
     void SetClaimAvailable(bool available);
     void SetRvAvailable(bool available);
+    /// The claim button, the video button and the close buttons at once.
+    void SetButtonsInteractable(bool interactable);
 
     void Describe(Fields& f) override;
 

@@ -28,7 +28,9 @@ std::optional<UpgradeCoinsWindow::Showing> UpgradeCoinsWindow::TryGetShowWindow(
     }
     const double elapsed = ElapsedSec();
     if (elapsed < liveTime) {
-        if (_data.upgradeCoinsRvLastShownLevel == levelIndex)
+        // A window that starts after now was stamped on a clock that ran ahead: resumed, it would stand for as long as
+        // the clock was ahead, so it is wiped as one of another city is.
+        if (_data.upgradeCoinsRvLastShownLevel == levelIndex && elapsed >= 0)
             return Showing{static_cast<float>(liveTime - elapsed), false};
         _data.upgradeCoinsRvLastShownTicks = _data.upgradeCoinsRvFreezeStartedTicks = 0;
         _data.upgradeCoinsRvLastShownFlights = _data.upgradeCoinsRvLastShownLevel = 0;

@@ -21,7 +21,8 @@ public:
     UpgradeCoinsWindow(RazUvorOziz& data, const UpgradeCoinsRvConfig& config, Engine::DateTime now)
         : _data(data), _config(config), _now(now) {}
 
-    /// Nothing while the offer must wait. An open window of another city is wiped, and a fresh one allowed.
+    /// Nothing while the offer must wait. An open window of another city, or one that starts after now, is wiped, and
+    /// a fresh one allowed.
     std::optional<Showing> TryGetShowWindow(int levelIndex);
     void StampUpgradeCoinsRvCooldown(int levelIndex);
     bool BeginUpgradeCoinsRvFreeze();

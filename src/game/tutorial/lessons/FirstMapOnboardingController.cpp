@@ -40,9 +40,15 @@ FirstMapOnboardingController::FirstMapOnboardingController(SaveController& save,
                                                            EconomyService& economy, GameEvents& gameEvents,
                                                            AnalyticsService& analytics)
     : _save(save), _currency(currency), _upgrades(upgrades), _levels(levels), _tutorial(tutorial), _setup(setup),
-      _gate(gate), _popups(popups), _economy(economy), _analytics(analytics) {
+      _gate(gate), _popups(popups), _economy(economy), _gameEvents(gameEvents), _analytics(analytics) {
     gameEvents.OnPlayStateRequested.Subscribe(this, [this] { _launchRequested = true; });
     upgrades.OnUpgradeApplied.Subscribe(this, [this] { TryStartStallLaunchStep(); });
+}
+
+void FirstMapOnboardingController::Dispose() {
+    _gameEvents.OnPlayStateRequested.Unsubscribe(this);
+    _upgrades.OnUpgradeApplied.Unsubscribe(this);
+    _cts.Cancel();
 }
 
 void FirstMapOnboardingController::OnLobbyReady() {

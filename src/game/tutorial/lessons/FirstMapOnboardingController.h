@@ -28,7 +28,8 @@ public:
     void OnLobbyReady();
     /// Decided once for each save.
     void TryGrantStarterCoins();
-    void Dispose() override { _cts.Cancel(); }
+    /// Also ends a running call to try the wings; its clean-up still runs.
+    void Dispose() override;
 
 private:
     bool HasTwoWings() const;
@@ -47,6 +48,7 @@ private:
     TutorialGate& _gate;
     PopupService& _popups;
     EconomyService& _economy;
+    GameEvents& _gameEvents;
     AnalyticsService& _analytics;
     CancellationSource _cts;
     bool _stallLaunchRunning = false;
