@@ -171,6 +171,41 @@ TEST_F(PigBodyTest, AClippedWingTearsOffAndComesBackOnReset) {
     EXPECT_EQ(std::ranges::count(debris, Ref<RigidBody>()), 3);
 }
 
+TEST_F(PigBodyTest, AWingHitTwiceBreaksOnceAndItsPartHangsBackAsItWas) {
+    const Ref<Node> holder = Spawn(R"({"position": [0, 20, 0], "scale": [1, 1.5, 1], "rotation": [0, 0, 30]})");
+    PigWing& wing = Spawn(R"({"PigWing": {"_hitPart": "Part"}, "children": [{"name": "Part", "scale": [0.5, 0.5, 0.5],
+        "SimpleRigidbodyPigHitPart": {"_rigidbody": "."}, "RigidBody": {"kinematic": true},
+        "BoxCollider": {"size": [1, 1, 1]}}]})",
+                          holder)
+                        ->Require<PigWing>();
+    Node& part = wing.HitPart().GetNode();
+    wing.ArmHitPart();
+    wing.HitWing({0, 0, 10});
+    ASSERT_TRUE(wing.IsDetached());
+    EXPECT_FALSE(part.Parent());
+    runtime.RunFor(0.2);
+    const Vector3 flying = part.Position();
+    wing.HitWing({0, 50, 0});
+    runtime.RunFor(0.05);
+    EXPECT_LT(part.Position().y - flying.y, 1) << "a second hit gives no new kick";
+
+    wing.ResetWing();
+    EXPECT_FALSE(wing.IsDetached());
+    EXPECT_EQ(part.Parent(), &wing.GetNode());
+    EXPECT_TRUE(Near(part.LocalPosition(), VectorZero));
+    EXPECT_TRUE(Near(part.LocalScale(), Vector3{0.5f}));
+}
+
+TEST_F(PigBodyTest, APieceGoneFromTheRigIsPassedOverWhenAWingTearsOff) {
+    runtime.RunFor(1);
+    WingsReferences& rig = *pig->CurrentWings();
+    ASSERT_TRUE(Shows("RightPropeller"));
+    rig.Flaps().back()->GetNode().DestroyImmediate();
+    rig.DetachWingParts(*rig.PigWingRight(), {0, 0, 10});
+    EXPECT_FALSE(Find("RightPropeller")) << "torn off";
+    EXPECT_TRUE(Shows("LeftPropeller"));
+}
+
 TEST_F(PigBodyTest, WreckageGoesWithItsRig) {
     const Ref<Node> wingPart = Find("LeftPart"), tail = Find("Tail");
     Parts().BreakApart({0, 0, 10});

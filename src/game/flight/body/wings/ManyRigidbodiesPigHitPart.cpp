@@ -1,6 +1,7 @@
 #include "game/flight/body/wings/ManyRigidbodiesPigHitPart.h"
 
 #include "engine/physics/RigidBody.h"
+#include "game/common/scene/RigidbodyExtensions.h"
 #include "game/common/scene/TransformExtensions.h"
 #include "game/flight/body/CrashBreakup.h"
 
@@ -44,11 +45,13 @@ void ManyRigidbodiesPigHitPart::ResetPart() {
         _mainRigidbody->GetNode().SetActive(true);
         _mainRigidbody->SetKinematic(true);
         TransformExtensions::LocalReset(_mainRigidbody->GetNode(), false);
+        RigidbodyExtensions::ResetVelocity(_mainRigidbody);
     }
     for (const RigidbodyData& data : _rigidbodyData) {
         if (!data.rigidbody) continue;
         data.rigidbody->SetKinematic(data.initialKinematic);
         data.rigidbody->SetInterpolation(data.initialInterpolation);
+        RigidbodyExtensions::ResetVelocity(data.rigidbody);
         data.rigidbody->GetNode().SetLocalPosition(data.initialPosition);
         data.rigidbody->GetNode().SetLocalRotation(data.initialRotation);
     }
