@@ -22,6 +22,7 @@
 #include "game/flight/body/effects/PigRubyPlusOneAnimation.h"
 #include "game/flight/body/outfit/HelmetsReferences.h"
 #include "game/flight/body/wings/FlapsRotation.h"
+#include "game/flight/body/wings/ManyRigidbodiesPigHitPart.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/WingVariantSkinOffset.h"
 #include "game/flight/body/wings/WingsReferences.h"
@@ -194,6 +195,31 @@ TEST_F(PigBodyTest, AWingHitTwiceBreaksOnceAndItsPartHangsBackAsItWas) {
     EXPECT_EQ(part.Parent(), &wing.GetNode());
     EXPECT_TRUE(Near(part.LocalPosition(), VectorZero));
     EXPECT_TRUE(Near(part.LocalScale(), Vector3{0.5f}));
+}
+
+TEST_F(PigBodyTest, AShatteringPartSkipsAnEmptyFragmentAndPutsTheOthersBack) {
+    auto& part = Spawn(R"({"position": [0, 20, 0], "ManyRigidbodiesPigHitPart": {"_mainRigidbody": "Whole",
+        "_rigidbodiesParent": "Bits", "_rigidbodies": ["Bits/A", null, "Bits/B"]}, "children": [
+        {"name": "Whole", "RigidBody": {"kinematic": true}},
+        {"name": "Bits", "active": false, "children": [
+            {"name": "A", "position": [-0.5, 0, 0], "RigidBody": {"kinematic": true}, "BoxCollider": {"size": [1, 1, 1]}},
+            {"name": "B", "position": [0.5, 0, 0], "RigidBody": {"kinematic": true}, "BoxCollider": {"size": [1, 1, 1]}}]}]})")
+                     ->Require<ManyRigidbodiesPigHitPart>();
+    runtime.RunFor(0.05);
+    const Ref<Node> whole = part.GetNode().FindDescendant("Whole"), bits = part.GetNode().FindDescendant("Bits"),
+                    a = part.GetNode().FindDescendant("A");
+    part.Hit({0, 0, 10});
+    EXPECT_FALSE(whole->IsActive());
+    EXPECT_TRUE(bits->IsActive());
+    EXPECT_FALSE(a->Require<RigidBody>().IsKinematic());
+    runtime.RunFor(0.3);
+    EXPECT_GT(a->LocalPosition().z, 1);
+
+    part.ResetPart();
+    EXPECT_TRUE(whole->IsActive());
+    EXPECT_FALSE(bits->IsActiveSelf());
+    EXPECT_TRUE(a->Require<RigidBody>().IsKinematic());
+    EXPECT_TRUE(Near(a->LocalPosition(), Vector3{-0.5f, 0, 0}));
 }
 
 TEST_F(PigBodyTest, APieceGoneFromTheRigIsPassedOverWhenAWingTearsOff) {

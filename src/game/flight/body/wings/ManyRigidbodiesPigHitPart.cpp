@@ -15,8 +15,10 @@ void ManyRigidbodiesPigHitPart::Describe(Fields& f) {
     f("_rigidbodies", _rigidbodies);
 }
 
-void ManyRigidbodiesPigHitPart::OnCreate() {
+void ManyRigidbodiesPigHitPart::Start() {
+    _rigidbodyData.clear();
     for (const auto& body : _rigidbodies) {
+        if (!body) continue;
         const Node& node = body->GetNode();
         _rigidbodyData.push_back(
             {body, node.LocalPosition(), node.LocalRotation(), body->IsKinematic(), body->Interpolates()});
