@@ -62,7 +62,7 @@ Task<> LevelController::MoveOnAfterLoadAsync() {
     }
     if (!OnPassedLastCity() || !GameData().IsAdvanceHeld()) co_return;
 
-    if (_advance->IsHeldAfter(LoadedLevelIndex())) {
+    if (_advance->HoldsAdvance(_advance->AdvanceTarget(LoadedLevelIndex()))) {
         _advance->ShowPendingHoldMessage();
     } else {
         Log::Info("[OfflineHold] The city after {} can be loaded now: moving on.", CurrentLevelIndex());

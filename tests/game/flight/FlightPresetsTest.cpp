@@ -75,7 +75,7 @@ TEST(FlightPresetPatches, MistakesAreSkippedAndTheRestApplies) {
     EXPECT_EQ(overrides.UnknownPresetNames(patched), std::vector<std::string>{"B"});
 }
 
-TEST(LaunchTrimSettings, ACityOwnsItsTrimElseItsKindOfPhysicsDoes) {
+TEST(LaunchTrimSettings, ACityOwnsItsTrimElseItsKindOfPhysicsDoesWithTheDefaultsWhereNoneIsGiven) {
     const auto trim =
         FromJsonText<LaunchTrimRemoteConfig>(R"({"legacy": {"start_speed": 1}, "presets": {"start_speed": 2},
         "cities": {"Farm": {"start_speed": 3}, "": {"start_speed": 4}}})");
@@ -85,8 +85,16 @@ TEST(LaunchTrimSettings, ACityOwnsItsTrimElseItsKindOfPhysicsDoes) {
         float startSpeed;
     } cases[] = {{"Farm", true, 3}, {"Beach", true, 1}, {"Beach", false, 2}, {"", true, 1}, {"", false, 2}};
     for (const auto& c : cases)
-        EXPECT_EQ(trim.For(c.city, c.legacy).value().StartSpeed, c.startSpeed) << c.city << c.legacy;
-    EXPECT_FALSE(LaunchTrimRemoteConfig{}.For("Farm", false));
+        EXPECT_EQ(trim.For(c.city, c.legacy).StartSpeed, c.startSpeed) << c.city << c.legacy;
+
+    const auto citiesOnly = FromJsonText<LaunchTrimRemoteConfig>(R"({"cities": {"Farm": {"turn_sec": 3}}})");
+    const LaunchTrimRemoteConfig::Settings& beach = citiesOnly.For("Beach", true);
+    EXPECT_TRUE(citiesOnly.Enabled);
+    EXPECT_EQ(beach.DelaySec, 1);
+    EXPECT_EQ(beach.StartSpeed, 85);
+    EXPECT_EQ(beach.TurnSec, 1.5f);
+    EXPECT_EQ(beach.PitchAboveGlideDeg, 1);
+    EXPECT_EQ(citiesOnly.For("Farm", false).TurnSec, 3);
 }
 
 } // namespace

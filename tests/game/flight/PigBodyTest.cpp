@@ -22,6 +22,7 @@
 #include "game/flight/body/effects/PigRubyPlusOneAnimation.h"
 #include "game/flight/body/outfit/HelmetsReferences.h"
 #include "game/flight/body/wings/FlapsRotation.h"
+#include "game/flight/body/wings/ManyRigidbodiesPigHitPart.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/WingVariantSkinOffset.h"
 #include "game/flight/body/wings/WingsReferences.h"
@@ -169,6 +170,66 @@ TEST_F(PigBodyTest, AClippedWingTearsOffAndComesBackOnReset) {
     EXPECT_EQ(DescribeRig(), whole);
     EXPECT_TRUE(Near(wingPart->LocalPosition(), VectorZero));
     EXPECT_EQ(std::ranges::count(debris, Ref<RigidBody>()), 3);
+}
+
+TEST_F(PigBodyTest, AWingHitTwiceBreaksOnceAndItsPartHangsBackAsItWas) {
+    const Ref<Node> holder = Spawn(R"({"position": [0, 20, 0], "scale": [1, 1.5, 1], "rotation": [0, 0, 30]})");
+    PigWing& wing = Spawn(R"({"PigWing": {"_hitPart": "Part"}, "children": [{"name": "Part", "scale": [0.5, 0.5, 0.5],
+        "SimpleRigidbodyPigHitPart": {"_rigidbody": "."}, "RigidBody": {"kinematic": true},
+        "BoxCollider": {"size": [1, 1, 1]}}]})",
+                          holder)
+                        ->Require<PigWing>();
+    Node& part = wing.HitPart().GetNode();
+    wing.ArmHitPart();
+    wing.HitWing({0, 0, 10});
+    ASSERT_TRUE(wing.IsDetached());
+    EXPECT_FALSE(part.Parent());
+    runtime.RunFor(0.2);
+    const Vector3 flying = part.Position();
+    wing.HitWing({0, 50, 0});
+    runtime.RunFor(0.05);
+    EXPECT_LT(part.Position().y - flying.y, 1) << "a second hit gives no new kick";
+
+    wing.ResetWing();
+    EXPECT_FALSE(wing.IsDetached());
+    EXPECT_EQ(part.Parent(), &wing.GetNode());
+    EXPECT_TRUE(Near(part.LocalPosition(), VectorZero));
+    EXPECT_TRUE(Near(part.LocalScale(), Vector3{0.5f}));
+}
+
+TEST_F(PigBodyTest, AShatteringPartSkipsAnEmptyFragmentAndPutsTheOthersBack) {
+    auto& part = Spawn(R"({"position": [0, 20, 0], "ManyRigidbodiesPigHitPart": {"_mainRigidbody": "Whole",
+        "_rigidbodiesParent": "Bits", "_rigidbodies": ["Bits/A", null, "Bits/B"]}, "children": [
+        {"name": "Whole", "RigidBody": {"kinematic": true}},
+        {"name": "Bits", "active": false, "children": [
+            {"name": "A", "position": [-0.5, 0, 0], "RigidBody": {"kinematic": true}, "BoxCollider": {"size": [1, 1, 1]}},
+            {"name": "B", "position": [0.5, 0, 0], "RigidBody": {"kinematic": true}, "BoxCollider": {"size": [1, 1, 1]}}]}]})")
+                     ->Require<ManyRigidbodiesPigHitPart>();
+    runtime.RunFor(0.05);
+    const Ref<Node> whole = part.GetNode().FindDescendant("Whole"), bits = part.GetNode().FindDescendant("Bits"),
+                    a = part.GetNode().FindDescendant("A");
+    part.Hit({0, 0, 10});
+    EXPECT_FALSE(whole->IsActive());
+    EXPECT_TRUE(bits->IsActive());
+    EXPECT_FALSE(a->Require<RigidBody>().IsKinematic());
+    runtime.RunFor(0.3);
+    EXPECT_GT(a->LocalPosition().z, 1);
+
+    part.ResetPart();
+    EXPECT_TRUE(whole->IsActive());
+    EXPECT_FALSE(bits->IsActiveSelf());
+    EXPECT_TRUE(a->Require<RigidBody>().IsKinematic());
+    EXPECT_TRUE(Near(a->LocalPosition(), Vector3{-0.5f, 0, 0}));
+}
+
+TEST_F(PigBodyTest, APieceGoneFromTheRigIsPassedOverWhenAWingTearsOff) {
+    runtime.RunFor(1);
+    WingsReferences& rig = *pig->CurrentWings();
+    ASSERT_TRUE(Shows("RightPropeller"));
+    rig.Flaps().back()->GetNode().DestroyImmediate();
+    rig.DetachWingParts(*rig.PigWingRight(), {0, 0, 10});
+    EXPECT_FALSE(Find("RightPropeller")) << "torn off";
+    EXPECT_TRUE(Shows("LeftPropeller"));
 }
 
 TEST_F(PigBodyTest, WreckageGoesWithItsRig) {

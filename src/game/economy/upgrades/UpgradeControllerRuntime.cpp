@@ -163,7 +163,8 @@ bool UpgradeController::LaunchArcWaitsForStallTutorial() const {
 
 std::optional<LaunchTrimRemoteConfig::Settings> UpgradeController::GetLaunchTrim(bool legacyPhysics) const {
     const auto trim = _remoteConfig.TryGetRemoteConfig<LaunchTrimRemoteConfig>(RemoteConfigKeys::LaunchTrim);
-    return trim && trim->Enabled ? trim->For(CurrentCityName(), legacyPhysics) : std::nullopt;
+    if (!trim || !trim->Enabled) return std::nullopt;
+    return trim->For(CurrentCityName(), legacyPhysics);
 }
 
 std::string UpgradeController::CurrentCityName() const {

@@ -18,8 +18,7 @@ void LaunchTrimRemoteConfig::Settings::Describe(Engine::Fields& f) {
     f("pitch_above_glide_deg", PitchAboveGlideDeg);
 }
 
-std::optional<LaunchTrimRemoteConfig::Settings> LaunchTrimRemoteConfig::For(std::string_view city,
-                                                                            bool legacyPhysics) const {
+const LaunchTrimRemoteConfig::Settings& LaunchTrimRemoteConfig::For(std::string_view city, bool legacyPhysics) const {
     // A pig away from any city has none of its own, whatever the list holds under an empty name.
     if (const Settings* own = city.empty() ? nullptr : Cities.Find(city)) return *own;
     return legacyPhysics ? Legacy : Presets;

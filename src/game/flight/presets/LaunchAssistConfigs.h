@@ -28,12 +28,12 @@ struct LaunchTrimRemoteConfig {
     };
 
     bool Enabled = true;
-    std::optional<Settings> Legacy;
-    std::optional<Settings> Presets;
+    Settings Legacy;
+    Settings Presets;
     Engine::OrderedMap<std::string, Settings> Cities;
 
     /// The city's own settings, else those of its kind of physics.
-    std::optional<Settings> For(std::string_view city, bool legacyPhysics) const;
+    const Settings& For(std::string_view city, bool legacyPhysics) const;
     void Describe(Engine::Fields& f);
 };
 

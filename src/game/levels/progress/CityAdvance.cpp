@@ -26,14 +26,14 @@ bool CityAdvance::LeaveCompletedCity(int city) {
         Log::Info("[LastCity] City {} is the last one: the player stays on it.", city);
         return false;
     }
-    if (IsHeldAfter(city)) {
+    const int target = teleport.value_or(city + 1);
+    if (HoldsAdvance(target)) {
         data.advanceHeldCity = city;
         _holdMessagePending = true;
         Log::Info("[OfflineHold] City {} is done, the next one is not downloaded: the player stays on it.", city);
         return false;
     }
 
-    const int target = teleport.value_or(city + 1);
     data.advanceHeldCity = -1;
     data.lastCityPassed = false;
     if (teleport) {
@@ -68,14 +68,18 @@ void CityAdvance::Teleport(int from, int to) {
     StartNewEconomy(newIndex, from);
 }
 
-/// Within a chapter, the income goes on from where the completed city's ended.
 void CityAdvance::StartNewEconomy(int economyIndex, int completedCity) {
-    const bool carried = CityEntry::CarriesIncomeBase(_database.ChapterOfLevel(completedCity),
-                                                      _database.ChapterOfLevel(completedCity + 1));
     RazUvorOziz& data = _save.GameData();
     data.economyLevelIndex = economyIndex;
-    data.SetIncomeBase(economyIndex, carried ? _economy.ComputeNextLevelBase(_upgrades.GetIncomeLevel())
-                                             : EconomyService::GetBaselineIncomeBaseForLevel(0));
+    data.SetIncomeBase(economyIndex, ResolveIncomeBaseForNextLevel(completedCity));
+}
+
+/// Within a chapter, the income goes on from where the completed city's ended; a new chapter starts from the baseline.
+float CityAdvance::ResolveIncomeBaseForNextLevel(int completedCity) const {
+    if (CityEntry::CarriesIncomeBase(_database.ChapterOfLevel(completedCity),
+                                     _database.ChapterOfLevel(completedCity + 1)))
+        return _economy.ComputeNextLevelBase(_upgrades.GetIncomeLevel());
+    return EconomyService::GetBaselineIncomeBaseForLevel(0);
 }
 
 void CityAdvance::UnlockLevel(int levelIndex) {
@@ -87,9 +91,12 @@ void CityAdvance::UnlockLevel(int levelIndex) {
     Log::Info("Unlocked level {}", levelIndex);
 }
 
-bool CityAdvance::IsHeldAfter(int city) const {
+int CityAdvance::AdvanceTarget(int city) const {
+    return _teleport.TargetAfter(_save.GameData(), city).value_or(city + 1);
+}
+
+bool CityAdvance::HoldsAdvance(int target) const {
     if (!_offlineBlocker.PlaysOffline()) return false;
-    const int target = _teleport.TargetAfter(_save.GameData(), city).value_or(city + 1);
     return !_database.HasLevel(target) || !_downloads.IsDownloaded(_database.Levels()[target]);
 }
 

@@ -25,8 +25,10 @@ public:
 
     /// False when the player stays. The caller saves.
     bool LeaveCompletedCity(int city);
-    /// The player is offline, and the city that follows is not on the device.
-    bool IsHeldAfter(int city) const;
+    /// Where leaving that city goes: the teleport of an old circle, else the city after it.
+    int AdvanceTarget(int city) const;
+    /// The player is offline, and the target is not on the device.
+    bool HoldsAdvance(int target) const;
     /// Once for each hold, after a pause.
     void ShowPendingHoldMessage();
 
@@ -36,6 +38,7 @@ public:
 private:
     void UnlockLevel(int levelIndex);
     void StartNewEconomy(int economyIndex, int completedCity);
+    float ResolveIncomeBaseForNextLevel(int completedCity) const;
     void Teleport(int from, int to);
     Task<> ShowHoldMessageAsync();
     void StayOnLastCityOfOldAdvance();

@@ -1,6 +1,7 @@
 #include "game/flight/body/wings/ManyRigidbodiesPigHitPart.h"
 
 #include "engine/physics/RigidBody.h"
+#include "game/common/scene/RigidbodyExtensions.h"
 #include "game/common/scene/TransformExtensions.h"
 #include "game/flight/body/CrashBreakup.h"
 
@@ -14,8 +15,10 @@ void ManyRigidbodiesPigHitPart::Describe(Fields& f) {
     f("_rigidbodies", _rigidbodies);
 }
 
-void ManyRigidbodiesPigHitPart::OnCreate() {
+void ManyRigidbodiesPigHitPart::Start() {
+    _rigidbodyData.clear();
     for (const auto& body : _rigidbodies) {
+        if (!body) continue;
         const Node& node = body->GetNode();
         _rigidbodyData.push_back(
             {body, node.LocalPosition(), node.LocalRotation(), body->IsKinematic(), body->Interpolates()});
@@ -44,11 +47,13 @@ void ManyRigidbodiesPigHitPart::ResetPart() {
         _mainRigidbody->GetNode().SetActive(true);
         _mainRigidbody->SetKinematic(true);
         TransformExtensions::LocalReset(_mainRigidbody->GetNode(), false);
+        RigidbodyExtensions::ResetVelocity(_mainRigidbody);
     }
     for (const RigidbodyData& data : _rigidbodyData) {
         if (!data.rigidbody) continue;
         data.rigidbody->SetKinematic(data.initialKinematic);
         data.rigidbody->SetInterpolation(data.initialInterpolation);
+        RigidbodyExtensions::ResetVelocity(data.rigidbody);
         data.rigidbody->GetNode().SetLocalPosition(data.initialPosition);
         data.rigidbody->GetNode().SetLocalRotation(data.initialRotation);
     }

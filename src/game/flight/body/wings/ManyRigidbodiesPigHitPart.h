@@ -7,7 +7,7 @@ namespace Vostrelin {
 /// A part that shatters: its whole model is swapped for loose fragments.
 class ManyRigidbodiesPigHitPart final : public PigHitPart {
 public:
-    bool IsFragment(const Node& node) const { return node.IsChildOf(*_rigidbodiesParent); }
+    bool IsFragment(const Node& node) const { return _rigidbodiesParent && node.IsChildOf(*_rigidbodiesParent); }
 
     void Hit(Vector3 velocity) override;
     void ResetPart() override;
@@ -22,7 +22,8 @@ private:
         bool initialInterpolation;
     };
 
-    void OnCreate() override;
+    /// The fragments' poses are taken on the first frame, once the rig has settled them.
+    void Start() override;
     bool IsShattered() const;
 
     Ref<RigidBody> _mainRigidbody;

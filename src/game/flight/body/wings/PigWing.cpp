@@ -32,6 +32,7 @@ void PigWing::Describe(Fields& f) {
 void PigWing::OnCreate() {
     _initialPosition = GetNode().LocalPosition();
     _initialLocalRotation = GetNode().LocalRotation();
+    _hitPartScale = _hitPart->GetNode().LocalScale();
     // Two wings must not rattle in step, and a run must repeat: the place in the rig tells them apart.
     const float id = 271.3f * static_cast<float>(GetNode().SiblingIndex() + 1);
     _seed = glm::mod(id * Vector3{1, 0.37f, 0.1f}, 1000.0f);
@@ -60,7 +61,9 @@ void PigWing::ResetWing() {
     _hitPart->SetArmed(false);
     _hitPart->ResetPart();
     _hitPart->GetNode().SetParent(GetNode());
-    TransformExtensions::LocalReset(_hitPart->GetNode());
+    TransformExtensions::LocalReset(_hitPart->GetNode(), false);
+    // Its flight in the world under a skewed rig has bent its scale: it hangs back at its own.
+    _hitPart->GetNode().SetLocalScale(_hitPartScale);
     GetNode().SetLocalPosition(_initialPosition);
     GetNode().SetLocalRotation(_initialLocalRotation);
     ShowTrails(false);

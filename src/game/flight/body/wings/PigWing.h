@@ -51,6 +51,7 @@ private:
     Ref<PigController> _pigController;
     Vector3 _initialPosition = VectorZero;
     Quaternion _initialLocalRotation = NoRotation;
+    Vector3 _hitPartScale = VectorOne;
     Vector3 _seed = VectorZero;
     bool _isHit = false;
     bool _nitroJitterActive = false;

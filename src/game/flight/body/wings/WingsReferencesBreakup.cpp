@@ -78,17 +78,18 @@ bool WingsReferences::IsWingRoot(const Node& node) const {
 }
 
 std::vector<Ref<Node>> WingsReferences::RegisteredParts() const {
+    // A list may name a piece that is gone, such as a variant that was never made.
     std::vector<Ref<Node>> parts;
     const auto add = [&](const auto& components) {
         for (const auto& component : components)
-            parts.emplace_back(component->GetNode());
+            if (component) parts.emplace_back(component->GetNode());
     };
     add(_propellers);
     add(_speedRotationsSimpleSimple);
     add(_tail);
     add(_flaps);
     add(_windBreakers);
-    parts.insert(parts.end(), _sideWings.begin(), _sideWings.end());
+    std::ranges::copy_if(_sideWings, std::back_inserter(parts), [](const Ref<Node>& side) { return bool(side); });
     return parts;
 }
 
