@@ -9,9 +9,11 @@ class LegacyEconomy;
 
 /// The economy's arithmetic: prices, income and limits. Nothing here is saved; the upgrade and level controllers set
 /// its state again with every city. A `gameLevel` is an economy index.
-class EconomyService {
+class EconomyService final : public IDisposable {
 public:
     EconomyService(EconomyRemoteConfigHolder& holder, LegacyEconomy* legacyCity);
+    /// Stops dropping the cache at each configuration fetch.
+    void Dispose() override;
 
     /// The legacy city's record while that is active. Valid until the next fetch or switch.
     const EconomyRemoteConfig& Config() const;
