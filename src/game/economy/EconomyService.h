@@ -22,6 +22,13 @@ public:
     /// The coin price of one step. All cards share one curve.
     double GetUpgradeCost(int gameLevel, int stepInLevel) const;
     double GetUpgradeCost(int gameLevel, int stepInLevel, float incomeBase) const;
+    double GetPigUpgradeCost(int gameLevel, int upgradeLevel) const { return GetUpgradeCost(gameLevel, upgradeLevel); }
+    double GetSlingshotUpgradeCost(int gameLevel, int upgradeLevel) const {
+        return GetUpgradeCost(gameLevel, upgradeLevel);
+    }
+    double GetIncomeUpgradeCost(int gameLevel, int incomeStepInLevel) const {
+        return GetUpgradeCost(gameLevel, incomeStepInLevel);
+    }
     /// The coins that buy this many upgrades, spread evenly over the cards.
     double GetSequentialUpgradesCost(int gameLevel, int upgrades) const;
     /// A negative city has no price list.
