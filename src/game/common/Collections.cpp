@@ -1,6 +1,8 @@
 #include "game/common/Collections.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace Vostrelin::ListExtensions {
 namespace {
@@ -55,4 +57,22 @@ int FindClosestIndexByValue(const std::vector<uint64_t>& steps, uint64_t targetV
         steps, [targetValue](uint64_t step) { return step > targetValue ? step - targetValue : targetValue - step; });
 }
 
+RandomGenerator& OwnRandom() {
+    static RandomGenerator random(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return random;
+}
+
 } // namespace Vostrelin::ListExtensions
+
+namespace Vostrelin::EnumerableExtensions {
+
+int SecureRange(int min, int max) {
+    if (max <= min) return min;
+    const std::string bytes = Crypto::RandomBytes(sizeof(uint64_t));
+    uint64_t bits = 0;
+    std::memcpy(&bits, bytes.data(), sizeof bits);
+    const auto span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(bits % span));
+}
+
+} // namespace Vostrelin::EnumerableExtensions

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Crypto.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -8,6 +9,7 @@
 #include <ranges>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // What the game asks of lists and maps beyond `std::ranges`.
@@ -91,9 +93,12 @@ bool TrimToCount(std::vector<T>& values, int count) {
     return true;
 }
 
+/// The lists' own stream: seeded from the clock at first use, never again, and apart from the game's.
+RandomGenerator& OwnRandom();
+
 /// Fisher–Yates, from the end.
 template <class T>
-void Shuffle(std::vector<T>& source, RandomGenerator& random = Random::Shared()) {
+void Shuffle(std::vector<T>& source, RandomGenerator& random = OwnRandom()) {
     for (size_t n = source.size(); n > 1;) {
         const size_t k = random.Index(n--);
         std::swap(source[k], source[n]);
@@ -109,9 +114,12 @@ std::vector<T>& Swap(std::vector<T>& list, int indexA, int indexB) {
 
 } // namespace ListExtensions
 
-/// Picks and tests over any range. Every draw comes from the game's seeded generator, or from one given, so that a
-/// run can be played again.
+/// Picks and tests over any range. Single picks draw from the game's seeded generator, or from one given; the takes
+/// from the system's secure source, and the shuffles from streams of their own.
 namespace EnumerableExtensions {
+
+/// From the operating system's secure source: `min` up to but excluding `max`; `min` when the two are equal.
+int SecureRange(int min, int max);
 
 /// The first element of each key, in order.
 template <std::ranges::range R, class KeyOf>
@@ -200,6 +208,13 @@ auto GetRandomFromIndex(const R& values, int indexFrom) {
         throw std::out_of_range("[$EnumerableExtensions] GetRandomFromIndex:index out of range in values ");
     return copy[static_cast<size_t>(Random::Range(indexFrom, static_cast<int>(copy.size())))];
 }
+/// The same for a list that may be missing.
+template <std::ranges::range R>
+auto GetRandomFromIndex(const R* values, int indexFrom) {
+    if (!values)
+        throw std::invalid_argument("[$EnumerableExtensions] GetRandomFromIndex: values cannot be Empty or Null");
+    return GetRandomFromIndex(*values, indexFrom);
+}
 /// By weight; with no weight at all, the first, and a warning.
 template <class T>
 T GetRandomWithWeights(const std::vector<std::pair<T, float>>& values) {
@@ -233,16 +248,21 @@ auto TakeRandom(const R& source, int count) {
     std::vector<std::ranges::range_value_t<R>> copy(std::ranges::begin(source), std::ranges::end(source));
     const size_t taken = std::min(copy.size(), static_cast<size_t>(std::max(count, 0)));
     for (size_t i = 0; i < taken; ++i)
-        std::swap(copy[i], copy[static_cast<size_t>(Random::Range(static_cast<int>(i), std::ssize(copy)))]);
+        std::swap(copy[i], copy[static_cast<size_t>(SecureRange(static_cast<int>(i), static_cast<int>(copy.size())))]);
     copy.resize(taken);
     return copy;
 }
-/// Every element once, in a new order at each call.
+/// Every element once, in a new order at each call: ordered by a fresh random identifier each.
 template <std::ranges::range R>
 auto Shuffle(const R& source) {
-    std::vector<std::ranges::range_value_t<R>> copy(std::ranges::begin(source), std::ranges::end(source));
-    ListExtensions::Shuffle(copy);
-    return copy;
+    std::vector<std::pair<std::string, std::ranges::range_value_t<R>>> keyed;
+    for (const auto& value : source)
+        keyed.emplace_back(Crypto::NewGuid(), value);
+    std::ranges::stable_sort(keyed, {}, &decltype(keyed)::value_type::first);
+    std::vector<std::ranges::range_value_t<R>> ordered;
+    for (auto& [key, value] : keyed)
+        ordered.push_back(std::move(value));
+    return ordered;
 }
 /// `count` draws over every position; nothing from an empty range.
 template <std::ranges::range R>
@@ -250,7 +270,7 @@ auto TakeRandomWithRepeat(const R& source, int count) {
     const std::vector<std::ranges::range_value_t<R>> copy(std::ranges::begin(source), std::ranges::end(source));
     std::vector<std::ranges::range_value_t<R>> taken;
     for (int i = 0; !copy.empty() && i < count; ++i)
-        taken.push_back(copy[Random::Index(copy.size())]);
+        taken.push_back(copy[static_cast<size_t>(SecureRange(0, static_cast<int>(copy.size())))]);
     return taken;
 }
 

@@ -90,6 +90,10 @@ EconomyService::EconomyService(EconomyRemoteConfigHolder& holder, LegacyEconomy*
     RemoteConfigLoader::ConfigsFetched().Subscribe(this, [this] { _config.reset(); });
 }
 
+void EconomyService::Dispose() {
+    RemoteConfigLoader::ConfigsFetched().Unsubscribe(this);
+}
+
 const EconomyRemoteConfig& EconomyService::Config() const {
     const bool legacy = _legacyCity && _legacyCity->IsActive();
     if (!_config || _configIsLegacy != legacy) {

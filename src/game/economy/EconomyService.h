@@ -9,9 +9,11 @@ class LegacyEconomy;
 
 /// The economy's arithmetic: prices, income and limits. Nothing here is saved; the upgrade and level controllers set
 /// its state again with every city. A `gameLevel` is an economy index.
-class EconomyService {
+class EconomyService final : public IDisposable {
 public:
     EconomyService(EconomyRemoteConfigHolder& holder, LegacyEconomy* legacyCity);
+    /// Stops dropping the cache at each configuration fetch.
+    void Dispose() override;
 
     /// The legacy city's record while that is active. Valid until the next fetch or switch.
     const EconomyRemoteConfig& Config() const;
@@ -20,6 +22,13 @@ public:
     /// The coin price of one step. All cards share one curve.
     double GetUpgradeCost(int gameLevel, int stepInLevel) const;
     double GetUpgradeCost(int gameLevel, int stepInLevel, float incomeBase) const;
+    double GetPigUpgradeCost(int gameLevel, int upgradeLevel) const { return GetUpgradeCost(gameLevel, upgradeLevel); }
+    double GetSlingshotUpgradeCost(int gameLevel, int upgradeLevel) const {
+        return GetUpgradeCost(gameLevel, upgradeLevel);
+    }
+    double GetIncomeUpgradeCost(int gameLevel, int incomeStepInLevel) const {
+        return GetUpgradeCost(gameLevel, incomeStepInLevel);
+    }
     /// The coins that buy this many upgrades, spread evenly over the cards.
     double GetSequentialUpgradesCost(int gameLevel, int upgrades) const;
     /// A negative city has no price list.

@@ -27,13 +27,21 @@ CompleteLevelState::CompleteLevelState(ScreenService& screens, CameraController&
       _database(database) {}
 
 Task<> CompleteLevelState::OnEnterAsync(CancellationToken ct) {
+    _completeScreen = nullptr;
     co_await Tolerate(CelebrateAsync(ct));
-    const LevelFinishResult finish = _levels.LastFinish();
-    if (FinishFlowRules::CompleteShowsLeaderboard(LeaderboardEnabled(), finish))
-        co_await ShowFinishLeaderboardAsync(finish, ct);
-    co_await Tolerate(TryGiveSwagBoxAsync(ct));
-    co_await Tolerate(TryShowChapterMapAsync(ct));
-    co_await Tolerate(ShowCloudsAsync(ct)); // The lobby parts them.
+    if (_completeScreen) {
+        const LevelFinishResult finish = _levels.LastFinish();
+        if (FinishFlowRules::CompleteShowsLeaderboard(LeaderboardEnabled(), finish))
+            co_await ShowFinishLeaderboardAsync(finish, ct);
+        co_await Tolerate(TryGiveSwagBoxAsync(ct));
+        bool mapShown = false;
+        try {
+            mapShown = co_await TryShowChapterMapAsync(ct);
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+        if (!mapShown) co_await Tolerate(ShowCloudsAsync(ct)); // The lobby parts them.
+    }
 
     co_await Tolerate(ResetLevelAsync());
     co_await Delay(BehindCloudsSeconds, ct);
@@ -56,9 +64,10 @@ Task<> CompleteLevelState::CelebrateAsync(CancellationToken ct) {
         _camera.SetLookAtTarget(pig->HeadTransform());
         _camera.SetFollowTarget(pig->HeadTransform());
     }
-    const Ref<CompleteScreen> screen = co_await _screens.ShowAndGetAsync<CompleteScreen>(ct);
-    co_await screen->WaitForContinueAsync().WithCancellation(ct);
-    screen->DoFadeOut();
+    _completeScreen = co_await _screens.ShowAndGetAsync<CompleteScreen>(ct);
+    if (!_completeScreen) co_return;
+    co_await _completeScreen->WaitForContinueAsync().WithCancellation(ct);
+    _completeScreen->DoFadeOut();
 }
 
 Task<> CompleteLevelState::TryGiveSwagBoxAsync(CancellationToken ct) {
@@ -71,14 +80,15 @@ Task<> CompleteLevelState::TryGiveSwagBoxAsync(CancellationToken ct) {
     co_await handle.Closed().WithCancellation(ct);
 }
 
-Task<> CompleteLevelState::TryShowChapterMapAsync(CancellationToken ct) {
-    if (_database.ChapterCount() == 0 || !_popupRegistry.Has<ChapterMapPopupController>()) co_return;
+Task<bool> CompleteLevelState::TryShowChapterMapAsync(CancellationToken ct) {
+    if (_database.ChapterCount() == 0 || !_popupRegistry.Has<ChapterMapPopupController>()) co_return false;
     const auto [handle, map] = co_await OpenMapAsync([](auto& map) { map.Setup(true); }, ct);
     // However the sequence ends, the map must not stay over the lobby.
     co_await Tolerate(map->PlaySequenceAsync(ct));
     co_await Tolerate(ShowCloudsAsync(ct));
     map->CloseSelf();
     co_await handle.Closed().WithCancellation(ct);
+    co_return true;
 }
 
 } // namespace Vostrelin

@@ -4,6 +4,7 @@
 
 namespace Vostrelin {
 
+class CompleteScreen;
 class LevelsDatabase;
 class SwagBoxService;
 
@@ -20,10 +21,13 @@ private:
 
     Task<> CelebrateAsync(CancellationToken ct);
     Task<> TryGiveSwagBoxAsync(CancellationToken ct);
-    Task<> TryShowChapterMapAsync(CancellationToken ct);
+    /// False when there is no map to show; a shown map leaves the loading clouds up.
+    Task<bool> TryShowChapterMapAsync(CancellationToken ct);
 
     SwagBoxService& _swagBoxes;
     LevelsDatabase& _database;
+    /// Taken at each visit; without it the visit goes straight back to the lobby.
+    Ref<CompleteScreen> _completeScreen;
 };
 
 } // namespace Vostrelin

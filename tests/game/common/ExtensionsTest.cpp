@@ -121,6 +121,34 @@ TEST_F(Extensions, SequencesAreTestedAndPickedFromTheSeededGenerator) {
     EXPECT_EQ(taken, (V{1, 2, 3}));
     EXPECT_EQ(TakeRandomWithRepeat(V{1, 2, 3}, 10).size(), 10u);
     EXPECT_TRUE(TakeRandomWithRepeat(V{}, 10).empty());
+    const V* missing = nullptr;
+    EXPECT_THROW(
+        {
+            try {
+                GetRandomFromIndex(missing, 0);
+            } catch (const std::invalid_argument& error) {
+                EXPECT_STREQ(error.what(),
+                             "[$EnumerableExtensions] GetRandomFromIndex: values cannot be Empty or Null");
+                throw;
+            }
+        },
+        std::invalid_argument);
+    EXPECT_EQ(GetRandomFromIndex(&many, 4), 5);
+}
+
+// The takes and the shuffles leave the game's stream where it was, so a replay does not depend on them.
+TEST_F(Extensions, TakesAndShufflesDrawFromTheirOwnSources) {
+    using namespace EnumerableExtensions;
+    const RandomGenerator before = Random::Shared();
+    const V many{1, 2, 3, 4, 5};
+    TakeRandom(many, 3);
+    TakeRandomWithRepeat(many, 3);
+    Shuffle(many);
+    GetRandom(many, 5);
+    V list = many;
+    ListExtensions::Shuffle(list);
+    RandomGenerator expected = before;
+    EXPECT_EQ(Random::Shared().NextBits(), expected.NextBits());
 }
 
 TEST_F(Extensions, MapsChainMergeAndStepThroughTheirKeys) {

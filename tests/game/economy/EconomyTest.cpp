@@ -2,6 +2,7 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/config/RemoteConfigLoader.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/display/CurrencyAnimationService.h"
@@ -65,6 +66,22 @@ TEST_F(EconomyTest, BuiltInPricesMatchThoseWorkedOutByHand) {
         EXPECT_EQ(economy.GetUpgradeCost(c.city, c.step, c.base), c.price) << c.city << ", " << c.step;
     EXPECT_EQ(economy.GetSequentialUpgradesCost(0, 4), 3 * 59 + 99);
     EXPECT_FLOAT_EQ(economy.IncomeMultiplierWithBase(2, 7), 4.4f);
+}
+
+TEST_F(EconomyTest, AFetchRereadsTheRecordUntilTheServiceIsDisposed) {
+    Boot();
+    auto& economy = Get<EconomyService>();
+    economy.Config();
+    const auto loads = [this] { return GameLog().Count("[Economy] Loaded config:\n"); };
+    const auto before = loads();
+    RemoteConfigLoader::ConfigsFetched().Raise();
+    economy.Config();
+    EXPECT_EQ(loads(), before + 1);
+
+    economy.Dispose();
+    RemoteConfigLoader::ConfigsFetched().Raise();
+    economy.Config();
+    EXPECT_EQ(loads(), before + 1);
 }
 
 TEST_F(EconomyTest, RemoteListsReplaceTheBuiltInOnes) {

@@ -76,12 +76,14 @@ TEST_F(RewardsTest, RejectedEntriesAreEmptyAndCostNoOtherReward) {
     EXPECT_EQ(Balance(Coins), 500);
 }
 
-// A prop is the player's at once, and its grant lasts as long as its preview; without an icon none opens.
+// A prop is the player's at once under its catalogue id, and its grant lasts as long as its preview; without an icon
+// none opens.
 TEST_F(RewardsTest, APropIsUnlockedAndItsGrantLastsAsLongAsItsPreview) {
     auto prop = std::make_shared<PropReward>();
-    prop->PropId = "wheat_straw";
+    prop->PropId = "Wheat_Straw";
     const Task<> grant = Get<RewardService>().AcquireReward(prop);
     EXPECT_TRUE(Get<PropsService>().IsUnlocked("wheat_straw"));
+    EXPECT_FALSE(Get<PropsService>().IsUnlocked("Wheat_Straw")) << "saved under the reward's spelling";
     Game().WaitFor("\"Wheat Straw\"");
     Game().Wait(0.5);
     EXPECT_FALSE(grant.IsDone());

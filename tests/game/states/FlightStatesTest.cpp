@@ -16,6 +16,7 @@
 #include "game/levels/LevelHolder.h"
 #include "game/levels/markers/FinishLine.h"
 #include "game/saving/SaveController.h"
+#include "game/ui/popups/PopupService.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -267,6 +268,31 @@ TEST_F(FlightStates, ASwagBoxThatFailsStillLeadsThroughTheMapToTheNextCity) {
     EXPECT_TRUE(GameLog().Has("Unheard"));
     EXPECT_EQ(Game().State(), "LobbyState");
     EXPECT_EQ(Get<LevelController>().LoadedLevelIndex(), 1);
+}
+
+TEST_F(FlightStates, AFinishWithoutItsScreenGoesStraightBackToTheLobby) {
+    BreakTemplate("ui/screens/CompleteScreen");
+    Launch();
+    Tools::JumpToCity(Game(), 0, 30);
+    Game().WaitForState("LobbyState", 60);
+    Game().WaitFor("StartButton", 60);
+    EXPECT_TRUE(GameLog().Has("'ui/screens/CompleteScreen' must inherit ScreenView<TState>"));
+    Game().Tap("StartButton");
+    Game().WaitForState("LaunchState", 60);
+    Game().WaitUntil([&] { return GameLog().Has("No prefab for state 'CompleteLevelState'"); }, "the screen missed");
+    Game().WaitUntil([&] { return GameLog().Has("No screen registered for state 'CompleteLevelState'"); },
+                     "its warm-up failed");
+    PlaySteps("launch");
+    Tools::Autopilot(Game()).Glide(300);
+    Game().WaitForState("CompleteLevelState", 60);
+    std::vector<std::string> closed;
+    Get<PopupService>().OnPopupClosed.Subscribe(
+        this, [&](PopupController& popup) { closed.push_back(popup.GetNode().Name()); });
+    Game().WaitForState("LobbyState", 60); // no leaderboard, box nor map waits for a tap
+    EXPECT_TRUE(GameLog().Has("No prefab for state 'CompleteLevelState'"));
+    EXPECT_TRUE(GameLog().Has("No screen registered for state 'CompleteLevelState'"));
+    for (const std::string& popup : closed)
+        EXPECT_EQ(popup.find("ChapterMap"), std::string::npos) << popup;
 }
 
 TEST_F(FlightStates, OfflineTheFinishKeepsThePlayerInTheCityUntilTheNextOneCanBeFetched) {

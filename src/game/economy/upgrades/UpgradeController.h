@@ -86,7 +86,9 @@ public:
     // Prices
 
     double GetUpgradeCostAtLevel(int level) const;
-    double GetUpgradeCost(const Track& track) const { return GetUpgradeCostAtLevel(GetPigLevel(track)); }
+    /// Each card asks for its own price; today all three follow one curve.
+    double GetUpgradeCostAtLevel(const Track& track, int level) const;
+    double GetUpgradeCost(const Track& track) const { return GetUpgradeCostAtLevel(track, GetPigLevel(track)); }
     /// The next `count` prices of the highest card.
     double ComputeNextUpgradesCostSum(int count) const;
     bool CanAfford(const Track& track) const;

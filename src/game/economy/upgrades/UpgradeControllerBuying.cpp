@@ -39,6 +39,14 @@ double UpgradeController::GetUpgradeCostAtLevel(int level) const {
     return _economy.GetUpgradeCost(EconomyGameLevel(), level);
 }
 
+double UpgradeController::GetUpgradeCostAtLevel(const Track& track, int level) const {
+    switch (track.category) {
+    case UpgradeCategory::Slingshot: return _economy.GetSlingshotUpgradeCost(EconomyGameLevel(), level);
+    case UpgradeCategory::Income: return _economy.GetIncomeUpgradeCost(EconomyGameLevel(), level);
+    default: return _economy.GetPigUpgradeCost(EconomyGameLevel(), level);
+    }
+}
+
 double UpgradeController::ComputeNextUpgradesCostSum(int count) const {
     if (_pigLevels.empty()) return 0;
     const int highest = std::ranges::max_element(_pigLevels, {}, &std::pair<std::string, int>::second)->second;
@@ -140,7 +148,7 @@ void UpgradeController::CommitUpgrade(const Track& track, UpgradeCard* card, dou
                              {Properties::Gameplay::CardLevel, level},
                              {Properties::Gameplay::CardType, track.category},
                              {Properties::Gameplay::UpgradeCost, executedCost},
-                             {Properties::Gameplay::NextUpgradeCost, GetUpgradeCostAtLevel(level)},
+                             {Properties::Gameplay::NextUpgradeCost, GetUpgradeCostAtLevel(track, level)},
                              {"currency_type", currencyType}});
     OnUpgradeApplied.Raise(track, GetGlobalLevel(track), level);
     EvaluateCardLockStates(true);

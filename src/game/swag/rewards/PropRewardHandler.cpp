@@ -11,7 +11,7 @@ Task<> PropRewardHandler::HandleInternal(PropReward reward, std::string source, 
         Log::Warning("[PropReward] Unknown prop '{}' from '{}' - skipped.", reward.PropId, source);
         co_return;
     }
-    _props->UnlockProp(reward.PropId);
+    _props->UnlockProp(prop->Prop);
     co_await RewardPreview::ShowAsync(_popups, prop->Icon, prop->Name, ct);
 }
 
