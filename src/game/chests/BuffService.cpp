@@ -134,7 +134,8 @@ void BuffService::ApplyToConfig(PigFlightRuntimeConfig& config) const {
 }
 
 float BuffService::ChestCooldownMinutes() const {
-    return _rvConfig.BuffChest().CooldownMinutes.value_or(_config.ChestCooldownMinutes);
+    const BuffChestRvConfig* remote = _rvConfig.BuffChest();
+    return remote && remote->CooldownMinutes ? *remote->CooldownMinutes : _config.ChestCooldownMinutes;
 }
 
 TimeSpan BuffService::ChestCooldownRemaining() const {
@@ -149,7 +150,8 @@ float BuffService::CooldownProgress() const {
 }
 
 int BuffService::SkipCostAmount() const {
-    return _rvConfig.BuffChest().SkipCost.value_or(_config.SkipCostAmount);
+    const BuffChestRvConfig* remote = _rvConfig.BuffChest();
+    return remote && remote->SkipCost ? *remote->SkipCost : _config.SkipCostAmount;
 }
 
 bool BuffService::CanSkipCooldown() const {

@@ -219,6 +219,18 @@ TEST_F(BuffChestTest, TheLobbyShowsTheChestReadyOnceItsCooldownEnds) {
     EXPECT_FALSE(Game().IsVisible("BuffChestFragment/Timer"));
 }
 
+// Without the remote part the reward comes from the default formula over projected prices, with no video to
+// multiply it, and the editor's cooldown applies.
+TEST_F(BuffChestTest, WithoutTheRemotePartTheRewardHasNoVideo) {
+    options.remoteConfig["rv"] = ParseJson(R"({"buff_chest": null})");
+    BootToLobby();
+    EnterRoom();
+    Press("OpenButton");
+    Game().WaitFor("CollectButton");
+    EXPECT_FALSE(Game().IsVisible("VideoButton"));
+    EXPECT_EQ(Get<BuffService>().ChestCooldownMinutes(), Get<BuffConfig>().ChestCooldownMinutes);
+}
+
 TEST_F(BuffChestTest, WithoutARoomThereIsStillAWayBack) {
     BootToLobby();
     Get<BuffConfig>().Actors = {};
