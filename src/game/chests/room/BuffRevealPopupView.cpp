@@ -101,7 +101,8 @@ void BuffRevealPopupView::CountUp(double from, double to, float duration, Ease e
 }
 
 void BuffRevealPopupView::Punch(Node& node) const {
-    Tweens::Complete(node);
+    Tweens::Kill(node);
+    node.SetLocalScale(VectorOne);
     Tweens::PunchScale(node, Vector3(_coinPunchStrength), 0.4f, 6, 0.5f);
 }
 
