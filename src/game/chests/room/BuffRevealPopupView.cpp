@@ -22,7 +22,7 @@ void BuffRevealPopupView::Describe(Fields& f) {
     f.Optional("_canvasGroup", _canvasGroup);
     f("_tapToContinueButton", _tapToContinueButton);
     f("_multiplierRvButton", _multiplierRvButton);
-    f("_multipliedRewardText", _multipliedRewardText);
+    f("_multipliedRewardTexts", _multipliedRewardTexts);
     f("_coinRewardText", _coinRewardText);
     f("_coinIcon", _coinIcon);
     f("_currencyDisplay", _currencyDisplay);
@@ -62,7 +62,9 @@ void BuffRevealPopupView::Setup(double coinReward, float rvMultiplier) {
     });
     _multiplierRvButton->SetLabel("get <color=#FBB707>X" + PriceFormatterUtility::FormatMultiplier(rvMultiplier) +
                                   "</color>");
-    _multipliedRewardText->SetText(FormatPrice(RoundHalfEven(coinReward * rvMultiplier)));
+    const std::string multiplied = FormatPrice(RoundHalfEven(coinReward * rvMultiplier));
+    for (const Ref<Text>& label : _multipliedRewardTexts)
+        label->SetText(multiplied);
 }
 
 void BuffRevealPopupView::ForceHide() {
