@@ -32,7 +32,10 @@ void BuffSaveData::Describe(Fields& f) {
 BuffService::BuffService(BuffConfig& config, TimeService& time, CurrencyService& currency, FragmentService& fragments,
                          Lazy<FeatureUnlocks> features, RvConfigHolder& rvConfig, AnalyticsService& analytics)
     : AbstractService("VostreBuffData"), _config(config), _time(time), _currency(currency), _fragments(fragments),
-      _features(features), _rvConfig(rvConfig), _analytics(analytics) {}
+      _features(features), _rvConfig(rvConfig), _analytics(analytics) {
+    for (BuffType type : EnumValues<BuffType>())
+        _models.push_back(std::make_unique<BuffModel>(type));
+}
 
 Task<> BuffService::PostInitialize(CancellationToken) {
     RestoreBuffs();
@@ -48,23 +51,25 @@ Task<> BuffService::PostInitialize(CancellationToken) {
 }
 
 void BuffService::RestoreBuffs() {
-    const auto timeLeft = [now = _time.GetCurrentTimeUtc()](const BuffSaveData::ActiveBuff& buff) {
+    const DateTime now = _time.GetCurrentTimeUtc();
+    const auto timeLeft = [now](const BuffSaveData::ActiveBuff& buff) {
         return DateTime::TryParse(buff.ExpiryUtc).value_or(now) - now;
     };
     if (std::erase_if(Data().ActiveBuffs, [&](const auto& buff) { return timeLeft(buff) <= TimeSpan::Zero(); }) > 0)
         Save();
-    for (BuffType type : EnumValues<BuffType>())
-        for (const BuffSaveData::ActiveBuff& buff : Data().ActiveBuffs)
-            if (buff.Type == static_cast<int>(type)) _remaining[type] = timeLeft(buff);
-    for (const auto& [type, remaining] : _remaining)
-        OnTimeChanged.Raise(type, remaining);
+    // A type that this build does not know keeps its entry.
+    for (const BuffSaveData::ActiveBuff& buff : Data().ActiveBuffs)
+        if (BuffModel* model = GetModel(static_cast<BuffType>(buff.Type)))
+            if (const TimeSpan remaining = timeLeft(buff); remaining > TimeSpan::Zero()) model->Activate(remaining);
 }
 
 void BuffService::ActivateBuff(BuffType type) {
     const BuffEntry* entry = _config.GetEntry(type);
-    if (!entry) return Log::Warning("[BuffService] No entry for {}", EnumName(type));
-    const TimeSpan remaining = _remaining[type] += TimeSpan::FromMinutes(entry->DurationMinutes);
-    OnTimeChanged.Raise(type, remaining);
+    BuffModel* model = GetModel(type);
+    if (!entry || !model) return Log::Warning("[BuffService] No entry for {}", EnumName(type));
+    const TimeSpan duration = TimeSpan::FromMinutes(entry->DurationMinutes);
+    const TimeSpan remaining = model->IsActive() ? model->TimeRemaining() + duration : duration;
+    model->Activate(remaining);
     const std::string expiry = (_time.GetCurrentTimeUtc() + remaining).ToString(RoundTripFormat);
     auto& saved = Data().ActiveBuffs;
     if (const auto first = std::ranges::find(saved, static_cast<int>(type), &BuffSaveData::ActiveBuff::Type);
@@ -79,18 +84,11 @@ void BuffService::ActivateBuff(BuffType type) {
 }
 
 void BuffService::TickSecond() {
-    for (const auto& [type, before] : std::map(_remaining)) {
-        const TimeSpan remaining = before - TimeSpan::FromSeconds(1);
-        if (remaining > TimeSpan::Zero())
-            OnTimeChanged.Raise(type, _remaining[type] = remaining);
-        else
-            Expire(type);
-    }
+    for (const std::unique_ptr<BuffModel>& model : _models)
+        if (model->IsActive() && model->TickSecond()) Expire(model->Type());
 }
 
 void BuffService::Expire(BuffType type) {
-    _remaining.erase(type);
-    OnTimeChanged.Raise(type, TimeSpan::Zero());
     std::erase_if(Data().ActiveBuffs, [type](const auto& buff) { return buff.Type == static_cast<int>(type); });
     Save();
     OnBuffDeactivated.Raise(type);
@@ -99,19 +97,41 @@ void BuffService::Expire(BuffType type) {
 
 void BuffService::ClearAllBuffs() {
     std::vector<BuffType> cleared;
-    for (const auto& [type, remaining] : std::exchange(_remaining, {})) {
-        cleared.push_back(type);
-        OnTimeChanged.Raise(type, TimeSpan::Zero());
-    }
+    for (const std::unique_ptr<BuffModel>& model : _models)
+        if (model->IsActive()) {
+            cleared.push_back(model->Type());
+            model->ForceDeactivate();
+        }
     Data().ActiveBuffs.clear();
     Save();
     for (const BuffType type : cleared)
         OnBuffDeactivated.Raise(type);
 }
 
+bool BuffService::IsBuffTypeActive(BuffType type) const {
+    const BuffModel* model = GetModel(type);
+    return model && model->IsActive();
+}
+
+bool BuffService::IsBuffActive() const {
+    return std::ranges::any_of(_models, &BuffModel::IsActive);
+}
+
+std::vector<BuffModel*> BuffService::ActiveBuffs() const {
+    std::vector<BuffModel*> active;
+    for (const std::unique_ptr<BuffModel>& model : _models)
+        if (model->IsActive()) active.push_back(model.get());
+    return active;
+}
+
+BuffModel* BuffService::GetModel(BuffType type) const {
+    const auto index = static_cast<size_t>(type);
+    return index < _models.size() ? _models[index].get() : nullptr;
+}
+
 TimeSpan BuffService::GetBuffTimeRemaining(BuffType type) const {
-    const auto found = _remaining.find(type);
-    return found == _remaining.end() ? TimeSpan::Zero() : found->second;
+    const BuffModel* model = GetModel(type);
+    return model ? model->TimeRemaining() : TimeSpan::Zero();
 }
 
 float BuffService::MoneyMultiplier() const {
@@ -134,7 +154,8 @@ void BuffService::ApplyToConfig(PigFlightRuntimeConfig& config) const {
 }
 
 float BuffService::ChestCooldownMinutes() const {
-    return _rvConfig.BuffChest().CooldownMinutes.value_or(_config.ChestCooldownMinutes);
+    const BuffChestRvConfig* remote = _rvConfig.BuffChest();
+    return remote && remote->CooldownMinutes ? *remote->CooldownMinutes : _config.ChestCooldownMinutes;
 }
 
 TimeSpan BuffService::ChestCooldownRemaining() const {
@@ -149,7 +170,8 @@ float BuffService::CooldownProgress() const {
 }
 
 int BuffService::SkipCostAmount() const {
-    return _rvConfig.BuffChest().SkipCost.value_or(_config.SkipCostAmount);
+    const BuffChestRvConfig* remote = _rvConfig.BuffChest();
+    return remote && remote->SkipCost ? *remote->SkipCost : _config.SkipCostAmount;
 }
 
 bool BuffService::CanSkipCooldown() const {

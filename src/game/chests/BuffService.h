@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/chests/BuffConfig.h"
+#include "game/chests/BuffModel.h"
 #include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
@@ -47,10 +47,12 @@ public:
     /// Starts the booster, or adds its duration to what remains.
     void ActivateBuff(BuffType type);
     void ClearAllBuffs();
-    bool IsBuffTypeActive(BuffType type) const { return _remaining.contains(type); }
-    bool IsBuffActive() const { return !_remaining.empty(); }
-    /// The time that each running booster has left.
-    const std::map<BuffType, TimeSpan>& ActiveBuffs() const { return _remaining; }
+    bool IsBuffTypeActive(BuffType type) const;
+    bool IsBuffActive() const;
+    /// The running boosters, in the order of `BuffType`.
+    std::vector<BuffModel*> ActiveBuffs() const;
+    /// The booster's model, running or not; null for a value outside the enumeration.
+    BuffModel* GetModel(BuffType type) const;
     /// Zero while the booster does not run.
     TimeSpan GetBuffTimeRemaining(BuffType type) const;
     float MoneyMultiplier() const;
@@ -59,8 +61,6 @@ public:
 
     Event<BuffType> OnBuffActivated;
     Event<BuffType> OnBuffDeactivated;
-    /// At every change of a booster's time, down to the final zero.
-    Event<BuffType, TimeSpan> OnTimeChanged;
 
     // The chest
 
@@ -94,7 +94,7 @@ private:
     Lazy<FeatureUnlocks> _features;
     RvConfigHolder& _rvConfig;
     AnalyticsService& _analytics;
-    std::map<BuffType, TimeSpan> _remaining;
+    std::vector<std::unique_ptr<BuffModel>> _models; ///< one of each type, in the order of `BuffType`
 };
 
 } // namespace Vostrelin

@@ -3,6 +3,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/chests/BuffModel.h"
 
 namespace Vostrelin {
 
@@ -27,6 +28,11 @@ void BuffWidget::OnEnable() {
         .SetTarget(node)
         .Append(Tweens::Scale(node, 1.0f, _punchDuration / 2).SetEase(Ease::OutBack))
         .Append(Tweens::PunchScale(node, Vector3(_punchScale), _punchDuration, 5, 0.5f));
+}
+
+void BuffWidget::Bind(BuffModel& model) {
+    model.OnTimeChanged.Subscribe(this, &BuffWidget::SetTime);
+    SetTime(model.TimeRemaining());
 }
 
 void BuffWidget::SetIcon(const Sprite& icon) {

@@ -11,9 +11,13 @@ class Text;
 
 namespace Vostrelin {
 
+class BuffModel;
+
 /// One booster's countdown, which changes colour near its end.
 class BuffWidget final : public Component {
 public:
+    /// Follows the model's time from now on.
+    void Bind(BuffModel& model);
     void SetIcon(const Sprite& icon);
     void SetTime(TimeSpan remaining);
     static std::string FormatTime(TimeSpan remaining);

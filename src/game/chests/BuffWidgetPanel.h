@@ -13,7 +13,6 @@ class BuffWidgetPanel final : public Component {
 private:
     void Construct() override;
     void Create(BuffType type);
-    void Show(BuffType type, TimeSpan remaining);
     void Remove(BuffType type);
 
     Injected<BuffService> _buffService{*this};

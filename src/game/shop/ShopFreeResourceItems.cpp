@@ -195,10 +195,7 @@ bool ShopFreeResourceItem::Setup(const ShopItemPtr& info, const RewardList& rewa
     const auto* typed = dynamic_cast<const ShopFreeResourceItemInfo*>(info.get());
     const RewardList* band = typed ? _free->GetRewards(typed->UniqueId) : nullptr;
     if (!SetupClaim(info, band && !band->empty() ? CloneRewards(*band) : rewards, "ShopFreeResourceItem")) return false;
-    if (_firstRvBonusRvButton) {
-        _firstRvBonusRvButton->Setup(RVPlacement::ShopFreeResource);
-        _firstRvBonusRvButton->Button().clicked.Subscribe(this, &ShopFreeResourceItem::TriggerPurchase);
-    }
+    if (_firstRvBonusRvButton) _firstRvBonusRvButton->Setup(RVPlacement::ShopFreeResource);
     // A tutorial lifts the whole card above its dim, so that the amount beside the button is seen too.
     if (_freeButton)
         TutorialButton::Bind(*_freeButton, FreeButtonTutorialId(typed->UniqueId), *Services())
@@ -208,6 +205,12 @@ bool ShopFreeResourceItem::Setup(const ShopItemPtr& info, const RewardList& rewa
     });
     RefreshVisuals();
     return true;
+}
+
+std::vector<Button*> ShopFreeResourceItem::ClaimButtons() const {
+    std::vector<Button*> buttons = ShopClaimCard::ClaimButtons();
+    if (_firstRvBonusRvButton) buttons.push_back(&_firstRvBonusRvButton->Button());
+    return buttons;
 }
 
 void ShopFreeResourceItem::RefreshVisuals() {
@@ -257,7 +260,6 @@ Task<> ShopFreeResourceItem::HandlePurchaseAsync() {
     const Ref<ShopFreeResourceItem> self(*this);
     const std::string id = Id();
     SetClaimButtonsInteractable(false);
-    if (_firstRvBonusRvButton) _firstRvBonusRvButton->Button().SetInteractable(false);
     try {
         const bool ok = co_await _free->TryPurchase(id, RVPlacement::ShopFreeResource, DestroyToken(),
                                                     _inactiveImage->GetNode().Position());
@@ -268,9 +270,7 @@ Task<> ShopFreeResourceItem::HandlePurchaseAsync() {
     } catch (const std::exception& error) {
         Log::Error("[NewShop] Free-resource purchase error for '{}': {}", id, error.what());
     }
-    if (!self) co_return;
-    RestoreButtons();
-    if (_firstRvBonusRvButton) ResetButton(&_firstRvBonusRvButton->Button());
+    if (self) RestoreButtons();
 }
 
 bool ShopSwagBoxItem::Setup(const ShopItemPtr& info, const RewardList& rewards) {

@@ -58,7 +58,8 @@ protected:
     }
     virtual void RefreshVisuals();
     void UpdateTimerLabel();
-    std::vector<Button*> ClaimButtons() const;
+    /// Every button that claims; each is wired while the card is enabled.
+    virtual std::vector<Button*> ClaimButtons() const;
     void SetClaimButtonsInteractable(bool interactable);
     void RestoreButtons();
     void OnEnable() override;
@@ -89,6 +90,7 @@ public:
     static std::string FormatAmount(double amount);
 
 private:
+    std::vector<Button*> ClaimButtons() const override;
     void RefreshVisuals() override;
     void RefreshAmountText();
     Task<> HandlePurchaseAsync() override;

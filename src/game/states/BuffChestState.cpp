@@ -55,6 +55,7 @@ void BuffChestState::SwitchCamera() {
 Task<> BuffChestState::OnEnterAsync(CancellationToken ct) {
     const Task<PopupHandle> clouds = _popups.ShowModalAsync<LoadingPopupController>({}, ct);
     SetNearShadowDistance();
+    _stateCts.Restart();
     if (_buffs.Config().Actors) CreateRoom();
     co_await clouds;
 
@@ -64,7 +65,12 @@ Task<> BuffChestState::OnEnterAsync(CancellationToken ct) {
     if (!_actors) co_return;
     _screen->OnOpenWithRubiesPressed.Subscribe(this, &BuffChestState::OnOpenWithRubiesPressed);
     _screen->OnSkipPressed.Subscribe(this, &BuffChestState::OnSkipPressed);
-    WatchCooldownAsync(_stateCts.Restart()).Forget();
+    if (_buffs.CanOpenChest()) {
+        _actors->Mole().StartIdle();
+        _actors->Chest().PlayIdleAnimation();
+    } else {
+        StartWaiting();
+    }
 }
 
 void BuffChestState::CreateRoom() {
@@ -76,25 +82,28 @@ void BuffChestState::CreateRoom() {
             fmt::format("Buff chest room '{}' has no BuffChestStateActors on its root.", room->Name()));
     }
     BuffChest& chest = _actors->Chest();
+    // A refused opening leaves the cooldown watch running.
     chest.OnCooldownActive.Subscribe(this, [this] {
-        _screen->ShowAfterAnimation();
-        WatchCooldownAsync(_stateCts.Restart()).Forget();
+        if (_screen) _screen->ShowAfterAnimation();
     });
     chest.OnChestClosed.Subscribe(this, [this] { _actors->Mole().OnChestHide(); });
     chest.OnAllContentItemsLaunched.Subscribe(
         this, [this] { ShowRewardPopupAsync(std::exchange(_pendingCoinReward, 0), _stateCts.Token()).Forget(); });
 }
 
+void BuffChestState::StartWaiting() {
+    _actors->Mole().StartWander();
+    _actors->Chest().PlayShowLong();
+    WatchCooldownAsync(_stateCts.Token()).Forget();
+}
+
 Task<> BuffChestState::WatchCooldownAsync(CancellationToken ct) {
-    if (!_actors->Chest().CanOpen()) {
-        _actors->Mole().StartWander();
-        _actors->Chest().PlayShowLong();
-    }
-    while (!_actors->Chest().CanOpen())
+    do
         co_await Delay(CooldownPollSeconds, ct);
+    while (!_buffs.CanOpenChest());
     _actors->Chest().StopShowLong();
-    _actors->Chest().PlayIdleAnimation();
     _actors->Mole().StartIdle();
+    _actors->Chest().PlayIdleAnimation();
 }
 
 void BuffChestState::SetNearShadowDistance() {
@@ -108,17 +117,19 @@ void BuffChestState::RestoreShadowDistance() {
 }
 
 double BuffChestState::CalcCoinReward() const {
-    const BuffChestRvConfig& config = _rvConfig.BuffChest();
-    return _calculator.TryCalculate(config.RewardFormula, BuffChestRvConfig::DefaultRewardFormula, config.UseBalance)
+    const BuffChestRvConfig* config = _rvConfig.BuffChest();
+    return _calculator
+        .TryCalculate(config ? config->RewardFormula : "", BuffChestRvConfig::DefaultRewardFormula,
+                      config ? config->UseBalance : true)
         .value_or(0);
 }
 
 void BuffChestState::OnOpenWithRubiesPressed() {
     _pendingCoinReward = CalcCoinReward();
+    _actors->Chest().SetCoinReward(_pendingCoinReward);
     _screen->HideForAnimation();
     _actors->Mole().OnChestOpened();
-    _actors->Chest().SetCoinReward(_pendingCoinReward);
-    _actors->Chest().TryOpen(_stateCts.Restart());
+    _actors->Chest().TryOpen(_stateCts.Token());
 }
 
 Task<> BuffChestState::ShowRewardPopupAsync(double coinReward, CancellationToken ct) {
@@ -127,13 +138,15 @@ Task<> BuffChestState::ShowRewardPopupAsync(double coinReward, CancellationToken
     const ScopeExit resume([this, ct] {
         if (ct.IsCancelled() || !_screen || !_actors) return;
         _screen->ShowAfterAnimation();
-        WatchCooldownAsync(ct).Forget();
+        if (!_buffs.CanOpenChest()) StartWaiting();
     });
+    const BuffChestRvConfig* config = _rvConfig.BuffChest();
     const auto [handle, popup] = _popups.PrepareModal<BuffRevealPopupController>();
     _revealPopupHandle = handle;
-    popup->Setup({coinReward, _rvConfig.BuffChest().RvMultiplier});
+    popup->Setup({coinReward, config ? config->RvMultiplier : 0});
     co_await _popups.OpenPreparedModal(popup);
     co_await handle.Closed();
+    _revealPopupHandle = {};
 }
 
 void BuffChestState::OnSkipPressed() {
@@ -147,17 +160,30 @@ Task<> BuffChestState::SkipRiseAsync(float startProgress, CancellationToken ct) 
 }
 
 Task<> BuffChestState::OnExitAsync(CancellationToken ct) {
+    if (std::exchange(_lightApplied, false)) _light.RevertLastOverrides();
     _stateCts.Cancel();
-    if (_screen) _screen->EnableInteractions(false);
+    RestoreShadowDistance();
+    if (_screen) {
+        _screen->OnOpenWithRubiesPressed.Unsubscribe(this);
+        _screen->OnSkipPressed.Unsubscribe(this);
+        _screen->OnBackPressed.Unsubscribe(this);
+        // Left as it stands for the next visit.
+        _screen->ShowAfterAnimation();
+    }
     _screen = nullptr;
+    if (!_actors) co_return;
+    BuffChest& chest = _actors->Chest();
+    chest.StopShowLong();
+    chest.OnCooldownActive.Unsubscribe(this);
+    chest.OnChestClosed.Unsubscribe(this);
+    chest.OnAllContentItemsLaunched.Unsubscribe(this);
     std::exchange(_revealPopupHandle, {}).Close();
-    const ScopeExit leave([this] {
-        if (std::exchange(_lightApplied, false)) _light.RevertLastOverrides();
-        RestoreShadowDistance();
-        if (_actors) _actors->GetNode().Destroy();
+    _actors->Mole().StopAll();
+    const ScopeExit destroy([this] {
+        _actors->GetNode().Destroy();
         _actors = nullptr;
     });
-    if (_actors) co_await _popups.ShowModalAsync<LoadingPopupController>({}, ct); // The next state parts them.
+    co_await _popups.ShowModalAsync<LoadingPopupController>({}, ct); // The next state parts them.
 }
 
 } // namespace Vostrelin

@@ -35,7 +35,8 @@ private:
     void RestoreShadowDistance();
     /// From the next prices of the three cards; 0 when the formula fails.
     double CalcCoinReward() const;
-    /// Has the chest rise and the mole wander for as long as the cooldown runs, and then both stand ready.
+    /// The chest rises with the cooldown and the mole wanders until both stand ready.
+    void StartWaiting();
     Task<> WatchCooldownAsync(CancellationToken ct);
     void OnOpenWithRubiesPressed();
     void OnSkipPressed();

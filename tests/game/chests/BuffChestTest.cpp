@@ -158,6 +158,21 @@ TEST(BuffChestScreen, TheTimeLeftDropsTheUnitsItNoLongerNeeds) {
         EXPECT_EQ(BuffChestScreen::FormatTime(TimeSpan::FromSeconds(seconds)), text) << seconds;
 }
 
+// Each second tells what is left; the second that reaches zero or below tells zero and ends the booster.
+TEST(BuffModel, CountsDownToAFinalZeroThatEndsIt) {
+    BuffModel model(BuffType::NitroPower);
+    std::vector<double> told;
+    model.OnTimeChanged.Subscribe(this, [&](TimeSpan left) { told.push_back(left.TotalSeconds()); });
+    model.Activate(TimeSpan::FromSeconds(1.5));
+    EXPECT_FALSE(model.TickSecond());
+    EXPECT_TRUE(model.TickSecond());
+    EXPECT_FALSE(model.IsActive());
+    EXPECT_EQ(model.TimeRemaining(), TimeSpan::Zero());
+    model.Activate(TimeSpan::FromSeconds(2));
+    model.ForceDeactivate();
+    EXPECT_EQ(told, (std::vector<double>{1.5, 0.5, 0, 2, 0}));
+}
+
 TEST(BuffWidget, TheCountdownShowsHoursOnlyFromTheFirstHour) {
     const std::pair<double, const char*> cases[] = {{3909, "1:05:09"}, {3600, "1:00:00"}, {3599, "59:59"},
                                                     {240, "4:00"},     {59, "0:59"},      {0, "0:00:00"},
@@ -217,6 +232,18 @@ TEST_F(BuffChestTest, TheLobbyShowsTheChestReadyOnceItsCooldownEnds) {
     Game().Wait(0.05);
     EXPECT_TRUE(Game().IsVisible("BuffChestFragment/Ready"));
     EXPECT_FALSE(Game().IsVisible("BuffChestFragment/Timer"));
+}
+
+// Without the remote part the reward comes from the default formula over projected prices, with no video to
+// multiply it, and the editor's cooldown applies.
+TEST_F(BuffChestTest, WithoutTheRemotePartTheRewardHasNoVideo) {
+    options.remoteConfig["rv"] = ParseJson(R"({"buff_chest": null})");
+    BootToLobby();
+    EnterRoom();
+    Press("OpenButton");
+    Game().WaitFor("CollectButton");
+    EXPECT_FALSE(Game().IsVisible("VideoButton"));
+    EXPECT_EQ(Get<BuffService>().ChestCooldownMinutes(), Get<BuffConfig>().ChestCooldownMinutes);
 }
 
 TEST_F(BuffChestTest, WithoutARoomThereIsStillAWayBack) {
@@ -294,16 +321,18 @@ TEST_F(BuffChestTest, AnExtensionKeepsItsSavedPlaceAndAClearSavesBeforeItTells) 
     EXPECT_EQ(buffs.ActiveBuffs().size(), 2u);
 
     std::vector<std::string> told;
-    buffs.OnTimeChanged.Subscribe(this, [&](BuffType type, TimeSpan left) {
-        told.push_back(fmt::format("{} {}", EnumName(type), left.TotalSeconds()));
-    });
+    for (BuffModel* model : buffs.ActiveBuffs())
+        model->OnTimeChanged.Subscribe(this, [&, type = model->Type()](TimeSpan left) {
+            told.push_back(fmt::format("{} {}", EnumName(type), left.TotalSeconds()));
+        });
     buffs.OnBuffDeactivated.Subscribe(this, [&](BuffType type) {
         told.push_back(fmt::format("{} ended, {} saved", EnumName(type), buffs.Data().ActiveBuffs.size()));
     });
     buffs.ClearAllBuffs();
     EXPECT_EQ(told, (std::vector<std::string>{"MoreMoney 0", "NitroPower 0", "MoreMoney ended, 0 saved",
                                               "NitroPower ended, 0 saved"}));
-    buffs.OnTimeChanged.Unsubscribe(this);
+    for (const BuffType type : EnumValues<BuffType>())
+        buffs.GetModel(type)->OnTimeChanged.Unsubscribe(this);
     buffs.OnBuffDeactivated.Unsubscribe(this);
 }
 

@@ -53,6 +53,20 @@ TEST_F(PartsDestroyTest, EachPiecePushedOutShrinksAndGoesOffWithinItsTime) {
     EXPECT_EQ(offAt.size(), 2u);
 }
 
+// The spin's x, y and z, its multiplier and the push are drawn in that order.
+TEST_F(PartsDestroyTest, APieceDrawsItsSpinComponentsInOrder) {
+    SimplePartsDestroy& parts = Make(R"(, "_parts": ["Belly"])");
+    RandomGenerator expected = Random::Shared();
+    const float x = expected.Range(-180.0f, 180.0f), y = expected.Range(-180.0f, 180.0f),
+                z = expected.Range(-180.0f, 180.0f), spin = expected.Range(2.0f, 10.0f);
+    const float push = expected.Range(2.0f, 6.0f);
+    const Task<> broken = parts.StartParts({});
+    const PartDestroy& belly = Piece("Belly").Require<PartDestroy>();
+    EXPECT_EQ(belly.AngularVelocity(), Vector3(x, y, z) * spin);
+    EXPECT_EQ(belly.LinearVelocity(), Vector3(0, 1.7f, 0) * push);
+    Await(broken);
+}
+
 TEST_F(PartsDestroyTest, PiecesLeftOnStayVisibleAtTheirEndScale) {
     SimplePartsDestroy& parts = Make(R"(, "_turnOffPart": false, "_endLocalScale": 0.5)");
     Await(parts.StartParts({}));

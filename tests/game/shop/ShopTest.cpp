@@ -172,6 +172,23 @@ TEST_F(ShopTest, PricesThatTheBalanceCannotPayAreTintedAndRecolourAsItChanges) {
     EXPECT_EQ(Balance(Currency::Coins), coins + 1500) << "an unaffordable pack pays nothing";
 }
 
+// A hidden card takes no claim from any of its buttons, its bonus video button included, until it shows again.
+TEST_F(ShopTest, AFreeCoinsCardClaimsOnlyWhileShown) {
+    BootToLobby();
+    OpenShop();
+    Node& card = *Game().Find("FreeCoins").at(0);
+    Button& bonus = card.FindDescendant("Bonus")->FindDescendant("VideoButton")->Require<Button>();
+    const int remaining = Get<FreeResourcesService>().GetRemaining("ShopCoins");
+    card.SetActive(false);
+    bonus.clicked.Raise();
+    Game().Wait(0.5);
+    EXPECT_EQ(Get<FreeResourcesService>().GetRemaining("ShopCoins"), remaining);
+    card.SetActive(true);
+    bonus.clicked.Raise();
+    Game().Wait(0.5);
+    EXPECT_EQ(Get<FreeResourcesService>().GetRemaining("ShopCoins"), remaining - 1);
+}
+
 // The free claim gives way to its video button in the same place: a quick finger's second tap starts no video.
 TEST_F(ShopTest, ADoubleTapOnTheFreeCoinsClaimsThemOnceAndStartsNoVideo) {
     BootToLobby();

@@ -65,9 +65,11 @@ void BuffChestFragment::RefreshActiveBuffBadge() {
 
 void BuffChestFragment::UpdateActiveBuffText() {
     std::vector<std::string> lines;
-    for (const auto& [type, remaining] : _buffService->ActiveBuffs())
-        lines.push_back(
-            fmt::format("{} {:02}:{:02}", EnumName(type), FloorToInt(remaining.TotalMinutes()), remaining.Seconds()));
+    for (const BuffModel* model : _buffService->ActiveBuffs()) {
+        const TimeSpan remaining = model->TimeRemaining();
+        lines.push_back(fmt::format("{} {:02}:{:02}", EnumName(model->Type()), FloorToInt(remaining.TotalMinutes()),
+                                    remaining.Seconds()));
+    }
     _activeBuffText->SetText(Strings::Join(lines, "\n"));
 }
 

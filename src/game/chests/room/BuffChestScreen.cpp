@@ -93,9 +93,9 @@ void BuffChestScreen::UpdateUI() {
     if (!any) return;
     std::vector<std::string> names;
     std::vector<std::string> times;
-    for (const auto& [type, remaining] : _buffService->ActiveBuffs()) {
-        names.push_back(EnumName(type));
-        times.push_back(FormatTime(remaining));
+    for (const BuffModel* model : _buffService->ActiveBuffs()) {
+        names.push_back(EnumName(model->Type()));
+        times.push_back(FormatTime(model->TimeRemaining()));
     }
     _activeBuffNameText->SetText(Strings::Join(names, "\n"));
     _activeBuffTimerText->SetText(Strings::Join(times, "\n"));

@@ -22,7 +22,7 @@ void BuffRevealPopupView::Describe(Fields& f) {
     f.Optional("_canvasGroup", _canvasGroup);
     f("_tapToContinueButton", _tapToContinueButton);
     f("_multiplierRvButton", _multiplierRvButton);
-    f("_multipliedRewardText", _multipliedRewardText);
+    f("_multipliedRewardTexts", _multipliedRewardTexts);
     f("_coinRewardText", _coinRewardText);
     f("_coinIcon", _coinIcon);
     f("_currencyDisplay", _currencyDisplay);
@@ -62,7 +62,9 @@ void BuffRevealPopupView::Setup(double coinReward, float rvMultiplier) {
     });
     _multiplierRvButton->SetLabel("get <color=#FBB707>X" + PriceFormatterUtility::FormatMultiplier(rvMultiplier) +
                                   "</color>");
-    _multipliedRewardText->SetText(FormatPrice(RoundHalfEven(coinReward * rvMultiplier)));
+    const std::string multiplied = FormatPrice(RoundHalfEven(coinReward * rvMultiplier));
+    for (const Ref<Text>& label : _multipliedRewardTexts)
+        label->SetText(multiplied);
 }
 
 void BuffRevealPopupView::ForceHide() {
@@ -101,7 +103,8 @@ void BuffRevealPopupView::CountUp(double from, double to, float duration, Ease e
 }
 
 void BuffRevealPopupView::Punch(Node& node) const {
-    Tweens::Complete(node);
+    Tweens::Kill(node);
+    node.SetLocalScale(VectorOne);
     Tweens::PunchScale(node, Vector3(_coinPunchStrength), 0.4f, 6, 0.5f);
 }
 

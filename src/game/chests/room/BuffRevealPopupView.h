@@ -43,7 +43,7 @@ private:
     Ref<CanvasGroup> _canvasGroup;
     Ref<Button> _tapToContinueButton;
     Ref<RvButton> _multiplierRvButton;
-    Ref<Text> _multipliedRewardText;
+    std::vector<Ref<Text>> _multipliedRewardTexts;
     Ref<Text> _coinRewardText;
     Ref<Node> _coinIcon;
     Ref<CurrencyDisplay> _currencyDisplay;

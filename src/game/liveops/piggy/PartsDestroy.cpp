@@ -57,7 +57,8 @@ Task<> SimplePartsDestroy::StartParts(Ref<Node> newParent) {
         Node& piece = part->GetNode();
         const Vector3 piecePosition = piece.LocalPosition();
         if (_unparentChild && newParent) piece.SetParent(newParent);
-        const Vector3 spin(_angularVelocity.Random(), _angularVelocity.Random(), _angularVelocity.Random());
+        // Braced, so that x, y and z are drawn in that order.
+        const Vector3 spin{_angularVelocity.Random(), _angularVelocity.Random(), _angularVelocity.Random()};
         const float spinPower = _angularVelocityPower.Random();
         // Out from the model's middle, in the model's own space, where the pieces move.
         const Vector3 direction = Normalized(piecePosition);

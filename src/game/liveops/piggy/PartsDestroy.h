@@ -16,6 +16,7 @@ public:
     void OffPhysics() { _flying = true; }
     bool IsFlying() const { return _flying; }
     Vector3 LinearVelocity() const { return _linearVelocity; }
+    Vector3 AngularVelocity() const { return _angularVelocity; }
 
     void Describe(Fields&) override {}
 

@@ -80,7 +80,8 @@ struct RvConfig {
     /// Missing, the upgrade-coins offer is never shown; its window and reward keep the defaults.
     std::optional<UpgradeCoinsRvConfig> UpgradeCoins;
     TamagochiRvConfig Tamagochi;
-    BuffChestRvConfig BuffChest;
+    /// Missing, the chest has no video multiplier and its cooldown and skip price come from the editor.
+    std::optional<BuffChestRvConfig> BuffChest;
     FreeResourcesRemoteConfig FreeResources;
 
     void Describe(Fields& f);
@@ -99,7 +100,10 @@ public:
     }
     /// Whether the "rv" record has the upgrade-coins part at all.
     bool HasUpgradeCoins() const { return GetRemoteConfig().UpgradeCoins.has_value(); }
-    const BuffChestRvConfig& BuffChest() const { return GetRemoteConfig().BuffChest; }
+    /// Null when the "rv" record has no buff-chest part.
+    const BuffChestRvConfig* BuffChest() const {
+        return GetRemoteConfig().BuffChest ? &*GetRemoteConfig().BuffChest : nullptr;
+    }
     const FreeResourcesRemoteConfig& FreeResources() const { return GetRemoteConfig().FreeResources; }
 };
 
