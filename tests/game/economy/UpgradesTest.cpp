@@ -280,6 +280,10 @@ TEST(UpgradeTrack, TotalsCountBlocksAndMilestonesAndUnlocksOnce) {
 
 TEST(UpgradeTrack, ACopyForABotKeepsItsOwnStallAngleAndParts) {
     auto pig = PigFlightRuntimeConfig::FromPhysics({});
+    EXPECT_EQ(pig.stallDragK, 2) << "a runtime config's own values beside the physics'";
+    EXPECT_EQ(pig.buffForceMultiplier, 1);
+    EXPECT_EQ(pig.maxVisualRoll, 30);
+    EXPECT_EQ(pig.legacyMaxFallSpeed, 60);
     pig.liftK = 7;
     pig.stallAngleRad = 0.5f;
     pig.wingVisualLevel = 3;

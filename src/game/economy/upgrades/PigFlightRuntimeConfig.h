@@ -16,6 +16,8 @@ struct PigFlightRuntimeConfig {
     float aeroK = 0;
     float propThrust = 0;
     float stallAngleRad = 0.3f;
+    float stallDragK = 2;          ///< carried with the rest; the flight does not read it
+    float buffForceMultiplier = 1; ///< carried with the rest; the flight does not read it
     float minLiftSpeed = 0;
     float liftDelay = 0;
     float maxFlightSpeed = 0;
