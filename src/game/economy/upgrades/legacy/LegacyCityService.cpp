@@ -38,6 +38,10 @@ LegacyCityService::LegacyCityService(SaveController& save, IRemoteConfigProvider
     RemoteConfigLoader::ConfigsFetched().Subscribe(this, [this] { _config.reset(); });
 }
 
+void LegacyCityService::Dispose() {
+    RemoteConfigLoader::ConfigsFetched().Unsubscribe(this);
+}
+
 void LegacyCityService::DecideOnce() {
     RazUvorOziz& data = _save.GameData();
     if (!AddDistinct(data.appliedPigMigrations, std::string(MigrationId))) return;

@@ -21,7 +21,7 @@ struct LegacyCityRemoteConfig {
 };
 
 /// Lets a player who was in mid-city when physics and economy were replaced finish that one city the old way.
-class LegacyCityService final : public LegacyEconomy {
+class LegacyCityService final : public LegacyEconomy, public IDisposable {
 public:
     static constexpr std::string_view MigrationId = "legacy_city_700303.9";
     static constexpr std::string_view PhysicsResource = "config/LegacyCityPhysics";
@@ -34,6 +34,8 @@ public:
     /// The cards of the city being finished, or null. Asking from another city ends the legacy city for good.
     const LegacyCityPhysicsData::Pig* ActivePig();
     bool IsActive() override { return ActivePig() != nullptr; }
+    /// Lets go of the configuration's fetch event, which outlives the service.
+    void Dispose() override;
 
     const LegacyCityRemoteConfig& Config();
     const std::optional<EconomyRemoteConfig>& Economy() override { return Config().Economy; }
