@@ -44,6 +44,9 @@ TEST_F(Extensions, ListsAreSteppedSpacedAndSearched) {
         {0, 10, 3, {0, 5, 10}}, {1, 4, 3, {1, 2, 4}}, {0, 2, 5, {0, 1, 2}}, {0, 1, 3, {0, 1}}, {4, 4, 0, {4}}};
     for (const auto& c : spaced)
         EXPECT_EQ(GenerateSteps(c.min, c.max, c.steps), c.expected) << c.min << ".." << c.max;
+    constexpr int Lowest = std::numeric_limits<int>::min(), Highest = std::numeric_limits<int>::max();
+    EXPECT_EQ(GenerateSteps(Lowest, Highest, 3), (V{Lowest, 0, Highest})) << "the whole span of int";
+    EXPECT_EQ(FindClosestIndexByValue({Highest, 0}, Lowest), 1) << "a distance beyond int";
     EXPECT_THROW(GenerateSteps(0, 10, 1), std::invalid_argument);
     EXPECT_THROW(GenerateSteps(5, 4, 3), std::invalid_argument);
 
