@@ -35,11 +35,12 @@ std::vector<int> GenerateSteps(int min, int max, int numSteps) {
     if (max < min) throw std::invalid_argument("Max must be greater than or equal to min.");
     if (min == max) return {max};
     if (numSteps < 2) throw std::invalid_argument("Number of steps must be at least 2.");
-    const int range = max - min;
-    const int count = std::min(numSteps, range + 1);
-    const double width = static_cast<double>(range) / (count - 1);
+    // Wide enough for the whole span of int, which would overflow it.
+    const int64_t range = int64_t{max} - min;
+    const int64_t count = std::min<int64_t>(numSteps, range + 1);
+    const double width = static_cast<double>(range) / static_cast<double>(count - 1);
     std::vector<int> steps;
-    for (int i = 0; i < count; ++i)
+    for (int64_t i = 0; i < count; ++i)
         steps.push_back(static_cast<int>(std::nearbyint(min + i * width)));
     return steps;
 }
@@ -49,7 +50,7 @@ int FindClosestIndex(const std::vector<int>& steps, int targetIndex) {
 }
 
 int FindClosestIndexByValue(const std::vector<int>& steps, int targetValue) {
-    return ClosestIndex(steps, [targetValue](int step) { return std::abs(step - targetValue); });
+    return ClosestIndex(steps, [targetValue](int step) { return std::abs(int64_t{step} - targetValue); });
 }
 
 int FindClosestIndexByValue(const std::vector<uint64_t>& steps, uint64_t targetValue) {

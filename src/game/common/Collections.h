@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <ranges>
 #include <set>
 #include <stdexcept>
@@ -121,14 +122,62 @@ namespace EnumerableExtensions {
 /// From the operating system's secure source: `min` up to but excluding `max`; `min` when the two are equal.
 int SecureRange(int min, int max);
 
-/// The first element of each key, in order.
-template <std::ranges::range R, class KeyOf>
-auto DistinctBy(const R& source, KeyOf keyOf) {
-    std::vector<std::ranges::range_value_t<R>> kept;
-    std::set<std::decay_t<std::invoke_result_t<KeyOf, std::ranges::range_reference_t<const R>>>> seen;
-    for (const auto& value : source)
-        if (seen.insert(keyOf(value)).second) kept.push_back(value);
-    return kept;
+/// The first element of each key, in order, met as the result is walked: each walk reads the source afresh and asks
+/// `keyOf` again, with keys of its own.
+template <std::ranges::view Source, class KeyOf>
+class DistinctByRange {
+    using Base = std::ranges::iterator_t<const Source>;
+    using End = std::ranges::sentinel_t<const Source>;
+    using Key = std::decay_t<std::invoke_result_t<const KeyOf&, std::ranges::range_reference_t<const Source>>>;
+
+public:
+    class Iterator {
+    public:
+        using value_type = std::ranges::range_value_t<const Source>;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        Iterator(Base at, End end, const KeyOf& keyOf)
+            : _at(std::move(at)), _end(std::move(end)), _keyOf(&keyOf), _seen(std::make_shared<std::set<Key>>()) {
+            SkipSeen();
+        }
+
+        decltype(auto) operator*() const { return *_at; }
+        Iterator& operator++() {
+            ++_at;
+            SkipSeen();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(std::default_sentinel_t) const { return _at == _end; }
+
+    private:
+        void SkipSeen() {
+            while (_at != _end && !_seen->insert((*_keyOf)(*_at)).second)
+                ++_at;
+        }
+
+        Base _at{};
+        End _end{};
+        const KeyOf* _keyOf = nullptr;
+        std::shared_ptr<std::set<Key>> _seen;
+    };
+
+    DistinctByRange(Source source, KeyOf keyOf) : _source(std::move(source)), _keyOf(std::move(keyOf)) {}
+
+    Iterator begin() const { return {std::ranges::begin(_source), std::ranges::end(_source), _keyOf}; }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    Source _source;
+    KeyOf _keyOf;
+};
+
+/// Nothing is read until the result is walked. A list held by the caller is read where it stands; a temporary is
+/// kept.
+template <std::ranges::viewable_range R, class KeyOf>
+auto DistinctBy(R&& source, KeyOf keyOf) {
+    return DistinctByRange<std::views::all_t<R>, KeyOf>(std::views::all(std::forward<R>(source)), std::move(keyOf));
 }
 
 bool IsEmpty(const std::ranges::range auto& values) {
@@ -138,6 +187,9 @@ bool IsEmpty(const std::ranges::range auto& values) {
 template <std::ranges::range R>
 bool IsNullOrEmpty(const R* values) {
     return !values || IsEmpty(*values);
+}
+bool None(const std::ranges::range auto& source) {
+    return IsEmpty(source);
 }
 bool None(const std::ranges::range auto& source, auto predicate) {
     return std::ranges::none_of(source, predicate);

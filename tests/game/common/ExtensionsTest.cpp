@@ -44,6 +44,9 @@ TEST_F(Extensions, ListsAreSteppedSpacedAndSearched) {
         {0, 10, 3, {0, 5, 10}}, {1, 4, 3, {1, 2, 4}}, {0, 2, 5, {0, 1, 2}}, {0, 1, 3, {0, 1}}, {4, 4, 0, {4}}};
     for (const auto& c : spaced)
         EXPECT_EQ(GenerateSteps(c.min, c.max, c.steps), c.expected) << c.min << ".." << c.max;
+    constexpr int Lowest = std::numeric_limits<int>::min(), Highest = std::numeric_limits<int>::max();
+    EXPECT_EQ(GenerateSteps(Lowest, Highest, 3), (V{Lowest, 0, Highest})) << "the whole span of int";
+    EXPECT_EQ(FindClosestIndexByValue({Highest, 0}, Lowest), 1) << "a distance beyond int";
     EXPECT_THROW(GenerateSteps(0, 10, 1), std::invalid_argument);
     EXPECT_THROW(GenerateSteps(5, 4, 3), std::invalid_argument);
 
@@ -72,8 +75,28 @@ TEST_F(Extensions, ListsAreSteppedSpacedAndSearched) {
 TEST_F(Extensions, SequencesAreTestedAndPickedFromTheSeededGenerator) {
     using namespace EnumerableExtensions;
     const std::vector<std::string> words{"apple", "avocado", "banana"};
-    EXPECT_EQ(DistinctBy(words, [](const std::string& word) { return word[0]; }),
-              (std::vector<std::string>{"apple", "banana"}));
+    int keysAsked = 0;
+    auto firstLetters = DistinctBy(words, [&keysAsked](const std::string& word) {
+        ++keysAsked;
+        return word[0];
+    });
+    EXPECT_EQ(keysAsked, 0) << "nothing is read before the walk";
+    for (int walk = 1; walk <= 2; ++walk) {
+        std::vector<std::string> kept;
+        for (const std::string& word : firstLetters)
+            kept.push_back(word);
+        EXPECT_EQ(kept, (std::vector<std::string>{"apple", "banana"})) << "walk " << walk;
+        EXPECT_EQ(keysAsked, 3 * walk) << "each walk asks every key again";
+    }
+    std::vector<std::string> later{"cherry"};
+    auto fresh = DistinctBy(later, [](const std::string& word) { return word[0]; });
+    later.push_back("cranberry");
+    later.push_back("date");
+    EXPECT_EQ(std::ranges::distance(fresh), 2) << "the source is read when walked, not when called";
+    EXPECT_EQ(std::ranges::distance(DistinctBy(V{1, 1, 2}, [](int value) { return value; })), 2)
+        << "a temporary is kept";
+    EXPECT_TRUE(None(V{}));
+    EXPECT_FALSE(None(V{0}));
     EXPECT_TRUE(IsEmpty(V{}));
     EXPECT_TRUE(IsNullOrEmpty<V>(nullptr));
     EXPECT_TRUE(None(V{1, 3}, [](int value) { return value % 2 == 0; }));
