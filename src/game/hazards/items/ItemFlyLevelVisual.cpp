@@ -33,6 +33,7 @@ void BurgerLevelVisual::Credit(CurrencyService& currency) const {
 }
 
 void ItemFlyLevelVisual::Describe(Fields& f) {
+    f("_id", _id);
     f.Optional("_trigger", _trigger);
     f.Optional("_visual", _visual);
     f("_bouncePunch", _bouncePunch);
