@@ -167,20 +167,23 @@ void LevelHolder::SetScale(float scale) {
 
 void LevelHolder::SetupCollectibles(SaveController& save, CurrencyService& currency, int progressIndex,
                                     std::function<void()> onBurgerCollected) {
-    for (int id = 0; const auto& ruby : AllBelow<RubyLevelVisual>(GetNode())) {
+    // A city is laid out as it loads, so this is where its items get their keys: their places among their kind.
+    for (int index = 0; const auto& ruby : AllBelow<RubyLevelVisual>(GetNode())) {
+        ruby->AssignIdFromName(index++);
+        const int id = ruby->Id();
         ruby->Init(Pig(), &currency, save.GameData().IsRubyCollected(progressIndex, id), [=, &save] {
             save.GameData().MarkRubyCollected(progressIndex, id);
             save.SaveGame();
         });
-        ++id;
     }
-    for (int id = 0; const auto& burger : AllBelow<BurgerLevelVisual>(GetNode())) {
+    for (int index = 0; const auto& burger : AllBelow<BurgerLevelVisual>(GetNode())) {
+        burger->AssignIdFromName(index++);
+        const int id = burger->Id();
         burger->Init(Pig(), &currency, save.GameData().IsBurgerCollected(progressIndex, id), [=, &save] {
             save.GameData().MarkBurgerCollected(progressIndex, id);
             onBurgerCollected();
             save.SaveGame();
         });
-        ++id;
     }
 }
 

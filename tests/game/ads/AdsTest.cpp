@@ -14,6 +14,7 @@
 #include "game/ads/RvRewardRestoreService.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/ads/banner/BannerSafeAreaController.h"
+#include "game/ads/interstitials/TamagochiExitInterstitial.h"
 #include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/common/GameEvents.h"
 #include "game/common/ads/AdInProgressMarker.h"
@@ -463,6 +464,27 @@ TEST_F(AdsTest, AnInterstitialNotReadyIsReportedOncePerCooldownAndNotWhileForced
     const std::vector<Json> reports = JournalEvents("fs_not_ready");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["params"]["placement"], "coffee_break");
+}
+
+// Leaving the pet room waits for the first interstitial's attempts, but for no rule of the session's attempts.
+TEST_F(AdsTest, ThePetRoomExitWaitsOnlyForTheFirstEverAttempts) {
+    Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0, "fs_first_ever_from_attempt": 2,
+              "fs_from_attempt_in_session": 9, "fs_tamagochi_exit_enabled": true, "interstitial_cooldown_seconds": 12})");
+    TamagochiExitInterstitial& exit = Get<TamagochiExitInterstitial>();
+    Game().WaitUntil([&] { return Get<AdService>().IsInterstitialAvailable(); }, "a loaded interstitial", 10);
+    const Task<bool> early = exit.ShowIfDueAsync();
+    ASSERT_TRUE(early.IsDone());
+    EXPECT_FALSE(early.Result()) << "a new player below the first-ever attempts";
+    Game().Wait(0.5);
+    EXPECT_TRUE(JournalEvents("fs_not_ready").empty()) << "nothing was due";
+
+    Get<FsAttemptGate>().RegisterAttempt();
+    Get<FsAttemptGate>().RegisterAttempt();
+    const Task<bool> shown = exit.ShowIfDueAsync();
+    Game().WaitFor("CloseAd");
+    Game().Tap("CloseAd");
+    Game().WaitUntil([&] { return shown.IsDone(); }, "the ad", 30);
+    EXPECT_TRUE(shown.Result());
 }
 
 // The break is announced and paid even when its ad never comes, or fails, or hangs until the show gives up.

@@ -2,6 +2,7 @@
 #include "engine/json/Fields.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/effects/TrailRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/tournament/TournamentGhostService.h"
@@ -354,6 +355,7 @@ TEST_F(TournamentTest, TheGhostIsATranslucentCopyInTheGhostsColour) {
     BootToLobby();
     Switch(true);
     Game().Wait(1);
+    Get<LevelController>().CurrentPig()->SkinRefs()->GetNode().Add<TrailRenderer>();
     Get<MessageBus>().Publish(PlayAttemptStarted{});
     const Ref<Node> ghost = Get<TournamentGhostService>().Ghost();
     ASSERT_TRUE(ghost);
@@ -371,6 +373,7 @@ TEST_F(TournamentTest, TheGhostIsATranslucentCopyInTheGhostsColour) {
         EXPECT_FALSE(renderer->castShadows);
     }
     EXPECT_GT(looks, 0);
+    EXPECT_TRUE(ghost->GetAllInChildren<RibbonRenderer>(Search::IncludeInactive).empty()) << "no trail of its own";
     Get<MessageBus>().Publish(PlayAttemptEnded{});
 }
 

@@ -473,6 +473,8 @@ TEST_F(Hazards, ARubyPaysOnceAndStaysGoneAfterARestart) {
     const auto rubies = Level().GetAllInChildren<RubyLevelVisual>();
     const auto balance = [&] { return Get<CurrencyService>().GetBalance(Currency::Rubies); };
     const auto before = balance();
+    for (int i = 0; i < static_cast<int>(rubies.size()); ++i)
+        EXPECT_EQ(rubies[static_cast<size_t>(i)]->Id(), i) << "keyed by its place among the rubies";
     TakeOff(rubies[3]->GetNode().Position() - Vector3(0, 0, 12));
     Fly(Cruise, 0.2f);
     Fly(Cruise + Vector3(0, 60, 0), 1);

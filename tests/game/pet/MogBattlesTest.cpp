@@ -6,11 +6,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRect.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/device/time/TimeService.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/battles/MogBattlePopupView.h"
 #include "game/pet/battles/MogBattleService.h"
 #include "game/pet/battles/MogJudge.h"
 #include "game/pet/battles/MogOpponents.h"
@@ -18,6 +21,7 @@
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
+#include "game/ui/UILayerProvider.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/screens/ScreenService.h"
 #include "tests/support/GameTest.h"
@@ -270,6 +274,35 @@ protected:
         return group ? std::pair{group->Alpha(), group->IsInteractable()} : std::pair{-1.0f, false};
     }
 };
+
+// A popup whose bottom is raised above the screen's, by a banner say, still lets the rectangles that it names reach
+// down to the bottom of the screen, on every change of panel and on opening the rules.
+TEST_F(MogBattlePopup, ItsBottomRectanglesReachTheBottomOfTheScreen) {
+    BootToLobby();
+    const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+    const Ref<Node> node = Instantiate(Template::FromJson(ParseJson(
+                                           R"({"use": "ui/popups/MogBattlePopup",
+                                               "MogBattlePopupView": {"_toScreenBottom": ["Battle"]}})")),
+                                       layer);
+    auto& view = node->Require<MogBattlePopupView>();
+    UiRect& viewRect = UiRect::Of(*node);
+    UiRect& battle = UiRect::Of(*node->Find("Battle"));
+    const float left = battle.OffsetMin().x;
+    viewRect.SetOffsetMin({viewRect.OffsetMin().x, 150});
+    const float gap = viewRect.WorldCorners()[0].y - viewRect.RootCanvas()->GetRect().WorldCorners()[0].y;
+    ASSERT_GT(gap, 1);
+    view.ShowLobby({}, {});
+    EXPECT_NEAR(battle.OffsetMin().y, -gap / battle.GetNode().WorldScale().y, 0.01f);
+    EXPECT_NEAR(battle.WorldCorners()[0].y, viewRect.RootCanvas()->GetRect().WorldCorners()[0].y, 0.1f);
+    EXPECT_EQ(battle.OffsetMin().x, left) << "the sides stay";
+
+    viewRect.SetOffsetMin({viewRect.OffsetMin().x, 0});
+    view.ShowRules(false, true);
+    EXPECT_LT(battle.OffsetMin().y, 0) << "hiding the rules leaves them as they were";
+    view.ShowRules(true, true);
+    EXPECT_NEAR(battle.OffsetMin().y, 0, 0.01f) << "the view reaches the bottom itself";
+    node->DestroyImmediate();
+}
 
 TEST_F(MogBattlePopup, ABattlePlaysToItsVerdictAndCountsOnlyTheFreeBattlesLeft) {
     OpenAtLevelFive();

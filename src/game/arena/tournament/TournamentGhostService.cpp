@@ -34,11 +34,10 @@ void AppendSample(std::vector<float>& floats, const GhostSample& sample) {
 /// What is left of a copy of the pig: its looks, in the ghost's material, and its animator; nothing that flies,
 /// collides or thinks.
 void MakeGhostly(Node& copy, const Material& ghost) {
+    // Trails and lines belong to the flying pig; the ghost leaves none behind.
+    for (RibbonRenderer* ribbon : copy.GetAllInChildren<RibbonRenderer>(Search::IncludeInactive))
+        ribbon->DestroyImmediate();
     for (Renderer* renderer : copy.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
-        if (dynamic_cast<RibbonRenderer*>(renderer)) {
-            renderer->SetEnabled(false);
-            continue;
-        }
         renderer->castShadows = false;
         renderer->material = ghost;
     }

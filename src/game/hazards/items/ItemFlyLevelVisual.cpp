@@ -33,6 +33,7 @@ void BurgerLevelVisual::Credit(CurrencyService& currency) const {
 }
 
 void ItemFlyLevelVisual::Describe(Fields& f) {
+    f("_id", _id);
     f.Optional("_trigger", _trigger);
     f.Optional("_visual", _visual);
     f("_bouncePunch", _bouncePunch);
@@ -112,7 +113,7 @@ Task<> ItemFlyLevelVisual::FlyToPigAsync(CancellationToken ct) {
     const Vector3 start = node.Position();
     for (float elapsed = 0; self && target && elapsed < _flyDuration; co_await NextFrame()) {
         elapsed += Time::DeltaTime();
-        const float progress = Clamp01(Eased(_flyEase, elapsed / _flyDuration));
+        const float progress = Clamp01(Eased(_flyEase, Clamp01(elapsed / _flyDuration)));
         node.SetPosition(Lerp(start, target->Position(), progress));
         node.SetLocalScale(scale * (1 - progress));
         if (_visual) _visual->Rotate(Axis::Up * (_flySpinSpeed * Time::DeltaTime()));

@@ -18,6 +18,12 @@ public:
     void Init(Ref<PigController> pig, CurrencyService* currencyService, bool alreadyCollected,
               std::function<void()> onCollected);
     void Describe(Fields& f) override;
+    /// The level's key of this item, unique among the items of its kind there: its place among them.
+    void AssignIdFromName(int id) { _id = id; }
+
+    int Id() const { return _id; }
+    bool Collected() const { return _collected; }
+    Ref<PigController> Pig() const { return _pig; }
 
 private:
     virtual void Credit(CurrencyService& currency) const = 0;
@@ -30,6 +36,7 @@ private:
     Task<> FlyToPigAsync(CancellationToken ct);
     void OnReachedPig() const;
 
+    int _id = 0;
     Ref<Collider> _trigger; ///< Else the one beside it.
     Ref<Node> _visual;      ///< Else the item itself waits spinning, and nothing spins on the way.
     float _bouncePunch = 0.35f;

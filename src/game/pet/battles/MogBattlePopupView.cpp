@@ -5,9 +5,11 @@
 #include "engine/core/Format.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/pet/battles/MogPlayerCard.h"
@@ -42,6 +44,7 @@ void MogBattlePopupView::Describe(Fields& f) {
     f.Optional("_countdownText", _countdownText);
     f("_continueButton", _continueButton);
     f.Optional("_hud", _hud);
+    f.Optional("_toScreenBottom", _toScreenBottom);
 }
 
 void MogBattlePopupView::OnCreate() {
@@ -63,6 +66,7 @@ Task<> MogBattlePopupView::ShowAsync(CancellationToken ct) {
 }
 
 void MogBattlePopupView::Switch(CanvasGroup& shown) {
+    ReachScreenBottom();
     for (CanvasGroup* group : {_lobby.Get(), _search.Get(), _battle.Get()}) {
         Tweens::Kill(*group);
         const bool on = group == &shown;
@@ -109,6 +113,7 @@ void MogBattlePopupView::ShowStart(TimeSpan freeAgainIn, int battlesLeft, int ba
 }
 
 void MogBattlePopupView::ShowRules(bool shown, bool instant) {
+    if (shown) ReachScreenBottom();
     Tweens::Kill(*_rules);
     _rules->SetInteractable(shown);
     _rules->SetBlocksRaycasts(shown);
@@ -229,6 +234,18 @@ void MogBattlePopupView::ShowCountdown(std::string_view text) {
 
 void MogBattlePopupView::ShowContinue() {
     _continueButton->GetNode().SetActive(true);
+}
+
+void MogBattlePopupView::ReachScreenBottom() {
+    const UiRect& view = UiRect::Of(GetNode());
+    if (!view.GetCanvas()) return;
+    const float canvasBottom = view.RootCanvas()->GetRect().WorldCorners()[0].y;
+    const float gap = std::max(0.0f, view.WorldCorners()[0].y - canvasBottom);
+    for (const Ref<UiRect>& rect : _toScreenBottom) {
+        if (!rect) continue;
+        const float scale = rect->GetNode().WorldScale().y;
+        rect->SetOffsetMin({rect->OffsetMin().x, scale > 0 ? -gap / scale : 0});
+    }
 }
 
 } // namespace Vostrelin

@@ -11,6 +11,7 @@ namespace Engine {
 class CanvasGroup;
 class Image;
 class Text;
+class UiRect;
 } // namespace Engine
 
 namespace Vostrelin {
@@ -46,6 +47,8 @@ public:
     void SetVersusText(std::string text);
     void ShowCountdown(std::string_view text);
     void ShowContinue();
+    /// Lowers the bottom edges of `_toScreenBottom` to the bottom of the screen, wherever the view itself ends.
+    void ReachScreenBottom();
 
     MogPlayerCard& Top() const { return *_top; }
     MogPlayerCard& Bottom() const { return *_bottom; }
@@ -87,6 +90,7 @@ private:
     Ref<Text> _countdownText;
     Ref<Button> _continueButton;
     std::vector<Ref<CanvasGroup>> _hud;
+    std::vector<Ref<UiRect>> _toScreenBottom;
 };
 
 } // namespace Vostrelin
