@@ -1,7 +1,10 @@
 #include "game/pet/TamagochiPigsPopup.h"
 
+#include "engine/async/Waits.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/Layout.h"
 #include "game/swag/skins/SkinsDatabase.h"
 #include "game/swag/skins/SkinsService.h"
 
@@ -36,6 +39,7 @@ void TamagochiSkinView::Setup(const SkinConfig& skin, bool unlocked, bool select
 
 void TamagochiPigsPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
+    f("_scrollRect", _scrollRect);
     f("_contentRoot", _contentRoot);
     f("_skinViewTemplate", _skinViewTemplate);
 }
@@ -53,6 +57,17 @@ void TamagochiPigsPopupView::Build(const std::vector<TamagochiSkinDisplayInfo>& 
     std::ranges::stable_sort(ordered, {}, &std::pair<int, Ref<Node>>::first);
     for (size_t i = 0; i < ordered.size(); ++i)
         ordered[i].second->SetSiblingIndex(static_cast<int>(i));
+}
+
+void TamagochiPigsPopupView::RefreshScrollLayout() {
+    for (const Ref<Node>& view : _spawned)
+        if (view)
+            if (UiRect* rect = view->Get<UiRect>()) Layout::Rebuild(*rect);
+    if (UiRect* content = _contentRoot->Get<UiRect>()) {
+        Layout::Rebuild(*content);
+        content->SetAnchoredPosition({content->AnchoredPosition().x, 0});
+    }
+    _scrollRect->SetVerticalNormalizedPosition(1);
 }
 
 void TamagochiPigsPopupView::Clear() {
@@ -75,12 +90,17 @@ std::vector<TamagochiSkinDisplayInfo> TamagochiPigsPopup::BuildSkinInfos(const S
 }
 
 Task<> TamagochiPigsPopup::OnShow(CancellationToken ct) {
-    GetView<TamagochiPigsPopupView>().Build(BuildSkinInfos(*_database, *_skins));
-    return PopupController::OnShow(ct);
+    if (const Ref<TamagochiPigsPopupView> view = FindView<TamagochiPigsPopupView>()) {
+        view->Build(BuildSkinInfos(*_database, *_skins));
+        // The entries take their sizes in the frame's layout pass; the list is laid out from them after it.
+        co_await EndOfFrame(ct);
+        view->RefreshScrollLayout();
+    }
+    co_await PopupController::OnShow(ct);
 }
 
 Task<> TamagochiPigsPopup::OnHide(CancellationToken ct) {
-    GetView<TamagochiPigsPopupView>().Clear();
+    if (const Ref<TamagochiPigsPopupView> view = FindView<TamagochiPigsPopupView>()) view->Clear();
     return PopupController::OnHide(ct);
 }
 

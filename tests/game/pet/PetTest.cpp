@@ -1,6 +1,8 @@
 #include "engine/content/OnDemandContent.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "game/cameras/intro/IntroMusic.h"
 #include "game/common/GameEvents.h"
 #include "game/device/quality/QualityService.h"
@@ -580,7 +582,7 @@ TEST_F(PetTest, TheLooksListFrameIsSizedToItsEntries) {
     Game().Wait(1);
     const auto corners = [](Node& node) { return UiRect::Of(node).WorldCorners(); };
     Node& frame = *Game().Find("TamagochiPigsPopup/Frame").at(0);
-    const std::vector<Node*> entries = Game().Find("Frame/Body/List/SkinEntry");
+    const std::vector<Node*> entries = Game().Find("Frame/Body/Scroll/List/SkinEntry");
     ASSERT_GE(entries.size(), 3u);
     float lowest = corners(*entries.front())[0].y;
     for (Node* entry : entries) {
@@ -589,6 +591,38 @@ TEST_F(PetTest, TheLooksListFrameIsSizedToItsEntries) {
     }
     const float scale = std::abs(frame.WorldScale().y);
     EXPECT_NEAR((lowest - corners(frame)[0].y) / scale, 70, 2) << "the list's and the frame's padding, no more";
+}
+
+// Each opening lays the list out anew in the order of the levels that bring the looks, shown from its top.
+TEST_F(PetTest, TheLooksListOpensAtItsTopInLevelOrder) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Game().WaitFor("TamagochiNextPigFragment");
+    Game().Wait(0.5);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Game().Tap("TamagochiNextPigFragment");
+        Game().WaitFor("\"PET LOOKS\"", 10);
+        Game().Wait(1);
+        Node& list = *Game().Find("TamagochiPigsPopup/Frame/Body/Scroll/List").at(0);
+        std::vector<std::string> levels;
+        for (const Ref<Node>& entry : list.Children())
+            levels.push_back(entry->Find("Level/Label")->Require<Text>().GetText());
+        EXPECT_EQ(levels, (std::vector<std::string>{"0", "1", "4"})) << "pig, Spotty, Tusker";
+        EXPECT_FLOAT_EQ(UiRect::Of(list).AnchoredPosition().y, 0);
+        EXPECT_NEAR(Game()
+                        .Find("TamagochiPigsPopup/Frame/Body/Scroll")
+                        .at(0)
+                        ->Require<ScrollView>()
+                        .VerticalNormalizedPosition(),
+                    1, 1e-3);
+        // Pulled down before it closes: the next opening starts from the top again.
+        UiRect::Of(list).SetAnchoredPosition({0, 300});
+        Game().TapAt({0.5f, 0.05f});
+        Game().WaitUntil([&] { return !Game().IsVisible("\"PET LOOKS\""); }, "the list closed");
+        Game().Wait(0.5);
+    }
 }
 
 // The list of looks only informs: a tap beside it closes it, as its X would.
