@@ -138,6 +138,7 @@ TEST_F(PhotonRoomClientTest, ListingsAndEntriesEndAsTheirClocksSay) {
     EXPECT_EQ(alone.client->RoomId(), "5678");
     Run(alone.client->BeginLeaveRoom());
     EXPECT_FALSE(alone.client->IsInRoom());
+    EXPECT_EQ(alone.client->Status(), "Connected (eu, udp)") << "back on the master server, with the room left";
 }
 
 TEST_F(PhotonRoomClientTest, AQuickMatchJoinsAWaitingRoomOfItsModeOrOpensOne) {
