@@ -115,6 +115,28 @@ TEST_F(PhotonRoomClientTest, AJoinerListsTheRoomEntersAfterTheClockAndTrustsOnly
     EXPECT_FALSE(host.client->IsRoomOpen());
 }
 
+// A hand-over goes out at once, and what has arrived meanwhile waits for the next frame's reports.
+TEST_F(PhotonRoomClientTest, AHandOverIsSentAtOnceWithoutReportingWhatArrived) {
+    Racer& host = Add("host");
+    Racer& guest = Add("guest");
+    const std::string guestId = RealtimeAnonymousId("guest");
+    Run(host.client->BeginCreateRoom({.Capacity = 4, .RoomId = "hand"}, "Host"));
+    Run(guest.client->BeginJoinRoom("hand", "Guest"));
+    Frames(20);
+    guest.client->Send({7}, true);
+    guest.client->Tick();
+    std::this_thread::sleep_for(100ms); // the message waits at the host
+    EXPECT_FALSE(host.client->HandOverMaster("nobody"));
+    ASSERT_TRUE(host.client->HandOverMaster(guestId));
+    EXPECT_FALSE(Heard(host, fmt::format("message {} 1", guestId))) << "reported from inside the hand-over";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!guest.client->IsMasterClient() && std::chrono::steady_clock::now() < deadline)
+        Frame();
+    EXPECT_TRUE(guest.client->IsMasterClient());
+    EXPECT_FALSE(host.client->IsMasterClient());
+    EXPECT_TRUE(Heard(host, fmt::format("message {} 1", guestId)));
+}
+
 TEST_F(PhotonRoomClientTest, ListingsAndEntriesEndAsTheirClocksSay) {
     Racer& alone = Add("alone");
     const auto listing = alone.client->BeginListRooms();

@@ -269,7 +269,7 @@ bool PhotonRoomClient::HandOverMaster(std::string_view id) {
     for (const auto& [number, peer] : _peersByActor)
         if (peer == id) {
             if (!_client->SetMaster(number)) return false;
-            _client->Service(); // sends it at once
+            _client->SendOutgoing();
             return true;
         }
     return false;
