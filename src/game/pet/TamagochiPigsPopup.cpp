@@ -17,24 +17,27 @@ REGISTER_COMPONENT(TamagochiPigsPopupView);
 REGISTER_COMPONENT(TamagochiPigsPopup);
 
 void TamagochiSkinView::Describe(Fields& f) {
-    f("_levelUnlockText", _levelUnlockText);
-    f("_preview", _preview);
+    // An entry without one of its widgets shows the others.
+    f.Optional("_levelUnlockText", _levelUnlockText);
+    f.Optional("_preview", _preview);
     f.Optional("_lockedOverlay", _lockedOverlay);
-    f("_nameText", _nameText);
-    f("_mainBGImage", _mainBGImage);
+    f.Optional("_nameText", _nameText);
+    f.Optional("_mainBGImage", _mainBGImage);
     f.Optional("_selectedHighlight", _selectedHighlight);
 }
 
 void TamagochiSkinView::Setup(const SkinConfig& skin, bool unlocked, bool selected) {
-    _preview->SetSprite(skin.preview);
-    _preview->SetEnabled(static_cast<bool>(skin.preview));
-    _nameText->SetText(skin.displayName);
+    if (_preview) {
+        _preview->SetSprite(skin.preview);
+        _preview->SetEnabled(static_cast<bool>(skin.preview));
+    }
+    if (_nameText) _nameText->SetText(skin.displayName);
     if (_lockedOverlay) {
         _lockedOverlay->GetNode().SetActive(!unlocked);
-        _preview->GetNode().SetActive(unlocked);
+        if (_preview) _preview->GetNode().SetActive(unlocked);
     }
-    _mainBGImage->SetColor(selected ? _selectedHighlight : Color(1, 1, 1, 1));
-    _levelUnlockText->SetText(fmt::format("{}", skin.UnlockTamagochiLevel()));
+    if (_mainBGImage) _mainBGImage->SetColor(selected ? _selectedHighlight : Color(1, 1, 1, 1));
+    if (_levelUnlockText) _levelUnlockText->SetText(fmt::format("{}", skin.UnlockTamagochiLevel()));
 }
 
 void TamagochiPigsPopupView::Describe(Fields& f) {

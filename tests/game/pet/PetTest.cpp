@@ -1,5 +1,6 @@
 #include "engine/content/OnDemandContent.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -591,6 +592,32 @@ TEST_F(PetTest, TheLooksListFrameIsSizedToItsEntries) {
     }
     const float scale = std::abs(frame.WorldScale().y);
     EXPECT_NEAR((lowest - corners(frame)[0].y) / scale, 70, 2) << "the list's and the frame's padding, no more";
+}
+
+// An entry shows the lock over a skin not yet had in place of its picture, and the highlight on the worn one; one
+// made without its widgets shows what it has.
+TEST_F(PetTest, ASkinEntryShowsItsLockAndTheWornHighlight) {
+    Boot();
+    const SkinsDatabase::SkinList pigs = Get<SkinsDatabase>().SkinsOf(SkinCharacter::Pig);
+    const auto found = std::ranges::find_if(pigs, [](const SkinConfig* skin) { return skin->skinId == "boar"; });
+    ASSERT_NE(found, pigs.end());
+    const SkinConfig& boar = **found;
+    const struct {
+        bool unlocked, selected;
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& [unlocked, selected] : cases) {
+        SCOPED_TRACE(fmt::format("unlocked {} selected {}", unlocked, selected));
+        const Ref<Node> entry = Instantiate(Template("ui/pet/skin_entry"));
+        entry->Require<TamagochiSkinView>().Setup(boar, unlocked, selected);
+        EXPECT_EQ(entry->Find("Locked")->IsActiveSelf(), !unlocked);
+        EXPECT_EQ(entry->Find("Preview")->IsActiveSelf(), unlocked);
+        EXPECT_EQ(entry->Require<Image>().GetColor() == Color(1, 1, 1, 1), !selected);
+        EXPECT_EQ(entry->Find("Level/Label")->Require<Text>().GetText(), "4");
+        EXPECT_EQ(entry->Find("Name")->Require<Text>().GetText(), "Tusker");
+        entry->Destroy();
+    }
+    const Ref<Node> bare = Instantiate(Template::FromJson(ParseJson(R"({"TamagochiSkinView": {}})")));
+    bare->Require<TamagochiSkinView>().Setup(boar, false, true);
 }
 
 // Each opening lays the list out anew in the order of the levels that bring the looks, shown from its top.
