@@ -140,6 +140,20 @@ protected:
         Game().WaitForBoot();
     }
     const TamagotchiSaveData& Saved() { return Get<SaveController>().GameData().tamagotchi; }
+    /// In the lobby of a returning player with the pet open, and then the list of looks from its widget.
+    void OpenLooksList() {
+        LaunchAsReturningPlayer();
+        PlaySteps("lobby");
+        Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+        Game().WaitFor("TamagochiNextPigFragment");
+        Game().Wait(0.5);
+        TapLooksList();
+    }
+    void TapLooksList() {
+        Game().Tap("TamagochiNextPigFragment");
+        Game().WaitFor("\"PET LOOKS\"", 10);
+        Game().Wait(1);
+    }
 };
 
 TEST_F(PetTest, FoodIsCollectedInPiecesOfSizedPointsAndRaisesTheLadderInOrder) {
@@ -573,14 +587,7 @@ TEST_F(PetTest, ALevelSetByHandShowsInTheLobbyAndUnlocksItsSkinsAtOnce) {
 
 // The list of looks is as tall as its entries, and the frame as tall as the list: no empty paper below the last.
 TEST_F(PetTest, TheLooksListFrameIsSizedToItsEntries) {
-    LaunchAsReturningPlayer();
-    PlaySteps("lobby");
-    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
-    Game().WaitFor("TamagochiNextPigFragment");
-    Game().Wait(0.5);
-    Game().Tap("TamagochiNextPigFragment");
-    Game().WaitFor("\"PET LOOKS\"", 10);
-    Game().Wait(1);
+    OpenLooksList();
     const auto corners = [](Node& node) { return UiRect::Of(node).WorldCorners(); };
     Node& frame = *Game().Find("TamagochiPigsPopup/Frame").at(0);
     const std::vector<Node*> entries = Game().Find("Frame/Body/Scroll/List/SkinEntry");
@@ -622,16 +629,10 @@ TEST_F(PetTest, ASkinEntryShowsItsLockAndTheWornHighlight) {
 
 // Each opening lays the list out anew in the order of the levels that bring the looks, shown from its top.
 TEST_F(PetTest, TheLooksListOpensAtItsTopInLevelOrder) {
-    LaunchAsReturningPlayer();
-    PlaySteps("lobby");
-    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
-    Game().WaitFor("TamagochiNextPigFragment");
-    Game().Wait(0.5);
+    OpenLooksList();
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
-        Game().Tap("TamagochiNextPigFragment");
-        Game().WaitFor("\"PET LOOKS\"", 10);
-        Game().Wait(1);
+        if (opening > 0) TapLooksList();
         Node& list = *Game().Find("TamagochiPigsPopup/Frame/Body/Scroll/List").at(0);
         std::vector<std::string> levels;
         for (const Ref<Node>& entry : list.Children())
@@ -654,14 +655,7 @@ TEST_F(PetTest, TheLooksListOpensAtItsTopInLevelOrder) {
 
 // The list of looks only informs: a tap beside it closes it, as its X would.
 TEST_F(PetTest, TheLooksListClosesOnATapBesideIt) {
-    LaunchAsReturningPlayer();
-    PlaySteps("lobby");
-    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
-    Game().WaitFor("TamagochiNextPigFragment");
-    Game().Wait(0.5);
-    Game().Tap("TamagochiNextPigFragment");
-    Game().WaitFor("\"PET LOOKS\"", 10);
-    Game().Wait(1);
+    OpenLooksList();
     Game().TapAt({0.5f, 0.05f});
     Game().WaitUntil([&] { return !Game().IsVisible("\"PET LOOKS\""); }, "the list closed");
 }
