@@ -1,7 +1,10 @@
 #include "game/pet/TamagochiPigsPopup.h"
 
+#include "engine/async/Waits.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/Layout.h"
 #include "game/swag/skins/SkinsDatabase.h"
 #include "game/swag/skins/SkinsService.h"
 
@@ -14,28 +17,32 @@ REGISTER_COMPONENT(TamagochiPigsPopupView);
 REGISTER_COMPONENT(TamagochiPigsPopup);
 
 void TamagochiSkinView::Describe(Fields& f) {
-    f("_levelUnlockText", _levelUnlockText);
-    f("_preview", _preview);
+    // An entry without one of its widgets shows the others.
+    f.Optional("_levelUnlockText", _levelUnlockText);
+    f.Optional("_preview", _preview);
     f.Optional("_lockedOverlay", _lockedOverlay);
-    f("_nameText", _nameText);
-    f("_mainBGImage", _mainBGImage);
+    f.Optional("_nameText", _nameText);
+    f.Optional("_mainBGImage", _mainBGImage);
     f.Optional("_selectedHighlight", _selectedHighlight);
 }
 
 void TamagochiSkinView::Setup(const SkinConfig& skin, bool unlocked, bool selected) {
-    _preview->SetSprite(skin.preview);
-    _preview->SetEnabled(static_cast<bool>(skin.preview));
-    _nameText->SetText(skin.displayName);
+    if (_preview) {
+        _preview->SetSprite(skin.preview);
+        _preview->SetEnabled(static_cast<bool>(skin.preview));
+    }
+    if (_nameText) _nameText->SetText(skin.displayName);
     if (_lockedOverlay) {
         _lockedOverlay->GetNode().SetActive(!unlocked);
-        _preview->GetNode().SetActive(unlocked);
+        if (_preview) _preview->GetNode().SetActive(unlocked);
     }
-    _mainBGImage->SetColor(selected ? _selectedHighlight : Color(1, 1, 1, 1));
-    _levelUnlockText->SetText(fmt::format("{}", skin.UnlockTamagochiLevel()));
+    if (_mainBGImage) _mainBGImage->SetColor(selected ? _selectedHighlight : Color(1, 1, 1, 1));
+    if (_levelUnlockText) _levelUnlockText->SetText(fmt::format("{}", skin.UnlockTamagochiLevel()));
 }
 
 void TamagochiPigsPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
+    f("_scrollRect", _scrollRect);
     f("_contentRoot", _contentRoot);
     f("_skinViewTemplate", _skinViewTemplate);
 }
@@ -53,6 +60,17 @@ void TamagochiPigsPopupView::Build(const std::vector<TamagochiSkinDisplayInfo>& 
     std::ranges::stable_sort(ordered, {}, &std::pair<int, Ref<Node>>::first);
     for (size_t i = 0; i < ordered.size(); ++i)
         ordered[i].second->SetSiblingIndex(static_cast<int>(i));
+}
+
+void TamagochiPigsPopupView::RefreshScrollLayout() {
+    for (const Ref<Node>& view : _spawned)
+        if (view)
+            if (UiRect* rect = view->Get<UiRect>()) Layout::Rebuild(*rect);
+    if (UiRect* content = _contentRoot->Get<UiRect>()) {
+        Layout::Rebuild(*content);
+        content->SetAnchoredPosition({content->AnchoredPosition().x, 0});
+    }
+    _scrollRect->SetVerticalNormalizedPosition(1);
 }
 
 void TamagochiPigsPopupView::Clear() {
@@ -75,12 +93,17 @@ std::vector<TamagochiSkinDisplayInfo> TamagochiPigsPopup::BuildSkinInfos(const S
 }
 
 Task<> TamagochiPigsPopup::OnShow(CancellationToken ct) {
-    GetView<TamagochiPigsPopupView>().Build(BuildSkinInfos(*_database, *_skins));
-    return PopupController::OnShow(ct);
+    if (const Ref<TamagochiPigsPopupView> view = FindView<TamagochiPigsPopupView>()) {
+        view->Build(BuildSkinInfos(*_database, *_skins));
+        // The entries take their sizes in the frame's layout pass; the list is laid out from them after it.
+        co_await EndOfFrame(ct);
+        view->RefreshScrollLayout();
+    }
+    co_await PopupController::OnShow(ct);
 }
 
 Task<> TamagochiPigsPopup::OnHide(CancellationToken ct) {
-    GetView<TamagochiPigsPopupView>().Clear();
+    if (const Ref<TamagochiPigsPopupView> view = FindView<TamagochiPigsPopupView>()) view->Clear();
     return PopupController::OnHide(ct);
 }
 

@@ -5,6 +5,7 @@
 
 namespace Engine {
 class Image;
+class ScrollView;
 class Text;
 } // namespace Engine
 
@@ -40,11 +41,14 @@ class TamagochiPigsPopupView final : public PopupView {
 public:
     /// In the order of the levels that bring them.
     void Build(const std::vector<TamagochiSkinDisplayInfo>& skins);
+    /// Lays the entries out now and shows the list from its top.
+    void RefreshScrollLayout();
     void Clear();
 
     void Describe(Fields& f) override;
 
 private:
+    Ref<ScrollView> _scrollRect;
     Ref<Node> _contentRoot;
     Template _skinViewTemplate;
     std::vector<Ref<Node>> _spawned;

@@ -1,6 +1,9 @@
 #include "engine/content/OnDemandContent.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "game/cameras/intro/IntroMusic.h"
 #include "game/common/GameEvents.h"
 #include "game/device/quality/QualityService.h"
@@ -137,6 +140,20 @@ protected:
         Game().WaitForBoot();
     }
     const TamagotchiSaveData& Saved() { return Get<SaveController>().GameData().tamagotchi; }
+    /// In the lobby of a returning player with the pet open, and then the list of looks from its widget.
+    void OpenLooksList() {
+        LaunchAsReturningPlayer();
+        PlaySteps("lobby");
+        Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+        Game().WaitFor("TamagochiNextPigFragment");
+        Game().Wait(0.5);
+        TapLooksList();
+    }
+    void TapLooksList() {
+        Game().Tap("TamagochiNextPigFragment");
+        Game().WaitFor("\"PET LOOKS\"", 10);
+        Game().Wait(1);
+    }
 };
 
 TEST_F(PetTest, FoodIsCollectedInPiecesOfSizedPointsAndRaisesTheLadderInOrder) {
@@ -570,17 +587,10 @@ TEST_F(PetTest, ALevelSetByHandShowsInTheLobbyAndUnlocksItsSkinsAtOnce) {
 
 // The list of looks is as tall as its entries, and the frame as tall as the list: no empty paper below the last.
 TEST_F(PetTest, TheLooksListFrameIsSizedToItsEntries) {
-    LaunchAsReturningPlayer();
-    PlaySteps("lobby");
-    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
-    Game().WaitFor("TamagochiNextPigFragment");
-    Game().Wait(0.5);
-    Game().Tap("TamagochiNextPigFragment");
-    Game().WaitFor("\"PET LOOKS\"", 10);
-    Game().Wait(1);
+    OpenLooksList();
     const auto corners = [](Node& node) { return UiRect::Of(node).WorldCorners(); };
     Node& frame = *Game().Find("TamagochiPigsPopup/Frame").at(0);
-    const std::vector<Node*> entries = Game().Find("Frame/Body/List/SkinEntry");
+    const std::vector<Node*> entries = Game().Find("Frame/Body/Scroll/List/SkinEntry");
     ASSERT_GE(entries.size(), 3u);
     float lowest = corners(*entries.front())[0].y;
     for (Node* entry : entries) {
@@ -591,16 +601,61 @@ TEST_F(PetTest, TheLooksListFrameIsSizedToItsEntries) {
     EXPECT_NEAR((lowest - corners(frame)[0].y) / scale, 70, 2) << "the list's and the frame's padding, no more";
 }
 
+// An entry shows the lock over a skin not yet had in place of its picture, and the highlight on the worn one; one
+// made without its widgets shows what it has.
+TEST_F(PetTest, ASkinEntryShowsItsLockAndTheWornHighlight) {
+    Boot();
+    const SkinsDatabase::SkinList pigs = Get<SkinsDatabase>().SkinsOf(SkinCharacter::Pig);
+    const auto found = std::ranges::find_if(pigs, [](const SkinConfig* skin) { return skin->skinId == "boar"; });
+    ASSERT_NE(found, pigs.end());
+    const SkinConfig& boar = **found;
+    const struct {
+        bool unlocked, selected;
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& [unlocked, selected] : cases) {
+        SCOPED_TRACE(fmt::format("unlocked {} selected {}", unlocked, selected));
+        const Ref<Node> entry = Instantiate(Template("ui/pet/skin_entry"));
+        entry->Require<TamagochiSkinView>().Setup(boar, unlocked, selected);
+        EXPECT_EQ(entry->Find("Locked")->IsActiveSelf(), !unlocked);
+        EXPECT_EQ(entry->Find("Preview")->IsActiveSelf(), unlocked);
+        EXPECT_EQ(entry->Require<Image>().GetColor() == Color(1, 1, 1, 1), !selected);
+        EXPECT_EQ(entry->Find("Level/Label")->Require<Text>().GetText(), "4");
+        EXPECT_EQ(entry->Find("Name")->Require<Text>().GetText(), "Tusker");
+        entry->Destroy();
+    }
+    const Ref<Node> bare = Instantiate(Template::FromJson(ParseJson(R"({"TamagochiSkinView": {}})")));
+    bare->Require<TamagochiSkinView>().Setup(boar, false, true);
+}
+
+// Each opening lays the list out anew in the order of the levels that bring the looks, shown from its top.
+TEST_F(PetTest, TheLooksListOpensAtItsTopInLevelOrder) {
+    OpenLooksList();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        if (opening > 0) TapLooksList();
+        Node& list = *Game().Find("TamagochiPigsPopup/Frame/Body/Scroll/List").at(0);
+        std::vector<std::string> levels;
+        for (const Ref<Node>& entry : list.Children())
+            levels.push_back(entry->Find("Level/Label")->Require<Text>().GetText());
+        EXPECT_EQ(levels, (std::vector<std::string>{"0", "1", "4"})) << "pig, Spotty, Tusker";
+        EXPECT_FLOAT_EQ(UiRect::Of(list).AnchoredPosition().y, 0);
+        EXPECT_NEAR(Game()
+                        .Find("TamagochiPigsPopup/Frame/Body/Scroll")
+                        .at(0)
+                        ->Require<ScrollView>()
+                        .VerticalNormalizedPosition(),
+                    1, 1e-3);
+        // Pulled down before it closes: the next opening starts from the top again.
+        UiRect::Of(list).SetAnchoredPosition({0, 300});
+        Game().TapAt({0.5f, 0.05f});
+        Game().WaitUntil([&] { return !Game().IsVisible("\"PET LOOKS\""); }, "the list closed");
+        Game().Wait(0.5);
+    }
+}
+
 // The list of looks only informs: a tap beside it closes it, as its X would.
 TEST_F(PetTest, TheLooksListClosesOnATapBesideIt) {
-    LaunchAsReturningPlayer();
-    PlaySteps("lobby");
-    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
-    Game().WaitFor("TamagochiNextPigFragment");
-    Game().Wait(0.5);
-    Game().Tap("TamagochiNextPigFragment");
-    Game().WaitFor("\"PET LOOKS\"", 10);
-    Game().Wait(1);
+    OpenLooksList();
     Game().TapAt({0.5f, 0.05f});
     Game().WaitUntil([&] { return !Game().IsVisible("\"PET LOOKS\""); }, "the list closed");
 }

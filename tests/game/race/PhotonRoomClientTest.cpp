@@ -6,6 +6,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace Vostrelin {
@@ -115,6 +116,78 @@ TEST_F(PhotonRoomClientTest, AJoinerListsTheRoomEntersAfterTheClockAndTrustsOnly
     EXPECT_FALSE(host.client->IsRoomOpen());
 }
 
+// A hand-over goes out at once, and what has arrived meanwhile waits for the next frame's reports.
+TEST_F(PhotonRoomClientTest, AHandOverIsSentAtOnceWithoutReportingWhatArrived) {
+    Racer& host = Add("host");
+    Racer& guest = Add("guest");
+    const std::string guestId = RealtimeAnonymousId("guest");
+    Run(host.client->BeginCreateRoom({.Capacity = 4, .RoomId = "hand"}, "Host"));
+    Run(guest.client->BeginJoinRoom("hand", "Guest"));
+    Frames(20);
+    guest.client->Send({7}, true);
+    guest.client->Tick();
+    std::this_thread::sleep_for(100ms); // the message waits at the host
+    EXPECT_FALSE(host.client->HandOverMaster("nobody"));
+    ASSERT_TRUE(host.client->HandOverMaster(guestId));
+    EXPECT_FALSE(Heard(host, fmt::format("message {} 1", guestId))) << "reported from inside the hand-over";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!guest.client->IsMasterClient() && std::chrono::steady_clock::now() < deadline)
+        Frame();
+    EXPECT_TRUE(guest.client->IsMasterClient());
+    EXPECT_FALSE(host.client->IsMasterClient());
+    EXPECT_TRUE(Heard(host, fmt::format("message {} 1", guestId)));
+}
+
+/// A room's master that answers every ping with pongs whose times are the ends of the 64-bit range.
+struct ForgingMaster : RealtimeListener {
+    RealtimeClient client{*this};
+
+    static Bytes Pong(int64_t sent, int64_t server) {
+        Bytes bytes;
+        for (const int64_t value : {sent, server})
+            for (int shift = 0; shift < 64; shift += 8)
+                bytes.push_back(static_cast<uint8_t>(static_cast<uint64_t>(value) >> shift));
+        return bytes;
+    }
+    void OnEvent(uint8_t code, int32_t sender, const RealtimeValue& content) override {
+        const Bytes* ping = content.Get<Bytes>();
+        if (code != PhotonRoomClient::ClockPingEvent || !ping || ping->size() < 8) return;
+        int64_t sent = 0;
+        for (size_t i = 0; i < 8; ++i)
+            sent |= static_cast<int64_t>(uint64_t{(*ping)[i]} << (8 * i));
+        constexpr int64_t lowest = std::numeric_limits<int64_t>::min(), highest = std::numeric_limits<int64_t>::max();
+        for (const auto& [echo, server] : {std::pair{lowest, int64_t{0}}, std::pair{sent, highest},
+                                           std::pair{sent, lowest}, std::pair{highest, highest}})
+            client.RaiseEvent(PhotonRoomClient::ClockPongEvent, Pong(echo, server), RealtimeReceivers::Listed, false,
+                              {sender});
+    }
+};
+
+// Pongs whose round trip or offset does not fit are no samples: the member enters on its own clock, which stays sound.
+TEST_F(PhotonRoomClientTest, AMasterForgingItsClockCannotBreakAMembersClock) {
+    ForgingMaster master;
+    ASSERT_TRUE(master.client.Connect("127.0.0.1", relay.Port(),
+                                      {.appId = "app", .appVersion = "vavuv4", .region = "eu", .userId = "forger"}));
+    const auto until = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            master.client.Service();
+            Frame(10);
+        }
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return master.client.GetState() == RealtimeClient::State::OnMaster; }));
+    ASSERT_TRUE(master.client.CreateRoom({.roomId = "forged", .maxPlayers = 4}));
+    ASSERT_TRUE(until([&] { return master.client.InRoom(); }));
+
+    Racer& guest = Add("guest");
+    const auto joined = guest.client->BeginJoinRoom("forged", "Guest");
+    ASSERT_TRUE(until([&] { return joined->IsDone(); }));
+    EXPECT_FALSE(joined->Error());
+    EXPECT_TRUE(Heard(guest, "warning: The room's clock did not answer; this device's own clock is used"));
+    EXPECT_EQ(guest.client->NowMs(), guest.client->LocalMs());
+}
+
 TEST_F(PhotonRoomClientTest, ListingsAndEntriesEndAsTheirClocksSay) {
     Racer& alone = Add("alone");
     const auto listing = alone.client->BeginListRooms();
@@ -138,6 +211,7 @@ TEST_F(PhotonRoomClientTest, ListingsAndEntriesEndAsTheirClocksSay) {
     EXPECT_EQ(alone.client->RoomId(), "5678");
     Run(alone.client->BeginLeaveRoom());
     EXPECT_FALSE(alone.client->IsInRoom());
+    EXPECT_EQ(alone.client->Status(), "Connected (eu, udp)") << "back on the master server, with the room left";
 }
 
 TEST_F(PhotonRoomClientTest, AQuickMatchJoinsAWaitingRoomOfItsModeOrOpensOne) {

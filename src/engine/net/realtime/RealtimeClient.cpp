@@ -136,6 +136,11 @@ void RealtimeClient::Service() {
             break;
         }
     }
+    SendOutgoing();
+}
+
+void RealtimeClient::SendOutgoing() {
+    // Over TCP every frame goes as it is sent.
     if (_host) _host->Flush();
 }
 

@@ -109,6 +109,8 @@ public:
     void Disconnect();
     /// Dispatches what arrived and sends what is queued. Never blocks.
     void Service();
+    /// Sends what is queued, and reports nothing.
+    void SendOutgoing();
 
     void SetNickname(std::string nickname);
     const std::string& Nickname() const { return _nickname; }

@@ -269,7 +269,7 @@ bool PhotonRoomClient::HandOverMaster(std::string_view id) {
     for (const auto& [number, peer] : _peersByActor)
         if (peer == id) {
             if (!_client->SetMaster(number)) return false;
-            _client->Service(); // sends it at once
+            _client->SendOutgoing();
             return true;
         }
     return false;
@@ -490,10 +490,14 @@ void PhotonRoomClient::ClearRoomList() {
     _listReceived = false;
 }
 
+void PhotonRoomClient::ArriveOnMaster(const std::string& region) {
+    _status = fmt::format("Connected ({}, {})", region, _client->OverStream() ? "wss" : "udp");
+    ClearRoomList();
+}
+
 void PhotonRoomClient::OnConnectedToMaster(const std::string& region) {
     const bool overStream = _client->OverStream();
-    _status = fmt::format("Connected ({}, {})", region, overStream ? "wss" : "udp");
-    ClearRoomList();
+    ArriveOnMaster(region);
     if (!std::exchange(_connectReportPending, false)) return;
     const ConnectionReport report{.RequestedWebSockets = _connectOverWebSockets,
                                   .UsedWebSockets = overStream,
@@ -595,6 +599,8 @@ void PhotonRoomClient::OnLeftRoom() {
     const bool asked = !_wasInRoom || _leaveRequested;
     _leaveRequested = false;
     LeaveRoomState();
+    // The connection outlives the room: the client is back where rooms are asked for, and says so as on arriving.
+    ArriveOnMaster(_client->Region());
     if (asked || _expectDisconnect) return;
     _warn("Dropped out of the room");
     ConnectionLost.Raise();

@@ -166,6 +166,8 @@ private:
     void TickIdle(int64_t now);
     void ReplaceClient();
     void ClearRoomList();
+    /// On the master server, whether by connecting or by leaving a room: reports nothing.
+    void ArriveOnMaster(const std::string& region);
     void LeaveRoomState();
     void SnapshotMembers();
     void AddMember(const Engine::RealtimeMember& member);

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 namespace Vostrelin {
 
 using namespace Engine;
@@ -14,6 +16,8 @@ namespace {
 
 constexpr size_t PingBytes = 8;
 constexpr size_t PongBytes = 16;
+/// Beyond it a pong names no clock: offsets within it leave room for any difference between two server times.
+constexpr int64_t LargestOffsetMs = std::numeric_limits<int64_t>::max() / 4;
 
 void Put(Bytes& bytes, int64_t value) {
     for (int shift = 0; shift < 64; shift += 8)
@@ -90,13 +94,17 @@ void PhotonRoomClient::HandleClockPing(int32_t sender, const Bytes& data) {
 void PhotonRoomClient::HandleClockPong(int32_t sender, const Bytes& data) {
     if (!_clockSyncing || data.size() < PongBytes || !IsInRoom() || sender != _client->Room()->master) return;
     const int64_t now = LocalMs();
-    const int64_t rtt = now - Take(data, 0);
-    if (rtt < 0) return;
+    // Whatever the master sends: a round trip or an offset that does not fit is no sample, as a negative one is not.
+    int64_t rtt = 0, offset = 0;
+    if (__builtin_sub_overflow(now, Take(data, 0), &rtt) || rtt < 0) return;
+    if (__builtin_sub_overflow(Take(data, PingBytes), now, &offset) ||
+        __builtin_add_overflow(offset, rtt / 2, &offset) || offset > LargestOffsetMs || offset < -LargestOffsetMs)
+        return;
     ++_clockPongs;
     if (rtt < _clockBestRttMs) {
         _clockBestRttMs = rtt;
         // Halved rounding down, as the round trip is never negative here.
-        _clockBestOffsetMs = Take(data, PingBytes) + rtt / 2 - now;
+        _clockBestOffsetMs = offset;
     }
 }
 
