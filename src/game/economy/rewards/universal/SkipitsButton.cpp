@@ -50,7 +50,8 @@ void SkipitsButton::RefreshVisuals() {
     _skipits->SetActive(skips);
     _rv->SetActive(!skips);
     _skipitsAmount->SetText(FormatNumber(std::trunc(_currencyService->GetBalance(Currency::Skipits)), "F0"));
-    _buttonsImage->SetSprite(skips ? _skipitsSprite : _rvSprite);
+    // A look without a background of its own keeps the one the button has.
+    if (const Sprite& background = skips ? _skipitsSprite : _rvSprite) _buttonsImage->SetSprite(background);
     if (_skipitsCounter) _skipitsCounter->SetActive(skips);
     const bool enabled = _interactable && !_isShowing && _adService->CanShowRv();
     _button->SetInteractable(enabled);
