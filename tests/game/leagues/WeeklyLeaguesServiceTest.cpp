@@ -31,6 +31,7 @@
 #include "game/ui/ToastTurns.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -653,6 +654,18 @@ TEST_F(WeeklyLeaguesServiceTest, TheIntroComesInPartByPartAndFadesAwayOnStart) {
     EXPECT_LT(fading, 1);
     Game().WaitUntil([&] { return intro.IsClosed(); }, "the intro to close", 5);
     EXPECT_TRUE(Await(intro.Result()));
+}
+
+using WeeklyLeaguesIntroViewTest = EngineTest;
+
+// Closing shrinks the panel to nine tenths in 0.22 s, whether or not the root has a fade group to fade out.
+TEST_F(WeeklyLeaguesIntroViewTest, ClosingShrinksThePanelEvenWithoutTheRootsFadeGroup) {
+    const Ref<Node> popup = Spawn(R"({"UiRect": {"size": 200}, "WeeklyLeaguesIntroPopupView": {"_panel": "Panel"},
+        "children": [{"name": "Panel", "UiRect": {"size": 100}}]})");
+    const Task<> hidden = popup->Require<WeeklyLeaguesIntroPopupView>().HideAsync({});
+    runtime.RunFor(0.3);
+    ASSERT_TRUE(hidden.IsDone());
+    EXPECT_NEAR(popup->Find("Panel")->LocalScale().x, 0.9f, 1e-4);
 }
 
 // The search screen comes in part by part, its bottom block last, and only then starts to fill its ring.

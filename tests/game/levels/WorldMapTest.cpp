@@ -9,6 +9,7 @@
 #include "game/levels/map/ChapterMapMarker.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/levels/map/ChapterMapPopupView.h"
+#include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/swag/PropsService.h"
 #include "game/ui/popups/LoadingPopupController.h"
@@ -59,6 +60,27 @@ TEST(ChapterMapRules, ATapDependsOnTheModeAndOnHowFarThePlayerHasCome) {
 }
 
 // The marker moves from where its bob started, and shrinks into the next chapter relative to its own size.
+// The first entry of a chapter's number counts; a switched-off document pays nothing; the editors' lists go round.
+TEST(ChaptersRemoteConfig, TheFirstEntryOfAChapterPaysAndTheEditorsListsAreWrittenBack) {
+    ChaptersRemoteConfig config;
+    Populate(config, ParseJson(R"({"IsEnabled": true, "AvailableCurrencies": ["Rubies"],
+        "AvailableRewards": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 5}],
+        "Chapters": [{"ChapterNumber": 0, "Rewards": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 1}]},
+                     {"ChapterNumber": 2, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 30}]},
+                     {"ChapterNumber": 2, "Rewards": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 9}]}]})"));
+    EXPECT_TRUE(config.GetRewards(0).empty()) << "the first chapter has no entry of its own";
+    ASSERT_EQ(config.GetRewards(1).size(), 1u);
+    EXPECT_DOUBLE_EQ(config.GetRewards(1)[0]->GetAmount(), 30);
+    ChaptersRemoteConfig again;
+    Populate(again, ParseJson(config.ToJson()));
+    EXPECT_EQ(again.AvailableCurrencies, std::vector<std::string>{"Rubies"});
+    ASSERT_EQ(again.AvailableRewards.size(), 1u);
+    EXPECT_DOUBLE_EQ(again.AvailableRewards[0]->GetAmount(), 5);
+    EXPECT_NE(config.ToJson().find("\n  \"AvailableCurrencies\""), std::string::npos) << "indented";
+    again.IsEnabled = false;
+    EXPECT_TRUE(again.GetRewards(1).empty());
+}
+
 TEST_F(WorldMapTest, TheMarkerLeavesFromWhereItStoodAndShrinksFromItsOwnScale) {
     BootToLobby();
     const Ref<Node> node =

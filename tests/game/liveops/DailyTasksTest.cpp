@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/core/MessageBus.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
@@ -274,6 +275,30 @@ TEST_P(DailyTasksPopupShape, TheFrameFitsItsRowsUpToItsHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, DailyTasksPopupShape, testing::Values(1, 3, 8));
+
+using DailyTasksPopupViewTest = EngineTest;
+
+// The popup's animator opens by playing "Open" from its first pose, whatever its resting state; "Close" takes it to
+// "Closed", where it stops.
+TEST_F(DailyTasksPopupViewTest, TheAnimatorOpensFromItsFirstPoseAndStopsOnceClosed) {
+    const Ref<Node> popup = Spawn(R"({"UiRect": {"size": 200}, "DailyTasksPopupView": {"_animator": "."},
+        "Animator": {"controller": {"fade": 0, "states": {"Rest": {},
+          "Open": {"clip": {"tracks": {"Star": {"scale": [[0, 2], [0.5, 4]]}}}},
+          "Closed": {"trigger": "Close", "clip": {"tracks": {"Star": {"scale": [[0, 4], [0.25, 0]]}}}}}}},
+        "children": [{"name": "Star", "UiRect": {"size": 10}}]})");
+    DailyTasksPopupView& view = popup->Require<DailyTasksPopupView>();
+    Animator& animator = popup->Require<Animator>();
+    const Node& star = *popup->Find("Star");
+    EXPECT_FALSE(animator.IsEnabled()) << "still until shown";
+    const Task<> shown = view.ShowAsync({});
+    EXPECT_TRUE(animator.IsInState("Open"));
+    EXPECT_FLOAT_EQ(star.LocalScale().x, 2) << "the first pose shows before any frame";
+    Await(shown);
+    EXPECT_FLOAT_EQ(star.LocalScale().x, 4);
+    Await(view.HideAsync({}));
+    EXPECT_TRUE(animator.IsInState("Closed"));
+    EXPECT_FALSE(animator.IsEnabled());
+}
 
 using DailyTaskToastViewTest = EngineTest;
 

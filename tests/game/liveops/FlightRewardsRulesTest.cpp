@@ -59,6 +59,24 @@ TEST(FlightRewardsRulesTest, StepsPlayTheFirstOnesOnceAndThenLoopFromTheirStart)
     EXPECT_EQ(FlightRewardsRemoteConfig{}.CurrentStep({}), nullptr) << "no step: the feature is off";
 }
 
+// What the tools write back reads as it was, their own lists included, and an absent delay stays absent.
+TEST(FlightRewardsRulesTest, TheDocumentWritesItselfBackAsItReads) {
+    const FlightRewardsRemoteConfig config = Read(R"({"loop_from": 1, "available_currencies": ["Coins"],
+        "available_rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 3}],
+        "steps": [{"claim": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 2}]}, {"rv": [{"SkuId": "NoAds"}]}]})");
+    const std::string json = config.ToJson();
+    EXPECT_NE(json.find("\n  \"available_currencies\""), std::string::npos) << "indented";
+    EXPECT_EQ(json.find("tap_to_miss_delay_sec"), std::string::npos) << json;
+    const FlightRewardsRemoteConfig again = Read(json);
+    EXPECT_EQ(again.LoopFrom, 1);
+    EXPECT_EQ(again.AvailableCurrencies, std::vector<std::string>{"Coins"});
+    ASSERT_EQ(again.AvailableRewards.size(), 1u);
+    EXPECT_DOUBLE_EQ(again.AvailableRewards[0]->GetAmount(), 3);
+    ASSERT_EQ(again.StepCount(), 2);
+    EXPECT_EQ(again.Steps[0].CoinsFormula, FlightRewardStep::DefaultCoinsFormula);
+    EXPECT_EQ(again.Steps[1].Rv.size(), 1u);
+}
+
 TEST(FlightRewardsRulesTest, OnlyAPlayerWhoNeverHadTheRecordBeginsWithTheFirstSteps) {
     EXPECT_EQ(FlightRewardsRemoteConfig::ResolveFirstSteps({}, false), State::Playing);
     EXPECT_EQ(FlightRewardsRemoteConfig::ResolveFirstSteps({}, true), State::Done);

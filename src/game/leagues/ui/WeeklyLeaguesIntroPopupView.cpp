@@ -71,10 +71,10 @@ Task<> WeeklyLeaguesIntroPopupView::ShowAsync(CancellationToken ct) {
 
 Task<> WeeklyLeaguesIntroPopupView::HideAsync(CancellationToken ct) {
     constexpr float Seconds = 0.22f;
-    CanvasGroup* root = GetNode().Get<CanvasGroup>();
-    if (!root) co_return;
-    TweenSequence sequence =
-        WeeklyLeaguesTweens::Sequence(*this).Insert(0, WeeklyLeaguesTweens::FadeOut(*root, Seconds));
+    // Each part goes on its own: a template without the root's fade group still shrinks its panel.
+    TweenSequence sequence = WeeklyLeaguesTweens::Sequence(*this);
+    if (CanvasGroup* root = GetNode().Get<CanvasGroup>())
+        sequence = sequence.Insert(0, WeeklyLeaguesTweens::FadeOut(*root, Seconds));
     if (_panel)
         sequence = sequence.Insert(0, Tweens::Scale(*_panel, 0.9f, Seconds).SetEase(Ease::InBack).SetUnscaled());
     co_await sequence.Await(ct);

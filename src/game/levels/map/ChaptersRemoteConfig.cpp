@@ -12,6 +12,12 @@ void ChapterRewardEntry::Describe(Fields& f) {
 void ChaptersRemoteConfig::Describe(Fields& f) {
     f("IsEnabled", IsEnabled);
     f("Chapters", Chapters);
+    f("AvailableRewards", AvailableRewards);
+    f("AvailableCurrencies", AvailableCurrencies);
+}
+
+std::string ChaptersRemoteConfig::ToJson() const {
+    return Engine::ToJson(*this).dump(2);
 }
 
 RewardList ChaptersRemoteConfig::GetRewards(int chapterIndex) const {

@@ -51,6 +51,10 @@ void FlightRewardsRemoteConfig::Describe(Fields& f) {
     f.Optional("available_currencies", AvailableCurrencies);
 }
 
+std::string FlightRewardsRemoteConfig::ToJson() const {
+    return Engine::ToJson(*this).dump(2);
+}
+
 const FlightRewardStep* FlightRewardsRemoteConfig::GetStep(int index) const {
     if (Steps.empty()) return nullptr;
     return index >= 0 && index < StepCount() ? &Steps[index] : &Steps.front();

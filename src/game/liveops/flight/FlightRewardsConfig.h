@@ -69,6 +69,8 @@ struct FlightRewardsRemoteConfig {
     std::vector<std::string> AvailableCurrencies;
 
     void Describe(Fields& f);
+    /// Indented, as the holder reads it: what the tools write back.
+    std::string ToJson() const;
 
     /// Step 0 for an index out of range; null without steps.
     const FlightRewardStep* GetStep(int index) const;

@@ -1,5 +1,6 @@
 #include "game/liveops/tasks/DailyTasksPopupViews.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
 #include "engine/core/NumberFormat.h"
@@ -128,7 +129,7 @@ Task<> DailyTaskRowView::PlayClaimFadeAsync(CancellationToken ct) {
 }
 
 void DailyTasksPopupView::Describe(Fields& f) {
-    PopupView::Describe(f);
+    AnimatedPopupView::Describe(f);
     f.Optional("_frame", _frame);
     f.Optional("_tasksRoot", _tasksRoot);
     f.Optional("_tasksScroll", _tasksScroll);
@@ -149,9 +150,31 @@ void DailyTasksPopupView::Describe(Fields& f) {
 }
 
 void DailyTasksPopupView::OnCreate() {
-    PopupView::OnCreate();
+    AnimatedPopupView::OnCreate();
     if (_boxIcon) _defaultBoxIcon = _boxIcon->GetSprite();
     if (_frame) _frameHeight = _frame->SizeDelta().y;
+}
+
+Task<> DailyTasksPopupView::ShowAsync(CancellationToken ct) {
+    if (!_animator) {
+        co_await PopupView::ShowAsync(ct);
+        co_return;
+    }
+    _animator->SetEnabled(false);
+    _animator->Rebind();
+    _animator->SetEnabled(true);
+    _animator->Play("Open", 0);
+    // The first pose shows at once, before the frame that plays on.
+    _animator->Evaluate(0);
+    co_await WaitForStateAsync("Open", ct);
+}
+
+Task<> DailyTasksPopupView::HideAsync(CancellationToken ct) {
+    if (!_animator) {
+        co_await PopupView::HideAsync(ct);
+        co_return;
+    }
+    co_await AnimatedPopupView::HideAsync(ct);
 }
 
 std::string DailyTasksPopupView::FormatTimer(TimeSpan remaining) {

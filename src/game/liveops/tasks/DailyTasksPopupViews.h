@@ -5,7 +5,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/economy/rewards/SwagTypes.h"
 #include "game/liveops/tasks/DailyTasksConfig.h"
-#include "game/ui/popups/PopupView.h"
+#include "game/ui/popups/AnimatedPopupView.h"
 
 namespace Engine {
 class Button;
@@ -57,9 +57,12 @@ private:
 };
 
 /// The daily tasks popup's frame: the rows, the overall progress, the day box and the time left.
-class DailyTasksPopupView final : public PopupView {
+class DailyTasksPopupView final : public AnimatedPopupView {
 public:
     void Describe(Fields& f) override;
+    /// With an animator, plays "Open" from its first pose; without one, the template's own show animation.
+    Task<> ShowAsync(CancellationToken ct) override;
+    Task<> HideAsync(CancellationToken ct) override;
 
     Ref<UiRect> TasksRoot() const { return _tasksRoot; }
     const Template& RowPrefab() const { return _rowPrefab; }
