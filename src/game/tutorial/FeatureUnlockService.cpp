@@ -84,7 +84,7 @@ int FeatureUnlockService::GetPreviewFromLevel(Feature feature) const {
 
 int FeatureUnlockService::GetUnlockLevel(Feature feature) const {
     const FeatureEntry* entry = Configuration().Find(feature);
-    return entry ? entry->UnlockLevel : 0;
+    return entry ? entry->UnlockLevel : -1;
 }
 
 } // namespace Vostrelin

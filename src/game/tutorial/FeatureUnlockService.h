@@ -25,6 +25,7 @@ public:
     bool IsFeatureUnlocked(Feature feature) const override;
     /// The level index from which the feature's locked widget shows; -1 for none.
     int GetPreviewFromLevel(Feature feature) const;
+    /// The level index from which the feature opens; -1 for a feature that the configuration does not list.
     int GetUnlockLevel(Feature feature) const;
     /// The frontier.
     int LevelIndex() const;

@@ -873,6 +873,9 @@ TEST_F(Tutorials, ARebuildRelocksWhatWasSavedAndDropsWhatWasForced) {
     EXPECT_EQ(closed, std::vector{Feature::Tamagochi});
     EXPECT_FALSE(features.IsFeatureUnlocked(Feature::BuffChest));
     EXPECT_TRUE(features.Data().unlockedFeatures.empty());
+    EXPECT_EQ(features.GetUnlockLevel(Feature::Tamagochi), 3);
+    EXPECT_EQ(features.GetUnlockLevel(Feature::BuffChest), -1) << "not listed, so no level opens it";
+    EXPECT_EQ(features.GetPreviewFromLevel(Feature::BuffChest), -1);
     features.OnFeatureUnlocked.Unsubscribe(this);
     features.OnFeatureRelocked.Unsubscribe(this);
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr double GateWaitSeconds = 45;
 constexpr size_t MaxPendingEvents = 32;
-constexpr char MediationPlatform[] = "house_ads";
+constexpr char MaxMediationPlatform[] = "house_ads";
 
 std::string NewEventId() {
     return Strings::Replace(Crypto::NewGuid(), "-", "");
@@ -151,7 +151,7 @@ void TikTokService::Send(std::function<void()> action) {
 void TikTokService::OnAdRevenuePaid(const AdRevenueJournal::Entry& entry) {
     if (entry.AdInfo.revenue < 0) return;
     Send([this, ad = entry.AdInfo] {
-        _sdk.TrackAdRevenue({{"device_ad_mediation_platform", MediationPlatform},
+        _sdk.TrackAdRevenue({{"device_ad_mediation_platform", MaxMediationPlatform},
                              {"revenue", ad.revenue},
                              {"country_code", _countryCode},
                              {"network_name", ad.networkName},
