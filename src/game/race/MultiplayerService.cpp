@@ -129,7 +129,9 @@ void MultiplayerService::LoadRemoteConfig() {
 }
 
 Task<> MultiplayerService::PostInitialize(CancellationToken) {
-    _levels->OnLevelChanged.Subscribe(this, [this](int) { RevalidateAvailability(); });
+    // Without progress the feature opens only by the saved latch or a developer's unlock.
+    if (LevelController* levels = _levels.Get())
+        levels->OnLevelChanged.Subscribe(this, [this](int) { RevalidateAvailability(); });
     LatchUnlock();
     _widgetState = WidgetState();
     ApplyProtocol();
@@ -137,11 +139,12 @@ Task<> MultiplayerService::PostInitialize(CancellationToken) {
 }
 
 int MultiplayerService::ProgressLevelIndex() const {
-    return _levels->ProgressLevelIndex();
+    const LevelController* levels = _levels.Get();
+    return levels ? levels->ProgressLevelIndex() : -1;
 }
 
 bool MultiplayerService::ReachedUnlockCity() const {
-    return Config().UnlockLevel >= 0 && ProgressLevelIndex() >= Config().UnlockLevel;
+    return _levels.Get() && Config().UnlockLevel >= 0 && ProgressLevelIndex() >= Config().UnlockLevel;
 }
 
 FeatureWidgetState MultiplayerService::WidgetState() const {
