@@ -122,14 +122,22 @@ void MultiplayerService::HandleConnected(const ConnectionReport& report) {
 
 void MultiplayerService::LoadRemoteConfig() {
     std::vector<std::string> problems;
-    _configuration = LenientConfigReader::Read<MultiplayerConfig>(
-        ParseJson(_remoteConfigProvider.GetJson(MultiplayerConfigKey), MultiplayerConfigKey), &problems);
+    try {
+        _configuration = LenientConfigReader::Read<MultiplayerConfig>(
+            ParseJson(_remoteConfigProvider.GetJson(MultiplayerConfigKey), MultiplayerConfigKey), &problems);
+    } catch (const JsonError& error) {
+        // A document that does not parse leaves races on their defaults rather than stopping the boot.
+        _configuration = MultiplayerConfig();
+        problems.push_back(std::string("unreadable, defaults used: ") + error.what());
+    }
     for (const std::string& problem : problems)
         Log::Error("[Multiplayer] Remote config '{}': {}", MultiplayerConfigKey, problem);
 }
 
 Task<> MultiplayerService::PostInitialize(CancellationToken) {
-    _levels->OnLevelChanged.Subscribe(this, [this](int) { RevalidateAvailability(); });
+    // Without progress the feature opens only by the saved latch or a developer's unlock.
+    if (LevelController* levels = _levels.Get())
+        levels->OnLevelChanged.Subscribe(this, [this](int) { RevalidateAvailability(); });
     LatchUnlock();
     _widgetState = WidgetState();
     ApplyProtocol();
@@ -137,11 +145,12 @@ Task<> MultiplayerService::PostInitialize(CancellationToken) {
 }
 
 int MultiplayerService::ProgressLevelIndex() const {
-    return _levels->ProgressLevelIndex();
+    const LevelController* levels = _levels.Get();
+    return levels ? levels->ProgressLevelIndex() : -1;
 }
 
 bool MultiplayerService::ReachedUnlockCity() const {
-    return Config().UnlockLevel >= 0 && ProgressLevelIndex() >= Config().UnlockLevel;
+    return _levels.Get() && Config().UnlockLevel >= 0 && ProgressLevelIndex() >= Config().UnlockLevel;
 }
 
 FeatureWidgetState MultiplayerService::WidgetState() const {

@@ -7,6 +7,7 @@
 #include "game/race/bots/RaceDevState.h"
 #include "game/race/leaderboard/SeasonRewardRow.h"
 #include "game/race/profile/RaceProfile.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/tutorial/FeaturePreview.h"
 
 namespace Vostrelin {
@@ -145,7 +146,8 @@ public:
     BotSeat CreateBot(RandomGenerator& random, const std::vector<RosterEntry>& humans,
                       const std::vector<RosterEntry>& seats) override;
     float SilenceTimeoutSeconds() const {
-        return static_cast<float>(std::clamp(Config().SilenceTimeoutSeconds, 5, 60));
+        return std::clamp(static_cast<float>(Config().SilenceTimeoutSeconds), 5.0f,
+                          MultiplayerSettings::MaxSilenceTimeoutSeconds);
     }
 
 protected:

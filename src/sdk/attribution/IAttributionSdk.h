@@ -16,12 +16,18 @@ struct StoreTransaction {
     std::string OrderId{};
 };
 
+/// The store that the installs come from.
+enum class AppStoreType { GooglePlay };
+
 /// The vendor that tells which campaign an install came from.
 class IAttributionSdk {
 public:
     virtual ~IAttributionSdk() = default;
 
     virtual void Configure(const std::string& apiKey) = 0;
+    virtual void SetAppStoreType(AppStoreType store) = 0;
+    /// Whether events that cannot go out at once are kept until they can.
+    virtual void SetCacheEventSetting(bool enabled) = 0;
     virtual void SetOptedIn(bool optedIn) = 0;
     /// Follows the choice that the consent platform has stored, and returns it. Throws when it cannot be read.
     virtual bool OptInOutUsingCmp() = 0;

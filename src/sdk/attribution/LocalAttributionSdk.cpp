@@ -9,6 +9,12 @@ bool LocalAttributionSdk::OptInOutUsingCmp() {
     return _optedIn;
 }
 
+void LocalAttributionSdk::Connect() {
+    Record("connect", {{"userId", _userId},
+                       {"appStore", _store == AppStoreType::GooglePlay ? "googleplay" : "unspecified"},
+                       {"cacheEvents", _cacheEvents}});
+}
+
 void LocalAttributionSdk::SetDmaParameters(bool adPersonalization, bool adUserData) {
     Record("dma", {{"adPersonalization", adPersonalization}, {"adUserData", adUserData}});
 }

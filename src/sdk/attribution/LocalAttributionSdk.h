@@ -14,11 +14,13 @@ public:
     explicit LocalAttributionSdk(IAdSdk& adSdk) : _adSdk(adSdk) {}
 
     void Configure(const std::string&) override {}
+    void SetAppStoreType(AppStoreType store) override { _store = store; }
+    void SetCacheEventSetting(bool enabled) override { _cacheEvents = enabled; }
     void SetOptedIn(bool optedIn) override { _optedIn = optedIn; }
     bool OptInOutUsingCmp() override;
     void SetDmaParameters(bool adPersonalization, bool adUserData) override;
     void SetCustomerUserId(const std::string& userId) override { _userId = userId; }
-    void Connect() override { Record("connect", {{"userId", _userId}}); }
+    void Connect() override;
     void Transaction(const StoreTransaction& transaction) override;
     void Impression(const Engine::Json& impression) override { Record("impression", impression); }
     void RequestAttributionInfo() override { AttributionInfo.Raise(Engine::Json::object()); }
@@ -33,6 +35,8 @@ private:
     IAdSdk& _adSdk;
     EventJournal _journal{"attribution.jsonl"};
     std::string _userId;
+    std::optional<AppStoreType> _store;
+    bool _cacheEvents = false;
     bool _optedIn = false;
 };
 

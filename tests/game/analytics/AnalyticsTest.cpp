@@ -127,6 +127,11 @@ TEST_F(AnalyticsTest, TheInstallSourceIsReportedOnceItNamesANetworkAndEveryAnswe
     Game().Wait(1);
     EXPECT_TRUE(JournalEvents("tenjin_media_source").empty()) << "an organic first answer waits for a better one";
 
+    const std::vector<Json> connects = JournalCalls("connect", "attribution.jsonl");
+    ASSERT_EQ(connects.size(), 1u);
+    EXPECT_EQ(connects[0]["appStore"], "googleplay");
+    EXPECT_EQ(connects[0]["cacheEvents"], true) << "events wait for the network instead of being lost";
+
     auto& sdk = Get<Sdk::IAttributionSdk>();
     sdk.AttributionInfo.Raise(Json{{"ad_network", "adnet"}});
     Game().Wait(0.5);

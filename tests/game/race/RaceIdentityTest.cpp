@@ -86,5 +86,14 @@ TEST_F(RacerIdentityTest, AGeneratedIdentityFollowsTheAvatarUntilTheNameIsChosen
     EXPECT_EQ(Get<MultiplayerService>().IconIndex(), 2);
 }
 
+TEST_F(RacerIdentityTest, ARaceDocumentThatDoesNotParseLeavesRacesOnTheirDefaults) {
+    options.remoteConfig = Json{{"multiplayer", "{\"race_max_seconds\": 5,"}};
+    Boot();
+    const MultiplayerConfig& config = Get<MultiplayerService>().Config();
+    EXPECT_EQ(config.RaceMaxSeconds, 180);
+    EXPECT_EQ(config.RaceCities, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(GameLog().Count("[Multiplayer] Remote config 'multiplayer': unreadable, defaults used: "), 1);
+}
+
 } // namespace
 } // namespace Vostrelin

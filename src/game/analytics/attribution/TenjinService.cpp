@@ -71,6 +71,8 @@ Task<> TenjinService::StartSdkAsync() {
     const bool gdprConsent = _consent.IsTrackingAllowed();
     const bool att = co_await _consent.CheckTrackingPermissionAsync(/*fallback=*/false);
     _sdk.Configure(_keys.attributionApiKey);
+    _sdk.SetAppStoreType(Sdk::AppStoreType::GooglePlay);
+    _sdk.SetCacheEventSetting(true);
     const std::string consentState = ApplyConsentState(gdprConsent);
     _sdk.SetCustomerUserId(_user.UserId());
     Log::Info("[TenjinService] SetCustomerUserId: {}", _user.UserId());
