@@ -243,13 +243,16 @@ void LiveOpsController::ExpandOccurrencesUtc(DateTime dtStartUtc, const RRule& r
 std::optional<LiveWindow> LiveOpsController::ApplyBlackouts(DateTime startUtc, DateTime endUtc,
                                                             const std::vector<LiveWindow>& blackouts,
                                                             std::string_view endBehavior) {
+    // The window is formed before any blackout is looked at, so an empty one fails even where a blackout drops it.
+    const LiveWindow window(startUtc, endUtc);
     const bool truncate = Strings::EqualsIgnoreCase(endBehavior, TruncateOnBlackout);
     for (const LiveWindow& blackout : blackouts) {
-        if (!Overlaps(startUtc, endUtc, blackout.StartUtc, blackout.EndUtc)) continue;
-        if (truncate && blackout.StartUtc > startUtc) return LiveWindow(startUtc, std::min(blackout.StartUtc, endUtc));
+        if (!Overlaps(window.StartUtc, window.EndUtc, blackout.StartUtc, blackout.EndUtc)) continue;
+        if (truncate && blackout.StartUtc > window.StartUtc)
+            return LiveWindow(window.StartUtc, std::min(blackout.StartUtc, window.EndUtc));
         return std::nullopt;
     }
-    return LiveWindow(startUtc, endUtc);
+    return window;
 }
 
 DateTime LiveOpsController::ParseUtc(std::string_view text) {

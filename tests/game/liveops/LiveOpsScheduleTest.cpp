@@ -175,6 +175,13 @@ TEST_F(LiveOpsControllerTest, WindowsOverlapInOrderAndBlackoutsCutOrDropThem) {
         << "a blackout that began before a window drops it even when truncating; one that only touches it does nothing";
     EXPECT_EQ(ErrorOf([&] { schedule.GetCurrentIteration("c", At("2025-05-01")); }),
               "Event 'c' has invalid/zero duration.");
+    const std::vector<LiveWindow> blackouts{{At("2025-05-01T11:00:00Z"), At("2025-05-01T11:30:00Z")}};
+    EXPECT_EQ(ErrorOf([&] {
+                  LiveOpsController::ApplyBlackouts(At("2025-05-01T11:10:00Z"), At("2025-05-01T11:10:00Z"), blackouts,
+                                                    "drop");
+              }),
+              "Window end must be after start.")
+        << "an empty window fails even where a blackout would drop it";
 }
 
 TEST_F(LiveOpsControllerTest, ADocumentThatDoesNotReadLeavesAnEmptyScheduleAndTheBootGoesOn) {

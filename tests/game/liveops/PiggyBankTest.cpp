@@ -5,6 +5,7 @@
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 #include "tests/support/Near.h"
 
 #include <set>
@@ -74,6 +75,10 @@ TEST_F(PiggyBankTest, BreakingPaysOnceFromThePopupAndTheBankStaysClosedAcrossARe
         EXPECT_EQ(counters(), beforeBreak) << quarter << " quarters of a second into the break";
     }
     EXPECT_EQ(Piggy().LastClaimedAmount(), stored);
+    const std::vector<Json> breaks = JournalEvents("piggy_bank_break");
+    ASSERT_EQ(breaks.size(), 1u);
+    EXPECT_EQ(breaks[0]["params"]["reward_id"], "coins");
+    EXPECT_EQ(breaks[0]["params"]["reward_amount"], stored);
     EXPECT_EQ(Piggy().ClaimStoredReward(), 0) << "a second break grants nothing";
     Game().WaitUntil([&] { return !Game().IsVisible("BreakButton"); }, "the popup to close itself", 15);
     EXPECT_EQ(Coins(), before + stored);
@@ -88,6 +93,25 @@ TEST_F(PiggyBankTest, BreakingPaysOnceFromThePopupAndTheBankStaysClosedAcrossARe
     Deposit(500);
     EXPECT_EQ(Piggy().StoredBalance(), 0) << "a broken bank takes nothing more";
     EXPECT_EQ(Coins(), before + stored);
+}
+
+TEST_F(PiggyBankTest, ABreakThatFindsTheBankEmptiedStillCrushesAndReportsNothingGranted) {
+    Deposit(500);
+    Game().Tap("PiggyBankFragment");
+    Game().WaitFor("BreakButton", 10);
+    const double granted = Piggy().ClaimStoredReward();
+    ASSERT_EQ(granted, 250) << "emptied while the popup is open";
+    const double after = Coins();
+    Game().Tap("BreakButton");
+    const std::vector<Json> breaks = JournalEvents("piggy_bank_break");
+    ASSERT_EQ(breaks.size(), 1u) << "the break is reported though it grants nothing";
+    EXPECT_EQ(breaks[0]["params"]["reward_amount"], 0) << "not the amount of the earlier claim";
+    Game().WaitUntil([&] { return !Game().IsVisible("BreakButton"); }, "the popup to close itself", 15);
+    EXPECT_EQ(Coins(), after);
+    Game().Wait(1);
+    const std::vector<Json> closed = JournalEvents("piggy_bank_popup_closed");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["params"]["was_purchased"], true);
 }
 
 TEST_F(PiggyBankTest, AnIterationThatEndsLosesItsCoinsAndTheNextOneStartsAfresh) {

@@ -653,6 +653,10 @@ TEST_F(SwagPopupsTest, ThePreviewFramesTheModelWithoutEverEnlargingIt) {
         EXPECT_NEAR(framed.center.x, 0, 0.01f);
         EXPECT_NEAR(framed.center.y, 0, 0.01f);
     }
+    // A model whose template is turned is framed unturned.
+    view.SpawnItem(Template::FromJson(ParseJson(R"({"rotation": [0, 90, 0], "model": "swag/ball_cap"})")), {});
+    const Node& turned = *holder.ChildList().back();
+    EXPECT_GT(std::abs(Dot(turned.LocalRotation(), NoRotation)), 0.99999f);
     popup.handle.Close();
 }
 

@@ -38,10 +38,14 @@ void PiggyBankPopupView::OnCreate() {
     PopupView::OnCreate();
     _animator->SetEnabled(false);
     if (_buyButton) {
-        _buyButton->clicked.Subscribe(this, [this] { BuyClicked.Raise(); });
+        _buyButton->clicked.Subscribe(this, &PiggyBankPopupView::OnBuyButtonClicked);
         OfflineLock::On(*_buyButton);
     }
     if (_currencyDisplay) _currencyDisplay->GetNode().SetActive(false);
+}
+
+void PiggyBankPopupView::OnBuyButtonClicked() {
+    BuyClicked.Raise();
 }
 
 void PiggyBankPopupView::OnDestroy() {
@@ -122,13 +126,11 @@ void PiggyBankPopupController::OnBuyClicked() {
     if (const Ref<PiggyBankPopupView> view = View()) view->SetBuyButtonInteractable(false);
     _balanceBeforeClaim = _currencyService->GetBalance(Currency::Coins);
     if (!std::exchange(_holdsCounters, true)) _currencyDisplayService->BeginAnimation(Currency::Coins);
-    // This claim's own result: a break that grants nothing reports and flies nothing.
+    // This claim's own result: a break that grants nothing reports 0 and flies nothing.
     _claimedAmount = _piggyBankService->ClaimStoredReward();
     if (_claimedAmount <= 0) ReleaseCounters();
     _display->SetFakeBalance(_balanceBeforeClaim);
-    if (_claimedAmount > 0)
-        _analytics->TrySendEvent(Events::Break,
-                                 {{"reward_id", std::string("coins")}, {"reward_amount", _claimedAmount}});
+    _analytics->TrySendEvent(Events::Break, {{"reward_id", std::string("coins")}, {"reward_amount", _claimedAmount}});
     HandleCrushAsync(_fullLoopCancellationTokenSource.Token()).Forget();
 }
 

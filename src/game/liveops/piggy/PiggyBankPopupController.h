@@ -35,6 +35,7 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    void OnBuyButtonClicked();
 
     Ref<Animator> _animator;
     Ref<Button> _buyButton;

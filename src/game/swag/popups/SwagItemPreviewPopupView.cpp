@@ -77,7 +77,11 @@ void SwagItemPreviewPopupView::Clear() {
 
 void SwagItemPreviewPopupView::SpawnItem(const Template& model, const Sprite& icon) {
     _itemHolder->Show(model, icon);
-    if (const Ref<Node> instance = _itemHolder->Instance()) FitIntoPreview(*instance);
+    if (const Ref<Node> instance = _itemHolder->Instance()) {
+        // Framed as it comes, whatever turn its template was given.
+        instance->SetLocalRotation(NoRotation);
+        FitIntoPreview(*instance);
+    }
 }
 
 Task<> SwagItemPreviewPopupView::ShowAsync(CancellationToken ct) {

@@ -158,10 +158,14 @@ void SwagLegendaryDrummer::OnCreate() {
                                                    {&_rightEarJoint, _rightEar},
                                                    {&_rightEarTipJoint, _rightEarTip}};
     for (const auto& [joint, bone] : joints) {
-        joint->bone = bone;
+        joint->_bone = bone;
         if (!bone) continue;
-        joint->rest = bone->LocalRotation();
-        joint->pigToBone = Inverse(bone->Rotation()) * _pig->Rotation();
+        joint->_rest = bone->LocalRotation();
+        const Quaternion toBone = Inverse(bone->Rotation());
+        const Quaternion pig = _pig->Rotation();
+        joint->_x = toBone * (pig * Axis::Right);
+        joint->_y = toBone * (pig * Axis::Up);
+        joint->_z = toBone * (pig * Axis::Forward);
     }
     _restPosition = GetNode().LocalPosition();
     _pigPosition = _pig->LocalPosition();
@@ -170,9 +174,8 @@ void SwagLegendaryDrummer::OnCreate() {
 }
 
 void SwagLegendaryDrummer::Joint::Set(float x, float y, float z) const {
-    if (!bone) return;
-    bone->SetLocalRotation(rest * AngleAxis(x, pigToBone * Axis::Right) * AngleAxis(y, pigToBone * Axis::Up) *
-                           AngleAxis(z, pigToBone * Axis::Forward));
+    if (!_bone) return;
+    _bone->SetLocalRotation(_rest * AngleAxis(x, _x) * AngleAxis(y, _y) * AngleAxis(z, _z));
 }
 
 Task<> SwagLegendaryDrummer::PlayAsync(CancellationToken ct, std::function<void()> goingDown) {

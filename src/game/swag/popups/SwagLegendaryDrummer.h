@@ -23,9 +23,10 @@ public:
 private:
     /// A bone that turns about the pig's axes, whatever its own are.
     struct Joint {
-        Ref<Node> bone;
-        Quaternion rest = NoRotation;
-        Quaternion pigToBone = NoRotation;
+        Ref<Node> _bone;
+        Quaternion _rest = NoRotation;
+        /// The pig's right, up and forward axes as they were made, in the bone's own space.
+        Vector3 _x{0}, _y{0}, _z{0};
 
         void Set(float x, float y = 0, float z = 0) const;
     };
