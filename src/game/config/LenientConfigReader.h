@@ -20,4 +20,15 @@ T Read(const Engine::Json& token, std::vector<std::string>* problems = nullptr) 
     return record;
 }
 
+/// Reads a document from its text. Text that does not parse gives the defaults, and a line in `problems` says so.
+template <class T>
+T ReadText(std::string_view text, std::string_view source, std::vector<std::string>& problems) {
+    try {
+        return Read<T>(Engine::ParseJson(text, source), &problems);
+    } catch (const Engine::JsonError& error) {
+        problems.push_back(std::string("unreadable, defaults used: ") + error.what());
+        return T{};
+    }
+}
+
 } // namespace Vostrelin::LenientConfigReader

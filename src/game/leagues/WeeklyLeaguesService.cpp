@@ -50,8 +50,9 @@ WeeklyLeaguesService::WeeklyLeaguesService(IRemoteConfigProvider& provider, Lazy
 
 void WeeklyLeaguesService::LoadRemoteConfig() {
     std::vector<std::string> problems;
-    _configuration = LenientConfigReader::Read<WeeklyLeaguesConfig>(
-        ParseJson(_remoteConfigProvider.GetJson(ConfigKey()), ConfigKey()), &problems);
+    // A document that does not parse leaves the leagues on their defaults rather than stopping the boot.
+    _configuration = LenientConfigReader::ReadText<WeeklyLeaguesConfig>(_remoteConfigProvider.GetJson(ConfigKey()),
+                                                                        ConfigKey(), problems);
     for (const std::string& problem : problems)
         Log::Error("{} Remote config '{}': {}", LogTag, ConfigKey(), problem);
 }

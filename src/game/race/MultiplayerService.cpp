@@ -122,14 +122,9 @@ void MultiplayerService::HandleConnected(const ConnectionReport& report) {
 
 void MultiplayerService::LoadRemoteConfig() {
     std::vector<std::string> problems;
-    try {
-        _configuration = LenientConfigReader::Read<MultiplayerConfig>(
-            ParseJson(_remoteConfigProvider.GetJson(MultiplayerConfigKey), MultiplayerConfigKey), &problems);
-    } catch (const JsonError& error) {
-        // A document that does not parse leaves races on their defaults rather than stopping the boot.
-        _configuration = MultiplayerConfig();
-        problems.push_back(std::string("unreadable, defaults used: ") + error.what());
-    }
+    // A document that does not parse leaves races on their defaults rather than stopping the boot.
+    _configuration = LenientConfigReader::ReadText<MultiplayerConfig>(
+        _remoteConfigProvider.GetJson(MultiplayerConfigKey), MultiplayerConfigKey, problems);
     for (const std::string& problem : problems)
         Log::Error("[Multiplayer] Remote config '{}': {}", MultiplayerConfigKey, problem);
 }

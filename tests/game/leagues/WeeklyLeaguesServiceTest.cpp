@@ -148,6 +148,16 @@ protected:
     }
 };
 
+// A document cut off in the middle is no reason to stop the game: the leagues stand on their built-in ladder.
+TEST_F(WeeklyLeaguesServiceTest, ALeaguesDocumentThatDoesNotParseLeavesTheLeaguesOnTheirDefaults) {
+    options.remoteConfig["weekly_leagues"] = "{\"IsEnabled\": false,";
+    Boot();
+    const WeeklyLeaguesConfig& config = Get<WeeklyLeaguesService>().Config();
+    EXPECT_TRUE(config.IsEnabled);
+    EXPECT_EQ(config.Leagues.size(), 8u);
+    EXPECT_EQ(GameLog().Count("[WeeklyLeagues] Remote config 'weekly_leagues': unreadable, defaults used: "), 1);
+}
+
 TEST_F(WeeklyLeaguesServiceTest, FlightsCountAfterRecruitingAndSurviveARestart) {
     Boot();
     ASSERT_TRUE(Leagues().IsUnlocked());
