@@ -26,7 +26,8 @@ void CurrencyData::Describe(Fields& f) {
 }
 
 double ClampBalance(Currency currency, double balance, std::string_view held) {
-    const double clamped = std::clamp(balance, 0.0, MaxBalance);
+    // Not a number would pass every price check, so it counts as nothing.
+    const double clamped = std::isnan(balance) ? 0 : std::clamp(balance, 0.0, MaxBalance);
     if (clamped != balance)
         Log::Warning("[CurrencyService] A stored {} of {} {} is out of range: {} is kept.", held, balance,
                      EnumName(currency), clamped);

@@ -122,6 +122,12 @@ TEST_F(DamagedRecordsTest, ABadFieldCostsOnlyItselfAndTheDamagedTextIsKeptAside)
              EXPECT_EQ(Balance(Currency::MpDollar), 0);
          },
          false},
+        {"Currency", R"({"Balances":{"Coins":255995,"Rubies":"NaN"}})", "balance of nan Rubies is out of range",
+         [&] {
+             EXPECT_EQ(Balance(Currency::Rubies), 0);
+             EXPECT_FALSE(Get<CurrencyService>().TrySpend(Currency::Rubies, 50)) << "paid with nothing";
+         },
+         false},
         {"Currency", R"({"Balances":[1,2],"CoinsMultiplier":1})", "Balances",
          [&] { EXPECT_EQ(Balance(Currency::Coins), 0); }},
         {"RazUvorOziz", DumpJson(progress), "tamagotchi.foodProgress",
