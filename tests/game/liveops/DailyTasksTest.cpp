@@ -487,6 +487,19 @@ TEST_F(DailyTasksTest, ADamagedDayKeepsRunningWithItsTasksHeldToTheirBounds) {
     EXPECT_TRUE(GameLog().Has("A stored step -7 is out of range: 0 is kept."));
 }
 
+TEST_F(DailyTasksTest, AKillAsTheDayEndsMovesTheStepOnOnce) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    ASSERT_EQ(Tasks().Data().StepIndex, 0);
+    Game().SkipTime(18 * 3600 + 60); // past 06:00 UTC
+    int writes = 1;
+    Preferences::SetWriteGate([&] { return writes-- > 0; }); // a kill just after the day's first write
+    Tasks().Refresh();
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Tasks().Data().StepIndex, 1) << "the second step's box was skipped";
+}
+
 TEST_F(DailyTasksTest, TheDayEndsAtSixInTheMorningLocalTimeAndTheNextStartsInTheLobby) {
     // The game's clock starts at 12:00 UTC, which is 21:00 nine hours east.
     const char* zone = std::getenv("TZ");
