@@ -26,7 +26,7 @@ void CurrencyData::Describe(Fields& f) {
 }
 
 double ClampBalance(Currency currency, double balance, std::string_view held) {
-    const double clamped = std::clamp(balance, 0.0, MaxBalance);
+    const double clamped = HeldToBalanceBounds(balance);
     if (clamped != balance)
         Log::Warning("[CurrencyService] A stored {} of {} {} is out of range: {} is kept.", held, balance,
                      EnumName(currency), clamped);

@@ -131,11 +131,12 @@ protected:
 
     Task<> FinishIteration() {
         Log::Info("[{}]: Finishing Iteration {}", DebugKey(), this->Data().LastIterationId);
+        // Marked finished before the event's own finish writes, so that a kill after that write cannot finish the
+        // same iteration a second time.
+        TData& data = this->Data();
+        data.LastFinishedIterationId = std::exchange(data.LastIterationId, {});
         co_await FinishIterationInternal();
         _currentEventIteration.reset();
-        TData& data = this->Data();
-        data.LastFinishedIterationId = data.LastIterationId;
-        data.LastIterationId.clear();
         this->Save();
     }
 

@@ -64,7 +64,7 @@ void CitySave::Describe(Fields& f) {
     f("incomeMultiplier", incomeMultiplier);
     if (f.IsReading() && !(coins >= 0 && coins <= MaxBalance)) {
         Engine::Log::Warning("[CitySave] The stored coins {} of city {} are out of range.", coins, levelIndex);
-        coins = std::clamp(coins, 0.0, MaxBalance);
+        coins = HeldToBalanceBounds(coins);
     }
 }
 

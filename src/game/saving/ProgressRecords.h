@@ -2,6 +2,8 @@
 
 #include "engine/json/Fields.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ struct LevelCollectedItems {
 
 /// No balance is negative or above this; one beyond it comes from a damaged record.
 constexpr double MaxBalance = 1e15;
+/// Within 0 to `MaxBalance`; not a number would pass every price check, so it counts as nothing.
+inline double HeldToBalanceBounds(double balance) {
+    return std::isnan(balance) ? 0 : std::clamp(balance, 0.0, MaxBalance);
+}
 
 /// No card climbs this far: its price passes any balance long before. A stored level beyond it, or below 0, is damage.
 constexpr int MaxCardLevel = 10'000;

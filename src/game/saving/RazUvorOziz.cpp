@@ -86,7 +86,7 @@ void RazUvorOziz::Describe(Fields& f) {
     f("rvMinigameMissesInRow", rvMinigameMissesInRow);
     if (f.IsReading() && !(pendingCityStartGrant >= 0 && pendingCityStartGrant <= MaxBalance)) {
         Engine::Log::Warning("[Progress] A stored start grant of {} coins is out of range.", pendingCityStartGrant);
-        pendingCityStartGrant = std::clamp(pendingCityStartGrant, 0.0, MaxBalance);
+        pendingCityStartGrant = HeldToBalanceBounds(pendingCityStartGrant);
     }
     // How far past the list of cities it points is known where the list is.
     if (f.IsReading() && currentLevel < 0) {

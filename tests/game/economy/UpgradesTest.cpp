@@ -278,6 +278,45 @@ TEST(UpgradeTrack, TotalsCountBlocksAndMilestonesAndUnlocksOnce) {
     EXPECT_EQ(track.GetTrackSummary(), "[Wings]\nCategory: Pig\nBlocks: 2\n\nCycle:\n1.\n2.\n");
 }
 
+TEST(UpgradeTrack, BlocksAndMilestonesAreHeldToTheirFloorsAndOnlyBlocksTouchNitro) {
+    using enum UpgradeEffectType;
+    PigFlightRuntimeConfig config;
+    config.nitroDrainPerSec = 0.5f;
+    UpgradeBlock{MaxFlightSpeed, -5}.ApplyTo(config);
+    UpgradeBlock{BoostDrainReduction, 0.5f}.ApplyTo(config);
+    UpgradeBlock{WingVisualLevel, 1.9f}.ApplyTo(config);
+    UpgradeBlock{YawTorque, 5}.ApplyTo(config);
+    EXPECT_EQ(config.maxFlightSpeed, 0.1f);
+    EXPECT_EQ(config.nitroDrainPerSec, 0.01f);
+    EXPECT_EQ(config.wingVisualLevel, 1);
+    EXPECT_EQ(config.maxRollDeg, 60) << "a yaw block turns the roll limit; a yaw bonus the yaw speed";
+    EXPECT_EQ(config.yawSpeed, 0);
+    EXPECT_EQ(config.oneWingMaxAngVel, 1);
+
+    UpgradeMilestone{1, BoostPower, 3}.ApplyTo(config);
+    UpgradeMilestone{1, WingVisualLevel, -1.5f}.ApplyTo(config);
+    UpgradeMilestone{1, GravityScale, -1}.ApplyTo(config);
+    EXPECT_EQ(config.nitroPower, 0);
+    EXPECT_EQ(config.wingVisualLevel, 0);
+    EXPECT_EQ(config.gravityScale, 0);
+    EXPECT_EQ((LevelEffect{LaunchForceMax, EffectValueType::Additional, -2.5f}.FormatShort()),
+              "Launch <color=#42FB38>-2.5</color>");
+}
+
+TEST(UpgradeTrack, HeroicTextsFollowTheMilestonesUntilTheyRunOut) {
+    UpgradeTrackConfig track;
+    EXPECT_EQ(track.GetHeroicText(5), "");
+    track.vehicleName = "Pig";
+    EXPECT_EQ(track.GetHeroicText(5), "Got Pig");
+    track.heroicTexts = {"wings", "a hat", "boots"};
+    EXPECT_EQ(track.GetHeroicText(5), "Got wings Pig");
+    EXPECT_EQ(track.GetHeroicText(10), "Got a hat Pig");
+    EXPECT_EQ(track.GetHeroicText(15), "Got boots Pig");
+    EXPECT_EQ(track.GetHeroicText(20), "Got a flight upgrade!");
+    track.useFirstTextOnly = true;
+    EXPECT_EQ(track.GetHeroicText(20), "Got wings Pig");
+}
+
 TEST(UpgradeTrack, ACopyForABotKeepsItsOwnStallAngleAndParts) {
     auto pig = PigFlightRuntimeConfig::FromPhysics({});
     EXPECT_EQ(pig.stallDragK, 2) << "a runtime config's own values beside the physics'";

@@ -485,6 +485,46 @@ TEST_F(DailyTasksTest, AKillAtTheClaimsWriteLosesTheClaimAndItsRewardTogether) {
     EXPECT_FALSE(Tasks().CanClaimTask(index)) << "paid once";
 }
 
+TEST_F(DailyTasksTest, ADamagedDayKeepsRunningWithItsTasksHeldToTheirBounds) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    const std::string day = Tasks().Data().LastIterationId;
+    Json record = ToJson(Tasks().Data());
+    record["StepIndex"] = -7;
+    record["OffsetMinutes"] = 2'000'000'000; // thousands of years ahead: the day would end at once
+    record["Tasks"][0]["Target"] = -3;
+    record["Tasks"][1]["Amount"] = "NaN";
+    record["Tasks"][2]["Amount"] = 1e300;
+    Game().GetRuntime().MakeCurrent();
+    Preferences::SetString("DailyTasks", DumpJson(record));
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+
+    EXPECT_EQ(Tasks().Data().LastIterationId, day) << "the same day runs on";
+    ASSERT_EQ(Tasks().TotalCount(), 3);
+    EXPECT_EQ(Tasks().Data().StepIndex, 0);
+    EXPECT_FALSE(Tasks().Data().OffsetMinutes) << "the device's own is read";
+    const auto& tasks = Tasks().Tasks();
+    EXPECT_EQ(tasks[0].Target, 1);
+    EXPECT_EQ(tasks[1].Amount, 0);
+    EXPECT_EQ(tasks[2].Amount, tasks[2].Target) << "done stays done";
+    EXPECT_TRUE(GameLog().Has("A stored offset of 2000000000 minutes is out of range"));
+    EXPECT_TRUE(GameLog().Has("A stored step -7 is out of range: 0 is kept."));
+}
+
+TEST_F(DailyTasksTest, AKillAsTheDayEndsMovesTheStepOnOnce) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    ASSERT_EQ(Tasks().Data().StepIndex, 0);
+    Game().SkipTime(18 * 3600 + 60); // past 06:00 UTC
+    int writes = 1;
+    Preferences::SetWriteGate([&] { return writes-- > 0; }); // a kill just after the day's first write
+    Tasks().Refresh();
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Tasks().Data().StepIndex, 1) << "the second step's box was skipped";
+}
+
 TEST_F(DailyTasksTest, TheDayEndsAtSixInTheMorningLocalTimeAndTheNextStartsInTheLobby) {
     // The game's clock starts at 12:00 UTC, which is 21:00 nine hours east.
     const char* zone = std::getenv("TZ");

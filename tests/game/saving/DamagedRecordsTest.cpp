@@ -122,6 +122,12 @@ TEST_F(DamagedRecordsTest, ABadFieldCostsOnlyItselfAndTheDamagedTextIsKeptAside)
              EXPECT_EQ(Balance(Currency::MpDollar), 0);
          },
          false},
+        {"Currency", R"({"Balances":{"Coins":255995,"Rubies":"NaN"}})", "balance of nan Rubies is out of range",
+         [&] {
+             EXPECT_EQ(Balance(Currency::Rubies), 0);
+             EXPECT_FALSE(Get<CurrencyService>().TrySpend(Currency::Rubies, 50)) << "paid with nothing";
+         },
+         false},
         {"Currency", R"({"Balances":[1,2],"CoinsMultiplier":1})", "Balances",
          [&] { EXPECT_EQ(Balance(Currency::Coins), 0); }},
         {"RazUvorOziz", DumpJson(progress), "tamagotchi.foodProgress",
@@ -213,6 +219,8 @@ TEST_F(DamagedRecordsTest, StoredAmountsBeyondAWalletsBoundsAreHeldToThem) {
     piggy["StoredBalance"] = -1e300;
     PurchaseData order;
     order.Pending.push_back({"coins_pack_1", {MakeReward(Currency::Coins, 1e308)}});
+    RazUvorOziz progress = Progress();
+    progress.pendingCityStartGrant = std::numeric_limits<double>::quiet_NaN();
 
     struct Case {
         std::string key, text, logged;
@@ -221,6 +229,11 @@ TEST_F(DamagedRecordsTest, StoredAmountsBeyondAWalletsBoundsAreHeldToThem) {
     const Case cases[] = {
         {"Tournament", DumpJson(tournament), "solo wallet of -1 Coins is out of range",
          [&] { EXPECT_EQ(Balance(Currency::Coins), 0) << "the solo wallet comes back at the start"; }},
+        {"RazUvorOziz", ToJsonText(progress, JsonForm::FieldBased), "start grant of nan coins is out of range",
+         [&] {
+             EXPECT_EQ(Progress().pendingCityStartGrant, 0);
+             EXPECT_EQ(Balance(Currency::Coins), 0);
+         }},
         {"PiggyBank", DumpJson(piggy), "piggy bank of -1e+300 Coins is out of range",
          [&] { EXPECT_EQ(Get<PiggyBankService>().StoredBalance(), 0); }},
         {"Purchases", ToJsonText(order), "pending order of 1e+308 Coins is out of range",

@@ -14,6 +14,7 @@ namespace Vostrelin {
 namespace {
 
 constexpr char LogTag[] = "[SafeDailyTaskTypeConverter]";
+constexpr int MaxOffsetMinutes = 14 * 60;
 
 /// `Unknown` too: a record that saved a task of a type it did not know reads back quietly.
 bool IsDefined(int value) {
@@ -92,7 +93,7 @@ const DailyTasksStep* DailyTasksRemoteConfig::GetStep(int index) const {
 int DailyTasksRemoteConfig::NextStepIndex(int index) const {
     const auto count = static_cast<int>(Steps.size());
     if (count == 0) return 0;
-    if (index + 1 < count) return index + 1;
+    if (index < count - 1) return index + 1;
     return LoopFrom >= 0 && LoopFrom < count ? LoopFrom : 0;
 }
 
@@ -149,12 +150,36 @@ void DailyTaskProgress::Describe(Fields& f) {
     f("Reward", Reward);
     f("CoinsFormula", CoinsFormula);
     f("CoinsUseBalance", CoinsUseBalance);
+    if (!f.IsReading()) return;
+    // A day's task is built with a target of at least 1 and an amount within it; a stored one that is not would
+    // stand finished for nothing, or never finish.
+    if (!(Target >= 1)) {
+        Log::Warning("[DailyTasks] A stored target {} of a {} task is out of range: 1 is kept.", Target,
+                     EnumName(Type));
+        Target = 1;
+    }
+    if (!(Amount >= 0 && Amount <= Target)) {
+        const double kept = std::isnan(Amount) ? 0 : std::clamp(Amount, 0.0, Target);
+        Log::Warning("[DailyTasks] A stored amount {} of a {} task is out of range: {} is kept.", Amount,
+                     EnumName(Type), kept);
+        Amount = kept;
+    }
 }
 
 void DailyTasksData::Describe(Fields& f) {
     LiveOpsServiceData::Describe(f);
     f("StepIndex", StepIndex);
+    if (f.IsReading() && StepIndex < 0) {
+        Log::Warning("[DailyTasks] A stored step {} is out of range: 0 is kept.", StepIndex);
+        StepIndex = 0;
+    }
     f("OffsetMinutes", OffsetMinutes);
+    // No zone is further than 14 hours from UTC; a stored day further off would end at once.
+    if (f.IsReading() && OffsetMinutes && std::abs(*OffsetMinutes) > MaxOffsetMinutes) {
+        Log::Warning("[DailyTasks] A stored offset of {} minutes is out of range: the device's own is used.",
+                     *OffsetMinutes);
+        OffsetMinutes.reset();
+    }
     f("RewardClaimed", RewardClaimed);
     f("CoinsBase", CoinsBase);
     f("StepReward", StepReward);

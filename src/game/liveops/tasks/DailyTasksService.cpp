@@ -81,8 +81,7 @@ int DailyTasksService::ResolveGrantableStep(int index, bool report) const {
     const int count = StepCount();
     if (count == 0) return index;
     for (int tried = 0; tried < count; ++tried) {
-        if (const DailyTasksStep* step = Configuration().GetStep(index); step && CanAcquireAll(step->Reward))
-            return index;
+        if (CanGrantStep(Configuration().GetStep(index))) return index;
         if (report) _analytics.TrySendEvent("daily_tasks_step_skipped", {{"step", static_cast<int64_t>(index)}});
         index = Configuration().NextStepIndex(index);
     }

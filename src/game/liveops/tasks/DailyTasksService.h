@@ -70,7 +70,9 @@ public:
     void SetTaskRatio(int index, double ratio);
     void SetAllRatio(double ratio);
     void GoToStep(int index);
-    void ShiftStep(int delta) { GoToStep(Data().StepIndex + delta); }
+    void ShiftStep(int delta) {
+        GoToStep(static_cast<int>((int64_t{Data().StepIndex} + delta) % std::max(1, StepCount())));
+    }
     void RerollTasks();
 
     /// The day's list, its progress or its claims changed.
@@ -97,6 +99,7 @@ private:
     void SnapshotStep(const DailyTasksStep* step);
     int ResolveGrantableStep(int index, bool report) const;
     bool CanAcquireAll(const RewardList& rewards) const;
+    bool CanGrantStep(const DailyTasksStep* step) const { return step && CanAcquireAll(step->Reward); }
     void SyncLobbyFragment();
     void HandleFeatureChanged(Feature feature);
     static int DeviceOffsetMinutes();
