@@ -74,39 +74,39 @@ bool AdRemoteConfigHolder::NoAdsPlayOffline() const {
 }
 
 float AdRemoteConfigHolder::FsFirstDelaySeconds() const {
-    return _pressure.ResolveFsFirstDelaySeconds(GetRemoteConfig().FsFirstDelaySeconds);
+    return Resolved(GetRemoteConfig().FsFirstDelaySeconds, &AdPressure::ResolveFsFirstDelaySeconds);
 }
 
 int AdRemoteConfigHolder::FsRaceResultsMatchesBetween() const {
-    return _pressure.ResolveFsRaceResultsMatchesBetween(GetRemoteConfig().FsRaceResultsMatchesBetween);
+    return Resolved(GetRemoteConfig().FsRaceResultsMatchesBetween, &AdPressure::ResolveFsRaceResultsMatchesBetween);
 }
 
 int AdRemoteConfigHolder::FsCooldownAttempt() const {
-    return _pressure.ResolveFsCooldownAttempt(GetRemoteConfig().FsCooldownAttempt);
+    return Resolved(GetRemoteConfig().FsCooldownAttempt, &AdPressure::ResolveFsCooldownAttempt);
 }
 
 int AdRemoteConfigHolder::FsFromAttemptInSession() const {
-    return _pressure.ResolveFsFromAttemptInSession(GetRemoteConfig().FsFromAttemptInSession);
+    return Resolved(GetRemoteConfig().FsFromAttemptInSession, &AdPressure::ResolveFsFromAttemptInSession);
 }
 
 float AdRemoteConfigHolder::FsFirstEverDelaySeconds() const {
-    return _pressure.ResolveFsFirstEverDelaySeconds(GetRemoteConfig().FsFirstEverDelaySeconds);
+    return Resolved(GetRemoteConfig().FsFirstEverDelaySeconds, &AdPressure::ResolveFsFirstEverDelaySeconds);
 }
 
 float AdRemoteConfigHolder::FsCooldownAfterLastRvSec() const {
-    return _pressure.ResolveFsCooldownAfterLastRvSec(GetRemoteConfig().FsCooldownAfterLastRvSec);
+    return Resolved(GetRemoteConfig().FsCooldownAfterLastRvSec, &AdPressure::ResolveFsCooldownAfterLastRvSec);
 }
 
 int AdRemoteConfigHolder::FsFirstEverFromAttempt() const {
-    return _pressure.ResolveFsFirstEverFromAttempt(GetRemoteConfig().FsFirstEverFromAttempt);
+    return Resolved(GetRemoteConfig().FsFirstEverFromAttempt, &AdPressure::ResolveFsFirstEverFromAttempt);
 }
 
 bool AdRemoteConfigHolder::IsFsTamagochiExitEnabled() const {
-    return _pressure.ResolveFsTamagochiExitEnabled(GetRemoteConfig().FsTamagochiExitEnabled);
+    return Resolved(GetRemoteConfig().FsTamagochiExitEnabled, &AdPressure::ResolveFsTamagochiExitEnabled);
 }
 
 float AdRemoteConfigHolder::InterstitialCooldownSeconds() const {
-    return _pressure.ResolveInterstitialCooldownSeconds(GetRemoteConfig().InterstitialCooldownSeconds);
+    return Resolved(GetRemoteConfig().InterstitialCooldownSeconds, &AdPressure::ResolveInterstitialCooldownSeconds);
 }
 
 } // namespace Vostrelin

@@ -6,6 +6,8 @@
 #include "game/config/RemoteConfigKeys.h"
 #include "game/economy/rewards/IReward.h"
 
+#include <span>
+
 namespace Vostrelin {
 
 struct BannerFrequency {
@@ -79,18 +81,31 @@ class AdRemoteConfigHolder final : public RemoteConfigHolderBase<AdRemoteConfig>
 public:
     std::string_view RemoteKey() const override { return RemoteConfigKeys::AdSettings; }
 
-    void SetPressure(const std::optional<AdPressure>& pressure) { _pressure = pressure.value_or(AdPressure{}); }
-    std::optional<std::string> FsHeldByPressureReason() const { return _pressure.FsHeldReason(); }
-    bool SkipFsOnDoubleRewardScreen() const { return _pressure.SkipFsOnDoubleRewardScreen; }
+    /// Null while no pressure is applied.
+    const AdPressure* Pressure() const { return _pressure ? &*_pressure : nullptr; }
+    /// Empty removes the applied pressure.
+    void SetPressure(const std::optional<AdPressure>& pressure) { _pressure = pressure; }
+    std::optional<std::string> FsHeldByPressureReason() const {
+        return _pressure ? _pressure->FsHeldReason() : std::nullopt;
+    }
+    bool SkipFsOnDoubleRewardScreen() const { return _pressure && _pressure->SkipFsOnDoubleRewardScreen; }
 
     bool IsInterstitialEnabled() const { return GetRemoteConfig().InterstitialEnabled; }
     bool IsInterstitialCooldownFromClose() const { return GetRemoteConfig().InterstitialCooldownFromClose; }
     bool IsFsBeforeFailScreenEnabled() const { return GetRemoteConfig().FsBeforeFailScreenEnabled; }
     bool IsFsTapToContinueEnabled() const { return GetRemoteConfig().FsTapToContinueEnabled; }
     bool IsFsRaceResultsEnabled() const { return GetRemoteConfig().FsRaceResultsEnabled; }
+    bool FsRaceResultsFirstMatchAd() const { return GetRemoteConfig().FsRaceResultsFirstMatchAd; }
+    float MpFsMinSecInterval() const { return GetRemoteConfig().MpFsMinSecInterval; }
     bool IsFsFriendsRoomExitEnabled() const { return GetRemoteConfig().FsFriendsRoomExitEnabled; }
     bool IsNoAdsPopupEnabled() const { return GetRemoteConfig().NoAdsPopupEnabled; }
+    int NoAdsPopupAfterInterstitialsCount() const { return GetRemoteConfig().NoAdsPopupAfterInterstitialsCount; }
+    const std::string& NoAdsPopupBundle() const { return GetRemoteConfig().NoAdsPopupBundle; }
+    std::span<const int> NoAdsPopupShowAfterFlights() const { return GetRemoteConfig().NoAdsPopupShowAfterFlights; }
+    std::span<const NoAdsRewardEntry> NoAdsRewards() const { return GetRemoteConfig().NoAdsRewards; }
     bool IsCoffeeBreakEnabled() const { return GetRemoteConfig().CoffeeBreakEnabled; }
+    float CoffeeBreakInterstitialDelaySec() const { return GetRemoteConfig().CoffeeBreakInterstitialDelaySec; }
+    const RewardPtr& CoffeeBreakReward() const { return GetRemoteConfig().CoffeeBreakReward; }
     const BannerRemoteConfig& BannerConfig() const { return GetRemoteConfig().BannerConfig; }
     /// Empty when the offer has none.
     std::string NoAdsPopupSkin() const;
@@ -107,7 +122,13 @@ public:
     bool IsFsTamagochiExitEnabled() const;
 
 private:
-    AdPressure _pressure;
+    /// The document's value unchanged while no pressure is applied, else the pressure's resolution of it.
+    template <class T>
+    T Resolved(T value, T (AdPressure::*resolve)(T) const) const {
+        return _pressure ? ((*_pressure).*resolve)(value) : value;
+    }
+
+    std::optional<AdPressure> _pressure;
 };
 
 } // namespace Vostrelin

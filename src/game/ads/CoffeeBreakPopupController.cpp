@@ -25,15 +25,14 @@ RewardPtr CoffeeBreakPopupController::Inflate(const RewardPtr& configured, doubl
 
 Task<> CoffeeBreakPopupController::OnShow(CancellationToken ct) {
     GetView<CoffeeBreakPopupView>().ShowCurrencyDisplayAsync(ct).Forget();
-    _reward = Inflate(_config->GetRemoteConfig().CoffeeBreakReward, _economy->CurrentIncomeMultiplier());
+    _reward = Inflate(_config->CoffeeBreakReward(), _economy->CurrentIncomeMultiplier());
     GetView<CoffeeBreakPopupView>().Setup(_reward);
     _analytics->TrySendEvent("coffee_break_shown");
     return {};
 }
 
 Task<> CoffeeBreakPopupController::OnPostShow(CancellationToken ct) {
-    if (const float delay = _config->GetRemoteConfig().CoffeeBreakInterstitialDelaySec; delay > 0)
-        co_await Delay(delay, ct);
+    if (const float delay = _config->CoffeeBreakInterstitialDelaySec(); delay > 0) co_await Delay(delay, ct);
     co_await _ads->ShowInterstitialAsync(AdPlacement::InterstitialPlacementCoffeeBreak);
     if (_reward) {
         co_await AcquireEffectiveReward(ct);

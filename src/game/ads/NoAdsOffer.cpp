@@ -36,14 +36,13 @@ bool NoAdsOffer::IsOffered() const {
 
 void NoAdsOffer::OnInterstitialClosed() {
     if (!IsOffered()) return;
-    const AdRemoteConfig& settings = _config.GetRemoteConfig();
     const bool firstTime =
-        !_popupShown.Value() && _interstitials.Pacing().ShownCount() >= settings.NoAdsPopupAfterInterstitialsCount;
+        !_popupShown.Value() && _interstitials.Pacing().ShownCount() >= _config.NoAdsPopupAfterInterstitialsCount();
     // Without a flight count no milestone is ever passed.
     const auto newlyPassed = [this](int flights) {
         return _levels && _lastForcedFlights.Value() < flights && flights <= _levels->TotalFlights();
     };
-    if (!firstTime && !std::ranges::any_of(settings.NoAdsPopupShowAfterFlights, newlyPassed)) return;
+    if (!firstTime && !std::ranges::any_of(_config.NoAdsPopupShowAfterFlights(), newlyPassed)) return;
     _noAdsPopupPending = true;
     TryShowPending();
 }

@@ -39,10 +39,10 @@ Task<bool> RaceInterstitials::ShowIfDueAsync(std::string placement) {
 }
 
 bool RaceInterstitials::IsDue() const {
-    if (!_shown && _config.GetRemoteConfig().FsRaceResultsFirstMatchAd) return true;
+    if (!_shown && _config.FsRaceResultsFirstMatchAd()) return true;
     if (_racesSinceAd < std::max(1, _config.FsRaceResultsMatchesBetween())) return false;
     if (!_shown) return true;
-    const float interval = _config.GetRemoteConfig().MpFsMinSecInterval;
+    const float interval = _config.MpFsMinSecInterval();
     return interval <= 0 || _clock() - _lastShownAt > interval;
 }
 

@@ -33,7 +33,7 @@ const SkinConfig* NoAdsOfferPopupController::OfferedSkin() const {
 
 RewardList NoAdsOfferPopupController::BuildBonusRewards() const {
     RewardList rewards;
-    for (const NoAdsRewardEntry& entry : _config->GetRemoteConfig().NoAdsRewards)
+    for (const NoAdsRewardEntry& entry : _config->NoAdsRewards())
         if (entry.Amount > 0) rewards.push_back(MakeReward(entry.Currency, entry.Amount));
     return rewards;
 }
@@ -41,7 +41,7 @@ RewardList NoAdsOfferPopupController::BuildBonusRewards() const {
 RewardList NoAdsOfferPopupController::BuildDisplayRewards(const SkinConfig* skin) const {
     RewardList rewards;
     bool skinShown = false;
-    for (const NoAdsRewardEntry& entry : _config->GetRemoteConfig().NoAdsRewards) {
+    for (const NoAdsRewardEntry& entry : _config->NoAdsRewards()) {
         if (!entry.Skin.empty()) {
             if (skin && !std::exchange(skinShown, true)) {
                 auto reward = std::make_shared<SkinReward>();
@@ -84,7 +84,7 @@ Task<> NoAdsOfferPopupController::OnShow(CancellationToken) {
         view->LayoutRewardCards(skin ? view->SkinIcon(*skin) : Sprite(), skin ? skin->displayName : "", rarity);
     }
     view->SetOffline(_config->NoAdsPlayOffline());
-    view->SetPrice(_purchases->PriceLabel(_config->GetRemoteConfig().NoAdsPopupBundle));
+    view->SetPrice(_purchases->PriceLabel(_config->NoAdsPopupBundle()));
     view->OnBuyClicked.Subscribe(this, &NoAdsOfferPopupController::OnBuyClicked);
     view->OnSkinClicked.Subscribe(this, &NoAdsOfferPopupController::OnSkinClicked);
     _ads->MarkNoAdsPopupShown();
@@ -141,8 +141,7 @@ Task<> NoAdsOfferPopupController::OnBuyClickedAsync(CancellationToken ct) {
     RewardShow show{.ct = ct};
     if (const UiRect* button = view->BuyButtonTransform()) show.spawn = button->GetNode().Position();
     const Outcome<Sdk::StoreOutcome> outcome =
-        co_await _purchases->BuyAsync(_config->GetRemoteConfig().NoAdsPopupBundle, BuildPurchaseRewards(), show)
-            .Settled();
+        co_await _purchases->BuyAsync(_config->NoAdsPopupBundle(), BuildPurchaseRewards(), show).Settled();
     outcome.ThrowIfCancelled();
     // The save's own notice has told the player.
     if (outcome.Failed()) co_return Log::Warning("[NoAds] The purchase was not paid out: {}", outcome.Message());

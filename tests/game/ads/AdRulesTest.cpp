@@ -86,6 +86,19 @@ TEST(AdRules, TheBarMirrorsItsZonesAndBoostsAfterMisses) {
     EXPECT_EQ(RvMinigameBonus::BoostFactor(config.MultiplierZones, RvMinigameBonus::BuildBonusZones(config)), 2);
 }
 
+// The videos' document is authored in the order its sections are declared.
+TEST(AdRules, TheVideoTuningWritesItsSectionsInOrder) {
+    RvConfig config;
+    config.UpgradeCoins.emplace();
+    config.BuffChest.emplace();
+    const Json written = Engine::ToJson(config);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : written.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"level_finish", "free_resources", "start_with_nitro", "upgrade_coins",
+                                              "tamagochi", "buff_chest"}));
+}
+
 TEST(AdRules, QuittingAfterInterstitialsLowersThePressureForThreeLaunches) {
     using namespace AdPersonalizationRules;
     const Config config;

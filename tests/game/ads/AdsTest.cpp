@@ -580,6 +580,42 @@ TEST_F(AdsTest, ANullBannerConfigKeepsTheBannerOff) {
     EXPECT_EQ(Get<AdRemoteConfigHolder>().BannerConfig().AdUnitId(), "house-banner");
 }
 
+// Without a pressure the pacing reads as the document gives it, even below the floors a pressure would set.
+TEST_F(AdsTest, ThePacingPassesThroughAPressureOnlyWhileOneIsApplied) {
+    Start(
+        R"({"interstitial_cooldown_seconds": -5, "fs_first_ever_delay_seconds": -1, "fs_first_ever_from_attempt": -2})");
+    AdRemoteConfigHolder& settings = Get<AdRemoteConfigHolder>();
+    ASSERT_EQ(settings.Pressure(), nullptr);
+    const auto unchanged = [&] {
+        EXPECT_EQ(settings.InterstitialCooldownSeconds(), -5);
+        EXPECT_EQ(settings.FsFirstEverDelaySeconds(), -1);
+        EXPECT_EQ(settings.FsFirstEverFromAttempt(), -2);
+        EXPECT_FALSE(settings.SkipFsOnDoubleRewardScreen());
+        EXPECT_EQ(settings.FsHeldByPressureReason(), std::nullopt);
+    };
+    unchanged();
+
+    struct Live final : IAdPressureLive {
+        std::optional<std::string> FsHeldReason() const override { return "held"; }
+        float CooldownMultiplier() const override { return 1.5f; }
+    } live;
+    AdPressure pressure;
+    pressure.Overrides.InterstitialCooldownSeconds = 60;
+    pressure.MinInterstitialCooldownSeconds = 90;
+    pressure.SkipFsOnDoubleRewardScreen = true;
+    pressure.Live = &live;
+    settings.SetPressure(pressure);
+    ASSERT_NE(settings.Pressure(), nullptr);
+    EXPECT_EQ(settings.InterstitialCooldownSeconds(), 135);
+    EXPECT_EQ(settings.FsFirstEverDelaySeconds(), 0);
+    EXPECT_TRUE(settings.SkipFsOnDoubleRewardScreen());
+    EXPECT_EQ(settings.FsHeldByPressureReason(), "held");
+
+    settings.SetPressure(std::nullopt);
+    EXPECT_EQ(settings.Pressure(), nullptr);
+    unchanged();
+}
+
 TEST_F(AdsTest, ACityWithoutARuleKeepsTheBannerShutUntilThePlayerReachesOne) {
     Start(R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 5}]}})");
     BannerAd& banner = Get<BannerAd>();

@@ -45,11 +45,11 @@ void BuffChestRvConfig::Describe(Fields& f) {
 
 void RvConfig::Describe(Fields& f) {
     f("level_finish", LevelFinish);
+    f("free_resources", FreeResources);
     f("start_with_nitro", StartWithNitro);
     f("upgrade_coins", UpgradeCoins);
     f("tamagochi", Tamagochi);
     f("buff_chest", BuffChest);
-    f("free_resources", FreeResources);
 }
 
 } // namespace Vostrelin

@@ -76,13 +76,13 @@ struct BuffChestRvConfig {
 
 struct RvConfig {
     LevelFinishRvConfig LevelFinish;
+    FreeResourcesRemoteConfig FreeResources;
     StartWithNitroRvConfig StartWithNitro;
     /// Missing, the upgrade-coins offer is never shown; its window and reward keep the defaults.
     std::optional<UpgradeCoinsRvConfig> UpgradeCoins;
     TamagochiRvConfig Tamagochi;
     /// Missing, the chest has no video multiplier and its cooldown and skip price come from the editor.
     std::optional<BuffChestRvConfig> BuffChest;
-    FreeResourcesRemoteConfig FreeResources;
 
     void Describe(Fields& f);
 };
