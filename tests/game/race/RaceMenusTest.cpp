@@ -194,6 +194,20 @@ TEST_F(RaceMenusTest, ClosingThePromoOpensNothingAndItIsNotOfferedAgain) {
     EXPECT_TRUE(Get<SaveController>().GameData().raceNewModePromoShown);
 }
 
+// The room browser belongs to the lobby as well as to the race menu's rooms button.
+TEST_F(RaceMenusTest, TheRoomBrowserOpensInTheLobby) {
+    options.remoteConfig["multiplayer"] = Json{{"unlock_level", 0}};
+    LaunchAsReturningPlayer();
+    Game().WaitFor("\"NEW: RACES!\"", 60);
+    Game().Wait(1.5);
+    Game().Tap("CloseButton");
+    Game().Wait(1.5);
+    ASSERT_EQ(Game().State(), "LobbyState");
+    Get<MultiplayerPopups>().ShowBrowser();
+    Game().WaitFor("\"ROOMS\"", 10);
+    EXPECT_EQ(Game().State(), "LobbyState");
+}
+
 TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefaultWhenCancelled) {
     EnterRaceMenu();
     MultiplayerPopups& popups = Get<MultiplayerPopups>();

@@ -82,19 +82,18 @@ Task<> MultiplayerPopups::ShowRoomAsync() {
         handle = prepared.handle;
         popup = prepared.controller;
     }
-    const int serial = ++_roomSerial;
     _roomHandle = handle;
     _roomOpening = true;
     const Outcome<> opened = co_await _popups.OpenPreparedModal(popup, {}, true).Settled();
     _roomOpening = false;
     if (!opened.Succeeded()) {
         if (opened.Failed()) Log::Exception(opened.Error());
-        if (_roomSerial == serial) _roomHandle.reset();
+        if (_roomHandle == handle) _roomHandle.reset();
         handle.Close();
         co_return;
     }
     co_await handle.Closed();
-    if (_roomSerial == serial) _roomHandle.reset();
+    if (_roomHandle == handle) _roomHandle.reset();
 }
 
 Task<> MultiplayerPopups::CloseRoomAsync() {
@@ -114,8 +113,10 @@ Task<> MultiplayerPopups::CloseRoomAsync() {
 }
 
 void MultiplayerPopups::ShowBrowser() {
-    // Only the race menu opens the browser, and a room entered from it opens its popup there.
-    _popups.ShowScheduled<MultiplayerBrowserPopupController>(PopupShowData().AddAllowedState<RaceMenuState>());
+    // The browser belongs to the lobby; the race menu's rooms button opens it there as well. A room entered from the
+    // lobby's browser opens its popup when the player next enters the race menu.
+    _popups.ShowScheduled<MultiplayerBrowserPopupController>(
+        PopupShowData().AddAllowedState<LobbyState>().AddAllowedState<RaceMenuState>());
 }
 
 void MultiplayerPopups::RequestQuickRace() {
@@ -123,27 +124,31 @@ void MultiplayerPopups::RequestQuickRace() {
 }
 
 void MultiplayerPopups::ShowNicknameEdit() {
-    if (_nicknameOpen) return;
+    if (_nicknameHandle) return;
     auto [handle, popup] = _popups.PrepareModal<PlayerProfilePopup>();
-    _nicknameOpen = true;
+    _nicknameHandle = handle;
     ShowNicknameEditAsync(handle, popup).Forget();
 }
 
 Task<> MultiplayerPopups::ShowNicknameEditAsync(PopupHandle handle, Ref<PopupController> popup) {
-    const ScopeExit closed([this] { _nicknameOpen = false; });
+    const ScopeExit closed([this, handle] {
+        if (_nicknameHandle == handle) _nicknameHandle.reset();
+    });
     co_await _popups.OpenPreparedModal(popup, {}, true);
     co_await handle.Closed();
 }
 
 void MultiplayerPopups::ShowLeaderboard() {
-    if (_leaderboardOpen || _leaderboardMaintenance->IsOn()) return;
+    if (_leaderboardHandle || _leaderboardMaintenance->IsOn()) return;
     auto [handle, popup] = _popups.PrepareModal<RaceLeaderboardPopupController>();
-    _leaderboardOpen = true;
+    _leaderboardHandle = handle;
     ShowLeaderboardAsync(handle, popup).Forget();
 }
 
 Task<> MultiplayerPopups::ShowLeaderboardAsync(PopupHandle handle, Ref<PopupController> popup) {
-    const ScopeExit closed([this] { _leaderboardOpen = false; });
+    const ScopeExit closed([this, handle] {
+        if (_leaderboardHandle == handle) _leaderboardHandle.reset();
+    });
     co_await _popups.OpenPreparedModal(popup, {}, true);
     co_await handle.Closed();
 }
@@ -182,7 +187,7 @@ Task<> MultiplayerPopups::ShowNewModePromoWhenIdleAsync() {
 Task<> MultiplayerPopups::OpenRaceMenuOnPlayAsync(ResultPopupHandle<bool> handle) {
     const bool play = co_await handle.Result();
     co_await handle.Closed();
-    _promoHandle.reset();
+    if (_promoHandle == handle) _promoHandle.reset();
     if (play) OpenRaceMenuAsync().Forget();
 }
 

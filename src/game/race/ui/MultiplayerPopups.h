@@ -58,7 +58,7 @@ public:
     void ShowNicknameEdit();
     /// The season board, once at a time; nothing while it is in maintenance.
     void ShowLeaderboard();
-    bool IsLeaderboardOpen() const { return _leaderboardOpen; }
+    bool IsLeaderboardOpen() const { return _leaderboardHandle.has_value(); }
     /// The race-dollar shop.
     void ShowShop();
     /// Once per save, when the lobby is idle.
@@ -120,12 +120,10 @@ private:
     /// The last problem reported while offline, to be shown once the connection is back.
     std::optional<std::string> _problemWhenOnline;
     std::optional<PopupHandle> _roomHandle;
-    /// Tells one room popup from the next.
-    int _roomSerial = 0;
     bool _roomOpening = false;
     bool _roomClosing = false;
-    bool _nicknameOpen = false;
-    bool _leaderboardOpen = false;
+    std::optional<PopupHandle> _leaderboardHandle;
+    std::optional<PopupHandle> _nicknameHandle;
     bool _promoWaiting = false;
     std::optional<ResultPopupHandle<bool>> _promoHandle;
 };

@@ -101,7 +101,7 @@ void RaceWaitingPopupView::ShowQuickRace() {
 void RaceWaitingPopupView::ShowFriendsRoom(bool isHost, std::string_view code) {
     SetLook("waiting for friends", "players in room", false, isHost);
     if (isHost)
-        SetStatus(fmt::format("your host code : <color={}>{}</color>", Green, code), false);
+        SetStatus("your host code : <color=#21FF00>" + std::string(code) + "</color>", false);
     else
         SetStatus("host can start anytime", false);
 }
@@ -140,7 +140,7 @@ void RaceWaitingPopupView::SetOpponentsCountdown(std::string_view seconds) {
 }
 
 void RaceWaitingPopupView::SetBattleTimeLeft(std::string_view time) {
-    SetStatus(fmt::format("battle ends in <color={}>{}</color>", Green, time), false);
+    SetStatus("battle ends in <color=#21FF00>" + std::string(time) + "</color>", false);
 }
 
 void RaceWaitingPopupView::SetStatus(std::string_view text, bool dots) {

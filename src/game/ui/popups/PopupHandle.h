@@ -21,6 +21,8 @@ public:
     std::string PopupName() const { return _state ? _state->controllerType.Name() : std::string(); }
     /// Starts closing the popup. A request that has no popup yet is withdrawn.
     void Close() const;
+    /// Copies of one request are equal.
+    bool operator==(const PopupHandle& other) const { return _state == other._state; }
 
 protected:
     /// Empty when the popup closed without a result. Never ends later than `Closed`.
