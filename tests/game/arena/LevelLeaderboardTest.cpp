@@ -441,6 +441,42 @@ TEST_F(LevelBoardRowTest, ARowBoundAgainWhileItSlidesInRestsInItsNewPlace) {
     EXPECT_EQ(UiRect::Of(*bound.at(20)->Find("Body")).AnchoredPosition().x, 0) << "no slide goes on";
 }
 
+// Rows told to leave while they still slide in leave from where they are: none jumps back into sight first.
+TEST_F(LevelBoardRowTest, RowsLeavingDuringTheirSlideInLeaveFromWhereTheyAre) {
+    const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
+    const Ref<Node> list = Spawn(R"({"UiRect": {"size": [400, 400]}, "ScrollView": {"content": "Content"},
+        "children": [{"name": "Content", "UiRect": {"size": [400, 0]}}]})",
+                                 canvas);
+    const Ref<Node> contentNode = list->Find("Content");
+    RowRecycler rows;
+    rows.RowHeight = 100;
+    rows.Spacing = 0;
+    rows.BufferRows = 0;
+    rows.Setup(
+        Ref(list->Require<ScrollView>()), Ref(UiRect::Of(*contentNode)),
+        [&] {
+            return Spawn(R"({"UiRect": {}, "children": [{"name": "Body", "UiRect": {"size": [400, 100]}}]})",
+                         contentNode);
+        },
+        [](Node& row) -> UiRect& { return UiRect::Of(*row.Find("Body")); });
+    std::map<int, Node*> bound;
+    rows.Show(40, 0, [&](Node& row, int index) { bound[index] = &row; });
+    rows.HideRowsRight();
+    const auto x = [&](int index) { return UiRect::Of(*bound.at(index)->Find("Body")).AnchoredPosition().x; };
+    ASSERT_EQ(x(3), 400) << "parked on the right";
+    rows.PlayEnter();
+    runtime.RunFor(0.1);
+    const float sliding = x(3);
+    ASSERT_GT(sliding, 1) << "the lower rows are still on their way in";
+
+    Task<> exit = rows.PlayExitAsync({});
+    runtime.RunFrame();
+    EXPECT_GE(x(3), sliding) << "no row snaps back to its place before it leaves";
+    Await(exit);
+    for (const int index : {0, 1, 2, 3})
+        EXPECT_EQ(x(index), 400) << index;
+}
+
 TEST_F(LevelBoardRowTest, ThePlayersRowShowsItsOwnPictureWhileLoadingAndAfterAndAPooledRowGetsItsOwnBack) {
     const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
     const Ref<Node> node = Spawn(R"({"use": "ui/arena/leaderboard_row"})", canvas);
