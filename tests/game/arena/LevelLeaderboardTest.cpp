@@ -385,7 +385,34 @@ TEST_F(LevelLeaderboardServiceTest, TheBoardOpensOnThePlayersRowPagesAsItScrolls
     Await(browsing);
 }
 
-using LevelBoardRowTest = EngineTest;
+class LevelBoardRowTest : public EngineTest {
+protected:
+    /// A 400 x 400 list of 40 rows 100 high, none beyond the viewport, whose bodies slide; `bound` tells which row
+    /// shows which index.
+    void ShowList() {
+        const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
+        const Ref<Node> list = Spawn(R"({"UiRect": {"size": [400, 400]}, "ScrollView": {"content": "Content"},
+            "children": [{"name": "Content", "UiRect": {"size": [400, 0]}}]})",
+                                     canvas);
+        contentNode = list->Find("Content");
+        rows.RowHeight = 100;
+        rows.Spacing = 0;
+        rows.BufferRows = 0;
+        rows.Setup(
+            Ref(list->Require<ScrollView>()), Ref(UiRect::Of(*contentNode)),
+            [this] {
+                return Spawn(R"({"UiRect": {}, "children": [{"name": "Body", "UiRect": {"size": [400, 100]}}]})",
+                             contentNode);
+            },
+            [](Node& row) -> UiRect& { return UiRect::Of(*row.Find("Body")); });
+        rows.Show(40, 0, [this](Node& row, int index) { bound[index] = &row; });
+    }
+    float X(int index) const { return UiRect::Of(*bound.at(index)->Find("Body")).AnchoredPosition().x; }
+
+    RowRecycler rows;
+    Ref<Node> contentNode;
+    std::map<int, Node*> bound;
+};
 
 TEST_F(LevelBoardRowTest, TheListTakesItsEasesFromTheTemplateAndPlacesItsRowsInPlaceOfALayoutGroup) {
     RowRecycler rows;
@@ -409,36 +436,36 @@ TEST_F(LevelBoardRowTest, TheListTakesItsEasesFromTheTemplateAndPlacesItsRowsInP
 
 // A scroll during the rows' slide-in hands sliding rows to new places: those come to rest there at once.
 TEST_F(LevelBoardRowTest, ARowBoundAgainWhileItSlidesInRestsInItsNewPlace) {
-    const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
-    const Ref<Node> list = Spawn(R"({"UiRect": {"size": [400, 400]}, "ScrollView": {"content": "Content"},
-        "children": [{"name": "Content", "UiRect": {"size": [400, 0]}}]})",
-                                 canvas);
-    const Ref<Node> contentNode = list->Find("Content");
-    UiRect& content = UiRect::Of(*contentNode);
-    RowRecycler rows;
-    rows.RowHeight = 100;
-    rows.Spacing = 0;
-    rows.BufferRows = 0;
-    rows.Setup(
-        Ref(list->Require<ScrollView>()), Ref(content),
-        [&] {
-            return Spawn(R"({"UiRect": {}, "children": [{"name": "Body", "UiRect": {"size": [400, 100]}}]})",
-                         contentNode);
-        },
-        [](Node& row) -> UiRect& { return UiRect::Of(*row.Find("Body")); });
-    std::map<int, Node*> bound;
-    rows.Show(40, 0, [&](Node& row, int index) { bound[index] = &row; });
+    ShowList();
     rows.PlayEnter();
     runtime.RunFor(0.1);
-    ASSERT_GT(UiRect::Of(*bound.at(0)->Find("Body")).AnchoredPosition().x, 1) << "the rows slide in";
+    ASSERT_GT(X(0), 1) << "the rows slide in";
 
-    content.SetAnchoredPosition({0, 2000});
+    UiRect::Of(*contentNode).SetAnchoredPosition({0, 2000});
     runtime.RunFrame();
     ASSERT_TRUE(bound.contains(20)) << "the scroll binds the rows near its place";
     for (const int index : {20, 21, 22})
-        EXPECT_EQ(UiRect::Of(*bound.at(index)->Find("Body")).AnchoredPosition().x, 0) << index;
+        EXPECT_EQ(X(index), 0) << index;
     runtime.RunFor(0.2);
-    EXPECT_EQ(UiRect::Of(*bound.at(20)->Find("Body")).AnchoredPosition().x, 0) << "no slide goes on";
+    EXPECT_EQ(X(20), 0) << "no slide goes on";
+}
+
+// Rows told to leave while they still slide in leave from where they are: none jumps back into sight first.
+TEST_F(LevelBoardRowTest, RowsLeavingDuringTheirSlideInLeaveFromWhereTheyAre) {
+    ShowList();
+    rows.HideRowsRight();
+    ASSERT_EQ(X(3), 400) << "parked on the right";
+    rows.PlayEnter();
+    runtime.RunFor(0.1);
+    const float sliding = X(3);
+    ASSERT_GT(sliding, 1) << "the lower rows are still on their way in";
+
+    Task<> exit = rows.PlayExitAsync({});
+    runtime.RunFrame();
+    EXPECT_GE(X(3), sliding) << "no row snaps back to its place before it leaves";
+    Await(exit);
+    for (const int index : {0, 1, 2, 3})
+        EXPECT_EQ(X(index), 400) << index;
 }
 
 TEST_F(LevelBoardRowTest, ThePlayersRowShowsItsOwnPictureWhileLoadingAndAfterAndAPooledRowGetsItsOwnBack) {

@@ -119,7 +119,11 @@ void RaceLeaderboardPopupView::OnCreate() {
                                  ->GetNode());
         },
         [](Node& row) -> UiRect& { return row.Get<RaceLeaderboardRowView>()->Body(); });
-    _rows.RangeShown.Subscribe(this, [this](int first, int last) { RangeShown.Raise(first, last); });
+    _rows.RangeShown.Subscribe(this, [this](int first, int last) {
+        // A row that scrolled away no longer waits for its data.
+        std::erase_if(_loadingIndices, [first, last](int index) { return index < first || index > last; });
+        RangeShown.Raise(first, last);
+    });
     Button* me = _playerRow->GetNode().Get<Button>();
     if (!me) {
         // Added for the tap alone: the pinned row keeps still under the finger.
@@ -162,7 +166,7 @@ void RaceLeaderboardPopupView::ShowList(int count, int focusIndex, int meIndex, 
     _enterPending = _rows.Count() > 0;
     if (!_enterPending) return;
     if (_opening) {
-        _rows.ParkRight();
+        _rows.HideRowsRight();
     } else {
         _enterPending = false;
         _rows.PlayEnter();

@@ -196,7 +196,7 @@ void RowRecycler::PlayEnter() {
     }
 }
 
-void RowRecycler::ParkRight() {
+void RowRecycler::HideRowsRight() {
     KillTweens();
     const float w = ViewportWidth();
     for (const auto& [index, row] : _rowsByIndex) {
@@ -208,7 +208,8 @@ void RowRecycler::ParkRight() {
 Task<> RowRecycler::PlayExitAsync(CancellationToken ct) {
     SetScrollEnabled(false);
     _scrollTween.Kill();
-    KillTweens();
+    // A row still sliding in leaves from where it is, not from its place.
+    StopRowTweens();
     const float w = ViewportWidth();
     const int last = ShownRange().second;
     float longest = 0;
@@ -224,10 +225,14 @@ Task<> RowRecycler::PlayExitAsync(CancellationToken ct) {
     co_await DelayRealtime(longest + ExitSeconds, ct);
 }
 
-void RowRecycler::KillTweens() {
+void RowRecycler::StopRowTweens() {
     for (const Tween& tween : _rowTweens)
         tween.Kill();
     _rowTweens.clear();
+}
+
+void RowRecycler::KillTweens() {
+    StopRowTweens();
     for (const Ref<Node>& row : _pool)
         if (row) {
             UiRect& body = _body(*row);

@@ -59,7 +59,7 @@ public:
 
     void PlayEnter();
     /// Moves the bound rows just out of sight on the right, to slide in later.
-    void ParkRight();
+    void HideRowsRight();
     /// Slides the bound rows out, the bottom one first, and leaves the scrolling off until the next `Show`.
     Task<> PlayExitAsync(CancellationToken ct);
     /// Puts every row's body back in its place.
@@ -81,6 +81,8 @@ private:
     void FreeRow(Node& row);
     /// Binds the rows near the viewport; only when the first of them changes.
     void UpdateRows();
+    /// Stops the rows' slides where they are.
+    void StopRowTweens();
 
     Ref<ScrollView> _scroll;
     Ref<UiRect> _content;
