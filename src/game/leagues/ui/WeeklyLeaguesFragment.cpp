@@ -31,14 +31,14 @@ void WeeklyLeaguesFragment::Describe(Fields& f) {
 }
 
 void WeeklyLeaguesFragment::Construct() {
-    _leagues->Changed.Subscribe(this, &WeeklyLeaguesFragment::Refresh);
-    _timeService->OnSecondPassed.Subscribe(this, &WeeklyLeaguesFragment::Refresh);
+    if (_leagues) _leagues->Changed.Subscribe(this, &WeeklyLeaguesFragment::Refresh);
+    if (_timeService) _timeService->OnSecondPassed.Subscribe(this, &WeeklyLeaguesFragment::Refresh);
     Refresh();
 }
 
 void WeeklyLeaguesFragment::Start() {
     _button->clicked.Subscribe(this, &WeeklyLeaguesFragment::HandleClick);
-    _levelController->OnLevelChanged.Subscribe(this, [this](int) { Refresh(); });
+    if (_levelController) _levelController->OnLevelChanged.Subscribe(this, [this](int) { Refresh(); });
     OfflineLock& offline = OfflineLock::On(*this);
     offline.OwnerDrawsLook = true;
     offline.Changed.Subscribe(this, &WeeklyLeaguesFragment::Refresh);
@@ -47,11 +47,12 @@ void WeeklyLeaguesFragment::Start() {
 }
 
 bool WeeklyLeaguesFragment::IsLocked() const {
-    return CityVisit::IsFeatureLocked(CityVisitFeature::Leagues, _levelController->IsVisitingPassedCity());
+    return _levelController &&
+           CityVisit::IsFeatureLocked(CityVisitFeature::Leagues, _levelController->IsVisitingPassedCity());
 }
 
 bool WeeklyLeaguesFragment::IsPreview() const {
-    return _leagues->WidgetState() == FeatureWidgetState::Preview;
+    return _leagues && _leagues->WidgetState() == FeatureWidgetState::Preview;
 }
 
 bool WeeklyLeaguesFragment::IsOffline() const {
@@ -59,6 +60,7 @@ bool WeeklyLeaguesFragment::IsOffline() const {
 }
 
 void WeeklyLeaguesFragment::Refresh() {
+    if (!_leagues) return;
     WeeklyLeaguesService& leagues = *_leagues;
     if (!_weeklyText) _weeklyText = _weeklyLabel->GetText();
     if (_previewLock)

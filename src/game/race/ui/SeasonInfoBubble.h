@@ -44,7 +44,7 @@ private:
     Ref<Image> _medal;
     Ref<Text> _placeText;
     Ref<Node> _topIcon;
-    std::string _topFormat = "Top {}";
+    std::string _topFormat = "Top {0}";
     std::vector<Sprite> _medalSprites;
     Template _itemTemplate;
     Ref<Node> _itemsRoot;
