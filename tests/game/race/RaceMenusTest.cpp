@@ -5,6 +5,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/race/MultiplayerInputFilter.h"
 #include "game/race/MultiplayerService.h"
@@ -133,6 +134,73 @@ TEST_F(RaceLeaderboardViewTest, TheBoardBindsTheRowsNearItsViewportAndKeepsAFocu
     Game().Wait(0.1);
     EXPECT_EQ(content.AnchoredPosition().y, 0);
     EXPECT_EQ(view.ShownRange().first, 0);
+}
+
+// The header's info button opens a bubble of what each range of places earns: a medal for the top three single
+// places, "Top {0}" with the range's last place for the rest, the rows without rewards left out, a divider under
+// every line but the last. The bubble opens where its anchor stands, a second tap does nothing while it is open, and
+// the dismiss closes it after its 0.15 s.
+TEST_F(RaceLeaderboardViewTest, TheSeasonInfoBubbleListsThePlacesRewardsWhereItsAnchorStands) {
+    const Ref<Node> root = OpenBoard();
+    RaceLeaderboardPopupView& view = *root->GetInChildren<RaceLeaderboardPopupView>();
+    const auto row = [](int min, int max, bool rewarded) {
+        SeasonRewardRow r{.PlaceMin = min, .PlaceMax = max};
+        if (rewarded) r.Rewards.push_back(std::make_shared<CurrencyReward>(Currency::Coins, 100 * max));
+        return r;
+    };
+    Node& info = *root->FindDescendant("Info");
+    Node& bubble = *info.Find("Bubble");
+    Node& anchor = *info.Find("BubbleAnchor");
+    Button& button = *info.Find("Button")->Get<Button>();
+
+    view.SetSeasonInfo(
+        "Season 3 rewards", {}, [](const IReward&) { return Sprite(); }, [](const IReward&) { return std::string(); });
+    EXPECT_FALSE(button.IsInteractable()) << "nothing to list";
+    EXPECT_FALSE(info.Find("Button/Icon")->IsActiveSelf());
+
+    view.SetSeasonInfo(
+        "Season 3 rewards",
+        {row(1, 1, true), row(2, 2, true), row(0, 0, false), row(3, 3, true), row(4, 10, true), row(11, 50, true),
+         row(5, 5, true)},
+        [](const IReward&) { return Sprite(); },
+        [](const IReward& r) {
+            return std::to_string(static_cast<int>(dynamic_cast<const CurrencyReward&>(r).Amount));
+        });
+    ASSERT_TRUE(button.IsInteractable());
+    UiRect::Of(anchor).SetAnchoredPosition({-40, -30});
+    ASSERT_TRUE(button.Click());
+    Game().Wait(0.05);
+    EXPECT_TRUE(bubble.IsActiveSelf());
+    EXPECT_TRUE(info.Find("Dismiss")->IsActiveSelf());
+    EXPECT_NEAR(Distance(bubble.Position(), anchor.Position()), 0, 0.01) << "the bubble stands where its anchor does";
+    Game().Wait(1.5);
+    EXPECT_EQ(bubble.Find("Title")->Get<Text>()->GetText(), "Season 3 rewards");
+    std::vector<Node*> lines;
+    for (const auto& line : bubble.Find("Lines")->ChildList())
+        if (line->IsActiveSelf()) lines.push_back(line.get());
+    ASSERT_EQ(lines.size(), 6u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool medal = i < 3;
+        EXPECT_EQ(lines[i]->Find("Place/Medal")->IsActiveSelf(), medal) << i;
+        EXPECT_EQ(lines[i]->Find("Place/Text")->IsActiveSelf(), !medal) << i;
+        EXPECT_EQ(lines[i]->Find("Separator")->IsActiveSelf(), i + 1 < lines.size()) << i;
+    }
+    EXPECT_EQ(lines[3]->Find("Place/Text")->Get<Text>()->GetText(), "Top 10");
+    EXPECT_EQ(lines[4]->Find("Place/Text")->Get<Text>()->GetText(), "Top 50");
+    EXPECT_EQ(lines[5]->Find("Place/Text")->Get<Text>()->GetText(), "Top 5") << "three medals, and no fifth";
+    EXPECT_EQ(lines[4]->Find("Items")->ChildList().at(0)->Find("Amount")->Get<Text>()->GetText(), "5000");
+    EXPECT_NEAR(bubble.LocalScale().x, 1, 1e-4);
+    EXPECT_NEAR(button.GetNode().LocalScale().x, 1, 1e-4) << "the button's punch has played out";
+
+    UiRect::Of(anchor).SetAnchoredPosition({60, -10});
+    ASSERT_TRUE(button.Click());
+    EXPECT_GT(Distance(bubble.Position(), anchor.Position()), 1) << "an open bubble is not moved again";
+    ASSERT_TRUE(info.Find("Dismiss")->Get<Button>()->Click());
+    EXPECT_FALSE(info.Find("Dismiss")->IsActiveSelf());
+    Game().Wait(0.1);
+    EXPECT_TRUE(bubble.IsActiveSelf()) << "still closing";
+    Game().Wait(0.2);
+    EXPECT_FALSE(bubble.IsActiveSelf());
 }
 
 /// The game in its race menu, through the promo that an open feature shows once in an idle lobby.

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/Layout.h"
 
 namespace Vostrelin {
 
@@ -83,6 +84,7 @@ TweenSequence SeasonInfoRow::Reveal() {
 
 void SeasonInfoBubble::Describe(Fields& f) {
     f("_button", _button);
+    f("_bubbleAnchor", _bubbleAnchor);
     f("_bubble", _bubble);
     f("_bubbleGroup", _bubbleGroup);
     f("_dismiss", _dismiss);
@@ -136,6 +138,8 @@ void SeasonInfoBubble::Open() {
     _dismiss->GetNode().SetActive(true);
     Node& panel = _bubble->GetNode();
     panel.SetActive(true);
+    panel.SetPosition(_bubbleAnchor->GetNode().Position());
+    Layout::Rebuild(*_bubble);
     _sequence.Kill();
     panel.SetLocalScale(_bubbleScale * 0.2f);
     _bubbleGroup->SetAlpha(0);
@@ -149,7 +153,7 @@ void SeasonInfoBubble::Open() {
     for (size_t i = 0; i < _content.size(); ++i)
         _sequence.Insert(0.12f + RowStagger * static_cast<float>(i), _rows[i]->Reveal());
     Node& button = _button->GetNode();
-    button.SetLocalScale(Vector3(1));
+    Tweens::Complete(button);
     Tweens::PunchScale(button, Vector3(0.1f), 0.3f, 6, 1).SetUnscaled().SetLink(GetNode());
 }
 

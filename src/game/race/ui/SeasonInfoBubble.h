@@ -73,6 +73,7 @@ private:
     void FillLines();
 
     Ref<Button> _button;
+    Ref<UiRect> _bubbleAnchor;
     Ref<UiRect> _bubble;
     Ref<CanvasGroup> _bubbleGroup;
     Ref<Button> _dismiss;
