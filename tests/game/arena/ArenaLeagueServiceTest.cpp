@@ -196,6 +196,38 @@ TEST_F(ArenaLeagueServiceTest, AFailedSeasonStartIsLoggedAndTheNextSeasonStillCo
     Leagues().SeasonStarted.Unsubscribe(this);
 }
 
+// A demotion earned moves the player down even where a promotion flag cannot move them up.
+TEST_F(ArenaLeagueServiceTest, TheNextSeasonsLeagueFollowsTheFlagsAlongTheTiers) {
+    options.remoteConfig["arena_leagues"] = Json::parse(R"({"Leagues": [
+        {"Id": {"id": "mud", "name": "Mud"}, "ParticipantsCount": 30}, {"Id": {"id": "hay"}, "ParticipantsCount": 30},
+        {"Id": {"id": "sky"}, "ParticipantsCount": 30}, {"Id": {"id": "heaven"}, "ParticipantsCount": 30}]})");
+    Boot();
+    ArenaLeaguesData& data = Leagues().Data();
+    const struct {
+        const char* current;
+        bool promotion, demotion;
+        const char* next;
+    } cases[] = {
+        {"mud", false, false, "mud"},
+        {"mud", true, false, "hay"},
+        {"mud", false, true, "mud"},
+        {"mud", true, true, "hay"},
+        {"hay", false, true, "mud"},
+        {"heaven", true, false, "heaven"},
+        {"heaven", true, true, "sky"},
+        // The tier above names no league: the player stays.
+        {"hay", true, true, "hay"},
+    };
+    for (const auto& c : cases) {
+        data.CurrentLeagueId = c.current;
+        data.PromotionAvailable = c.promotion;
+        data.DemotionAvailable = c.demotion;
+        const ArenaLeague* next = Leagues().GetNextLeague();
+        ASSERT_TRUE(next && next->Id);
+        EXPECT_EQ(next->Id->id, c.next) << c.current << " promotion " << c.promotion << " demotion " << c.demotion;
+    }
+}
+
 TEST_F(ArenaLeagueServiceTest, NoNameSitsTwiceAtATable) {
     // Twenty-nine bots drawn from the game's forty names, a third of them guests: a draw with repeats seats
     // two of one name at nearly every table.

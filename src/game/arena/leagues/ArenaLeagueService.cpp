@@ -186,7 +186,7 @@ const ArenaLeague* ArenaLeagueService::GetNextLeague() const {
         const ArenaLeague* up = _settings.FindLeague(order[static_cast<size_t>(index + 1)]);
         return up ? up : current;
     }
-    if (!data.PromotionAvailable && data.DemotionAvailable && index > 0)
+    if (data.DemotionAvailable && index > 0)
         if (const ArenaLeague* down = _settings.FindLeague(order[static_cast<size_t>(index - 1)])) return down;
     return current;
 }
