@@ -209,7 +209,7 @@ void WeeklyLeaguesService::RequestRefresh() {
 Task<> WeeklyLeaguesService::SyncAsync() {
     if (std::exchange(_syncing, true)) co_return;
     const auto run = co_await SyncStepsAsync().Settled();
-    if (run.Failed()) Log::Error("{} The sync failed: {}", LogTag, run.Message());
+    if (run.Failed()) Log::Exception(run.Error());
     _syncing = false;
     if (std::exchange(_syncAgain, false)) StartSync();
 }

@@ -230,6 +230,33 @@ TEST_F(WeeklyLeaguesServiceTest, ABatchWhoseAnswerWasLostIsSettledByTheServersSe
     EXPECT_EQ(Leagues().Data().ServerSeq, 2);
 }
 
+// A sync that fails on the way is written to the log as the exception it was, and the next one still runs.
+TEST_F(WeeklyLeaguesServiceTest, ASyncThatFailsIsLoggedAsItsExceptionAndTheNextOneStillRuns) {
+    Boot();
+    Join();
+    Game().SkipTime(RecruitSeconds + 1);
+    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+    Settled();
+    std::vector<Engine::LogEntry> lines;
+    Game().GetRuntime().OnLog.Subscribe(&lines, [&lines](const Engine::LogEntry& entry) { lines.push_back(entry); });
+    Leagues().Data().PendingMeters += 300;
+    Leagues().Data().PendingFlights += 1;
+    {
+        const FullDisk full(Game().DataDir());
+        Leagues().RequestRefresh();
+        Game().WaitUntil([&] { return Leagues().DevDescribe().find("sync running") == std::string::npos; },
+                         "the failed sync", 10);
+    }
+    Game().GetRuntime().OnLog.Unsubscribe(&lines);
+    GameLog().Count("File too large");
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const Engine::LogEntry& entry) {
+        return entry.level == Engine::LogLevel::Exception && entry.message.find("File too large") != std::string::npos;
+    }));
+    Fly(300);
+    Settled();
+    EXPECT_EQ(Leagues().PlayerMeters(), 300);
+}
+
 TEST_F(WeeklyLeaguesServiceTest, AWeekTheServerClaimedBeforeAKillIsPaidFirstAndOnce) {
     Boot();
     const int first = ClaimThenKill({});
