@@ -73,6 +73,14 @@ Task<> WeeklyLeaguesService::PostInitialize(CancellationToken) {
     return {};
 }
 
+void WeeklyLeaguesService::Dispose() {
+    if (!_subscribed) return;
+    _features->OnFeatureUnlocked.Unsubscribe(this);
+    _levels->OnPlainDistanceCommitted.Unsubscribe(this);
+    _time.OnSecondPassed.Unsubscribe(this);
+    _profile.OnIdentityChanged.Unsubscribe(this);
+}
+
 FeatureWidgetState WeeklyLeaguesService::WidgetState() const {
     return FeaturePreview::Resolve(Config().IsEnabled && LeagueCount() > 0, Data().Unlocked,
                                    _features->GetPreviewFromLevel(Feature::WeeklyLeagues),

@@ -230,6 +230,21 @@ TEST_F(WeeklyLeaguesServiceTest, ABatchWhoseAnswerWasLostIsSettledByTheServersSe
     EXPECT_EQ(Leagues().Data().ServerSeq, 2);
 }
 
+// Once disposed, the service hears no more flights, ticks or identity changes.
+TEST_F(WeeklyLeaguesServiceTest, ADisposedServiceCountsNoMoreFlights) {
+    Boot();
+    Join();
+    Game().SkipTime(RecruitSeconds + 1);
+    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+    Settled();
+    Leagues().Dispose();
+    Fly(500);
+    Get<MultiplayerService>().SetNickname("Oink");
+    EXPECT_EQ(Leagues().Data().PendingFlights, 0);
+    EXPECT_EQ(Leagues().PlayerMeters(), 0);
+    EXPECT_EQ(Leagues().DevDescribe().find("sync running"), std::string::npos);
+}
+
 // A sync that fails on the way is written to the log as the exception it was, and the next one still runs.
 TEST_F(WeeklyLeaguesServiceTest, ASyncThatFailsIsLoggedAsItsExceptionAndTheNextOneStillRuns) {
     Boot();
