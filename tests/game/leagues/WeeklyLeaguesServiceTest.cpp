@@ -13,6 +13,7 @@
 #include "game/backend/PlayFabSession.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/WeeklyLeagueToastView.h"
 #include "game/leagues/WeeklyLeaguesFlowService.h"
@@ -87,6 +88,20 @@ TEST(WeeklyLeagueSnapshot, NumbersTooBigForTheirFieldsReadAsAbsent) {
     EXPECT_EQ(snapshot->Results[0].Week, 0);
     EXPECT_EQ(snapshot->Results[0].Top, 0);
     EXPECT_EQ(snapshot->Results[0].Place, 2);
+}
+
+TEST(WeeklyLeagueRewards, AClaimDescribesEachRewardByItsKind) {
+    auto box = std::make_shared<SwagBoxReward>();
+    box->Count = 2;
+    auto skin = std::make_shared<SkinReward>();
+    skin->SkinId = "goat";
+    auto prop = std::make_shared<PropReward>();
+    prop->PropId = "hat";
+    auto item = std::make_shared<SwagItemReward>();
+    item->ItemId = "scarf";
+    EXPECT_EQ(WeeklyLeaguesService::Describe(
+                  {MakeReward(Currency::Coins, 100.5), box, skin, prop, item, std::make_shared<NoAdsReward>()}),
+              "Coinsx101," + EnumName(box->BoxType) + "Boxx2,Skin:goat,Prop:hat,Swag:scarf,NoAdsReward");
 }
 
 /// The leagues open at once, and every place of the first league earns 100 coins.
