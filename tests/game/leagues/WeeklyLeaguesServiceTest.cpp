@@ -123,6 +123,13 @@ protected:
     WeeklyLeaguesService& Leagues() { return Get<WeeklyLeaguesService>(); }
     void Join() { ASSERT_TRUE(Await(Leagues().JoinAsync({}))); }
     void Fly(uint64_t meters) { Get<LevelController>().OnPlainDistanceCommitted.Raise(meters); }
+    /// Joins, and waits out the group's recruiting until its standings are in.
+    void JoinPastRecruiting() {
+        Join();
+        Game().SkipTime(RecruitSeconds + 1);
+        Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+        Settled();
+    }
     void Settled() {
         Game().WaitUntil([&] { return Leagues().Data().PendingFlights == 0 && Leagues().Data().InFlightSeq == 0; },
                          "the batch to be counted", 120);
@@ -248,10 +255,7 @@ TEST_F(WeeklyLeaguesServiceTest, ABatchWhoseAnswerWasLostIsSettledByTheServersSe
 // Once disposed, the service hears no more flights, ticks or identity changes.
 TEST_F(WeeklyLeaguesServiceTest, ADisposedServiceCountsNoMoreFlights) {
     Boot();
-    Join();
-    Game().SkipTime(RecruitSeconds + 1);
-    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
-    Settled();
+    JoinPastRecruiting();
     Leagues().Dispose();
     Fly(500);
     Get<MultiplayerService>().SetNickname("Oink");
@@ -263,10 +267,7 @@ TEST_F(WeeklyLeaguesServiceTest, ADisposedServiceCountsNoMoreFlights) {
 // A sync that fails on the way is written to the log as the exception it was, and the next one still runs.
 TEST_F(WeeklyLeaguesServiceTest, ASyncThatFailsIsLoggedAsItsExceptionAndTheNextOneStillRuns) {
     Boot();
-    Join();
-    Game().SkipTime(RecruitSeconds + 1);
-    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
-    Settled();
+    JoinPastRecruiting();
     std::vector<Engine::LogEntry> lines;
     Game().GetRuntime().OnLog.Subscribe(&lines, [&lines](const Engine::LogEntry& entry) { lines.push_back(entry); });
     Leagues().Data().PendingMeters += 300;
