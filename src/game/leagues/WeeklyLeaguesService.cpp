@@ -73,6 +73,14 @@ Task<> WeeklyLeaguesService::PostInitialize(CancellationToken) {
     return {};
 }
 
+void WeeklyLeaguesService::Dispose() {
+    if (!_subscribed) return;
+    _features->OnFeatureUnlocked.Unsubscribe(this);
+    _levels->OnPlainDistanceCommitted.Unsubscribe(this);
+    _time.OnSecondPassed.Unsubscribe(this);
+    _profile.OnIdentityChanged.Unsubscribe(this);
+}
+
 FeatureWidgetState WeeklyLeaguesService::WidgetState() const {
     return FeaturePreview::Resolve(Config().IsEnabled && LeagueCount() > 0, Data().Unlocked,
                                    _features->GetPreviewFromLevel(Feature::WeeklyLeagues),
@@ -209,7 +217,7 @@ void WeeklyLeaguesService::RequestRefresh() {
 Task<> WeeklyLeaguesService::SyncAsync() {
     if (std::exchange(_syncing, true)) co_return;
     const auto run = co_await SyncStepsAsync().Settled();
-    if (run.Failed()) Log::Error("{} The sync failed: {}", LogTag, run.Message());
+    if (run.Failed()) Log::Exception(run.Error());
     _syncing = false;
     if (std::exchange(_syncAgain, false)) StartSync();
 }

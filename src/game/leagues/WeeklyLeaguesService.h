@@ -48,7 +48,7 @@ struct WeeklyLeagueParticipant {
 /// The player's side of the weekly leagues. The server keeps the groups and the results; this service counts the
 /// flights into a saved batch, sends it with a sequence number, polls, and turns each answer into the standings.
 /// Claims are saved step by step, so a kill during one pays each reward once.
-class WeeklyLeaguesService : public RemoteConfigService<WeeklyLeaguesConfig, WeeklyLeaguesData> {
+class WeeklyLeaguesService : public RemoteConfigService<WeeklyLeaguesConfig, WeeklyLeaguesData>, public IDisposable {
 public:
     static constexpr char LogTag[] = "[WeeklyLeagues]";
     static constexpr char PrefsKeyBase[] = "WeeklyLeagues";
@@ -69,6 +69,8 @@ public:
 
     Task<> Initialize(CancellationToken ct) override;
     Task<> PostInitialize(CancellationToken ct) override;
+    /// Stops hearing flights, ticks and identity changes; a sync under way runs to its end.
+    void Dispose() override;
 
     const WeeklyLeaguesConfig& Config() const { return Configuration(); }
     const WeeklyLeagueToastsConfig& Toasts() const { return *Config().Toasts; }

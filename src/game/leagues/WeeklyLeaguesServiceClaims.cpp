@@ -175,7 +175,7 @@ std::string WeeklyLeaguesService::Describe(const RewardList& rewards) {
     for (const RewardPtr& reward : rewards) {
         if (!reward) continue;
         if (const auto* currency = reward->As<CurrencyReward>())
-            parts.push_back(fmt::format("{}x{:.0f}", EnumName(currency->Currency), currency->Amount));
+            parts.push_back(Format("{0}x{1:0}", currency->Currency, currency->Amount));
         else if (const auto* box = reward->As<SwagBoxReward>())
             parts.push_back(fmt::format("{}Boxx{}", EnumName(box->BoxType), box->Count));
         else if (const auto* skin = reward->As<SkinReward>())
@@ -184,8 +184,10 @@ std::string WeeklyLeaguesService::Describe(const RewardList& rewards) {
             parts.push_back("Prop:" + prop->PropId);
         else if (const auto* item = reward->As<SwagItemReward>())
             parts.push_back("Swag:" + item->ItemId);
-        else
-            parts.push_back(EnumName(reward->Sku()));
+        else {
+            const IReward& other = *reward;
+            parts.push_back(TypeName(typeid(other)));
+        }
     }
     return fmt::format("{}", fmt::join(parts, ","));
 }

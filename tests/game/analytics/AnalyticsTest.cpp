@@ -311,6 +311,13 @@ TEST(AppExitReport, ALaunchRecordThatCannotBeReadIsNone) {
         EXPECT_FALSE(AppExitReport::ParseIosLaunch(text)) << text;
 }
 
+// The purchase's line rounds its dollars half away from zero, as people read them.
+TEST_F(AnalyticsTest, APurchaseOfTheConversionValueLogsItsDollarsRoundedAsPeopleReadThem) {
+    BootToLobby();
+    Get<PurchaseService>().OnPurchaseRevenueReported.Raise({"coins_pack", 0.125, "usd", "order-1"});
+    EXPECT_TRUE(GameLog().Has("[SKAN] purchase coins_pack → +0.13 USD (total IAP 0.13)"));
+}
+
 TEST_F(AnalyticsTest, TheConversionValueIsSentOnceForEachChangeUntilItsWindowCloses) {
     const Files::TemporaryFolder data;
     options.dataDir = data.Path();

@@ -13,6 +13,7 @@
 #include "game/backend/PlayFabSession.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/WeeklyLeagueToastView.h"
 #include "game/leagues/WeeklyLeaguesFlowService.h"
@@ -89,6 +90,20 @@ TEST(WeeklyLeagueSnapshot, NumbersTooBigForTheirFieldsReadAsAbsent) {
     EXPECT_EQ(snapshot->Results[0].Place, 2);
 }
 
+TEST(WeeklyLeagueRewards, AClaimDescribesEachRewardByItsKind) {
+    auto box = std::make_shared<SwagBoxReward>();
+    box->Count = 2;
+    auto skin = std::make_shared<SkinReward>();
+    skin->SkinId = "goat";
+    auto prop = std::make_shared<PropReward>();
+    prop->PropId = "hat";
+    auto item = std::make_shared<SwagItemReward>();
+    item->ItemId = "scarf";
+    EXPECT_EQ(WeeklyLeaguesService::Describe(
+                  {MakeReward(Currency::Coins, 100.5), box, skin, prop, item, std::make_shared<NoAdsReward>()}),
+              "Coinsx101," + EnumName(box->BoxType) + "Boxx2,Skin:goat,Prop:hat,Swag:scarf,NoAdsReward");
+}
+
 /// The leagues open at once, and every place of the first league earns 100 coins.
 class WeeklyLeaguesServiceTest : public GameTest {
 protected:
@@ -108,6 +123,13 @@ protected:
     WeeklyLeaguesService& Leagues() { return Get<WeeklyLeaguesService>(); }
     void Join() { ASSERT_TRUE(Await(Leagues().JoinAsync({}))); }
     void Fly(uint64_t meters) { Get<LevelController>().OnPlainDistanceCommitted.Raise(meters); }
+    /// Joins, and waits out the group's recruiting until its standings are in.
+    void JoinPastRecruiting() {
+        Join();
+        Game().SkipTime(RecruitSeconds + 1);
+        Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+        Settled();
+    }
     void Settled() {
         Game().WaitUntil([&] { return Leagues().Data().PendingFlights == 0 && Leagues().Data().InFlightSeq == 0; },
                          "the batch to be counted", 120);
@@ -228,6 +250,42 @@ TEST_F(WeeklyLeaguesServiceTest, ABatchWhoseAnswerWasLostIsSettledByTheServersSe
     Game().WaitUntil([&] { return Leagues().IsAvailable(); }, "the standings");
     EXPECT_EQ(Leagues().PlayerMeters(), 650);
     EXPECT_EQ(Leagues().Data().ServerSeq, 2);
+}
+
+// Once disposed, the service hears no more flights, ticks or identity changes.
+TEST_F(WeeklyLeaguesServiceTest, ADisposedServiceCountsNoMoreFlights) {
+    Boot();
+    JoinPastRecruiting();
+    Leagues().Dispose();
+    Fly(500);
+    Get<MultiplayerService>().SetNickname("Oink");
+    EXPECT_EQ(Leagues().Data().PendingFlights, 0);
+    EXPECT_EQ(Leagues().PlayerMeters(), 0);
+    EXPECT_EQ(Leagues().DevDescribe().find("sync running"), std::string::npos);
+}
+
+// A sync that fails on the way is written to the log as the exception it was, and the next one still runs.
+TEST_F(WeeklyLeaguesServiceTest, ASyncThatFailsIsLoggedAsItsExceptionAndTheNextOneStillRuns) {
+    Boot();
+    JoinPastRecruiting();
+    std::vector<Engine::LogEntry> lines;
+    Game().GetRuntime().OnLog.Subscribe(&lines, [&lines](const Engine::LogEntry& entry) { lines.push_back(entry); });
+    Leagues().Data().PendingMeters += 300;
+    Leagues().Data().PendingFlights += 1;
+    {
+        const FullDisk full(Game().DataDir());
+        Leagues().RequestRefresh();
+        Game().WaitUntil([&] { return Leagues().DevDescribe().find("sync running") == std::string::npos; },
+                         "the failed sync", 10);
+    }
+    Game().GetRuntime().OnLog.Unsubscribe(&lines);
+    GameLog().Count("File too large");
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const Engine::LogEntry& entry) {
+        return entry.level == Engine::LogLevel::Exception && entry.message.find("File too large") != std::string::npos;
+    }));
+    Fly(300);
+    Settled();
+    EXPECT_EQ(Leagues().PlayerMeters(), 300);
 }
 
 TEST_F(WeeklyLeaguesServiceTest, AWeekTheServerClaimedBeforeAKillIsPaidFirstAndOnce) {

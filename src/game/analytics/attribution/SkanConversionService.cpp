@@ -1,6 +1,7 @@
 #include "game/analytics/attribution/SkanConversionService.h"
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Format.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Files.h"
 #include "game/analytics/AnalyticsService.h"
@@ -72,8 +73,8 @@ void SkanConversionService::OnProductPurchased(const StorePurchase& purchase) {
         ++Data().PurchaseCount;
         Data().IapRevenueUsd += price;
         Save();
-        Log::Info("[SKAN] purchase {} → +{:.2f} USD (total IAP {:.2f})", purchase.productId, price,
-                  Data().IapRevenueUsd);
+        Log::Info("{}", Format("{0} purchase {1} → +{2:F2} USD (total IAP {3:F2})", "[SKAN]", purchase.productId, price,
+                               Data().IapRevenueUsd));
         TrySend("purchase");
     } catch (const std::exception&) {
         _analytics.SendErrorEvent("SkanConversionService", "OnProductPurchased threw", std::current_exception());
