@@ -630,6 +630,16 @@ TEST_F(PigBodyTest, ABotsLaunchFollowsItsSeedAndClampsItsPull) {
     EXPECT_FALSE(pig->IsIdle());
 }
 
+TEST_F(PigBodyTest, ALaunchGivesTheWreckTheFlightsGravityOnlyWhenThePigBreaksUp) {
+    config->gravityScale = 2.5f;
+    for (const bool breakup : {true, false}) {
+        CrashBreakup::Set(breakup);
+        pig->PlaceForBotLaunch({0, 40, 0}, NoRotation);
+        pig->LaunchBot(Axis::Forward, 1, 7);
+        EXPECT_EQ(Parts().FallGravityScale(), breakup ? 2.5f : 1) << breakup;
+    }
+}
+
 /// The tutorial's rail sets the speed that reaches the next point in one step, and its clip stands in for the
 /// animator's states until it is stopped.
 TEST_F(PigBodyTest, AScriptedPigReachesItsTargetInAStepAndPlaysItsClipUntilStopped) {
