@@ -801,6 +801,24 @@ TEST_F(WingVariantSkinOffsetTest, TheNearestSkinThatAWordFitsShiftsTheVariantUnt
     EXPECT_TRUE(Near(tip->LocalPosition(), VectorZero));
 }
 
+TEST_F(PigBodyTest, ASkinWithoutAnAnimatorLogsItsTriggersAndDoesNothingElse) {
+    PigAnimator& bare = Spawn(R"({"PigAnimator": {"_pigUpgradeFx": ".", "_slingshotUpgradeFx": ".",
+        "_moneyUpgradeFx": ".", "_headParticlePoint": ".", "_bodyParticlePoint": "."}})")
+                            ->Require<PigAnimator>();
+    bare.TriggerSit();
+    bare.TriggerFall(3.25f);
+    bare.TriggerFall();
+    bare.TriggerSitHold();
+    bare.CrossFadeToFlight();
+    bare.CrossFadeToStandingIdle();
+    bare.EaseToSlowFlight(0.1f);
+    bare.SetAnimatorEnable(false);
+    bare.ResetAnimator();
+    EXPECT_FALSE(bare.PlayGetUp());
+    EXPECT_TRUE(log.Has("TriggerSit -> SetTrigger('Sit') | no-animator"));
+    EXPECT_TRUE(log.Has("TriggerFall(3.2) -> SetTrigger('') | no-animator"));
+}
+
 TEST_F(PigBodyTest, AnUpgradeShowsItsOwnEffectAndSendsItsParticlesOntoTheBody) {
     PigAnimator& animator = *pig->SkinRefs()->PigAnimator();
     const auto shown = [&] {
