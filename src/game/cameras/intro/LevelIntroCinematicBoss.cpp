@@ -30,10 +30,11 @@ void LevelIntroCinematic::PlayBossShout() {
     if (!_bossAnimator) return Log::Warning("[LevelIntro] Boss Animator не призначений — бос стоятиме.");
     _bossAnimator->SetEnabled(true);
     _bossAnimator->speed = 1;
-    if (_bossAnimator->HasParameter(_bossTrigger)) {
+    if (!_bossTrigger.empty() && _bossAnimator->HasTrigger(_bossTrigger)) {
+        _bossAnimator->ResetTrigger(_bossTrigger);
         _bossAnimator->SetTrigger(_bossTrigger);
         Log::Info("[LevelIntro] Крик через тригер «{}» у контролері «{}».", _bossTrigger,
-                  _bossAnimator->GetNode().Name());
+                  _bossAnimator->Controller()->name);
     } else if (_bossShoutClip) {
         _bossAnimator->PlayClip(_bossShoutClip);
     } else {
