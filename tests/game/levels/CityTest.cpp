@@ -333,6 +333,8 @@ TEST_F(City, AnIntrosBossShoutsThroughTheTriggerOfHisController) {
     runtime.RunFor(0.5);
     EXPECT_TRUE(log.Has(fmt::format("[LevelIntro] Крик через тригер «Shout» у контролері «{}».",
                                     intro.BossAnimator()->Controller()->name)));
+    EXPECT_TRUE(log.Has(fmt::format("[LevelIntro] Бос «Boss»: активний=true, контролер «{}», гігант=",
+                                    intro.BossAnimator()->Controller()->name)));
     level->DestroyImmediate();
 }
 
