@@ -30,6 +30,11 @@ void Animator::ResetTrigger(std::string_view name) {
     if (HasParameter(name)) SetFloat(name, 0);
 }
 
+bool Animator::HasTrigger(std::string_view name) const {
+    const auto index = _controller ? _controller->FindParameter(name) : std::nullopt;
+    return index && _controller->parameters[*index].type == AnimatorParameterType::Trigger;
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
     if (const auto index = KnownParameter(name)) _values[*index] = value;
 }

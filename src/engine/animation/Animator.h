@@ -45,6 +45,7 @@ public:
     }
     void SetBoolAt(std::optional<std::size_t> index, bool value) { SetFloatAt(index, value ? 1 : 0); }
     bool HasParameter(std::string_view name) const { return _controller && _controller->FindParameter(name); }
+    bool HasTrigger(std::string_view name) const;
 
     bool HasState(std::string_view name) const { return _controller && _controller->FindState(name); }
     void Play(std::string_view state, float normalizedTime = 0);

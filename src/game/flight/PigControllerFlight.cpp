@@ -210,7 +210,8 @@ void PigController::ShowRollAndSpeed(float rollDeg, float speed, float dt) const
     if (_visualRoot)
         _visualRoot->SetLocalRotation(
             Lerp(_visualRoot->LocalRotation(), AngleAxis(rollDeg, Axis::Forward), dt * _tuning.visualRollSpeed));
-    _pigAnimator->Animator().SetFloat("FlySpeed", InverseLerp(SlowFlightSpeed, FastFlightSpeed, speed));
+    if (const Ref<Animator> animator = _pigAnimator->Animator())
+        animator->SetFloat("FlySpeed", InverseLerp(SlowFlightSpeed, FastFlightSpeed, speed));
 }
 
 void PigController::LevelVisualRoll() const {

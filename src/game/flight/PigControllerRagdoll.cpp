@@ -45,12 +45,12 @@ void PigController::ActivateRagdoll() {
 /// The ragdoll sets out from the animated pose, which the animator then leaves alone.
 void PigController::ApplyAnimatorHandoff() const {
     ResetAnimatorHandoffState();
-    _pigAnimator->Animator().Evaluate(0);
+    if (const Ref<Animator> animator = _pigAnimator->Animator()) animator->Evaluate(0);
     _pigAnimator->SetAnimatorEnable(false);
 }
 
 void PigController::ResetAnimatorHandoffState() const {
-    _pigAnimator->Animator().speed = 1;
+    if (const Ref<Animator> animator = _pigAnimator->Animator()) animator->speed = 1;
     _pigAnimator->SetAnimatorEnable(true);
 }
 

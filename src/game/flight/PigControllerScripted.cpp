@@ -111,11 +111,11 @@ void PigController::KnockOffWingsScripted() {
 
 void PigController::PlayScriptedClip(Asset<AnimationClip> clip) {
     StopScriptedClip();
-    if (clip && _pigAnimator) _pigAnimator->Animator().PlayClip(std::move(clip));
+    if (clip && _pigAnimator && _pigAnimator->Animator()) _pigAnimator->Animator()->PlayClip(std::move(clip));
 }
 
 void PigController::StopScriptedClip() {
-    if (_pigAnimator) _pigAnimator->Animator().StopClip();
+    if (_pigAnimator && _pigAnimator->Animator()) _pigAnimator->Animator()->StopClip();
 }
 
 } // namespace Vostrelin

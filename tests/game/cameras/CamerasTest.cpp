@@ -196,6 +196,29 @@ TEST_F(Cameras, AnIntroFliesItsPathGivesEverythingBackAndLeavesItsMusicToOneLaun
     EXPECT_FALSE(LevelIntroCinematic::TryClaimMusicForLaunch());
 }
 
+// With an overlap the camera turns back while it still brakes; without one only once it has stopped. Either way the
+// intro camera aims at the boss again once it is done.
+TEST_F(Cameras, AnIntroTurnsBackDuringItsBrakingOnlyWhenItOverlapsIt) {
+    for (const float overlap : {1.0f, 0.0f}) {
+        const Ref<Node> node = Spawn(fmt::format(
+            R"({{"use": "levels/intro", "LevelIntroCinematic": {{"_outroOverlap": {}, "_bossHoldDuration": 0}}}})",
+            overlap));
+        const Ref<LevelIntroCinematic> intro = node->Get<LevelIntroCinematic>();
+        intro->SetMusicPool({"PigFlyMusic2"});
+        const VirtualCamera& camera = *node->Find("IntroCamera")->Get<VirtualCamera>();
+        const Task<> play = intro->PlayAsync({}, {});
+        runtime.RunFor(3.7);
+        EXPECT_EQ(camera.priority, overlap > 0 ? 0 : 30) << overlap;
+        EXPECT_FALSE(camera.lookAt) << overlap;
+        Await(play);
+        EXPECT_EQ(camera.priority, 0);
+        EXPECT_EQ(camera.lookAt, node->Find("LookTarget")) << overlap;
+        runtime.RunFor(3);
+        node->Destroy();
+        runtime.RunFrame();
+    }
+}
+
 TEST_F(Cameras, AnIntroThatWasGivenNoTracksPlaysACommonFlightTrack) {
     const Ref<LevelIntroCinematic> intro = Instantiate<LevelIntroCinematic>(Template("levels/intro"));
     const Task<> play = intro->PlayAsync({}, {});

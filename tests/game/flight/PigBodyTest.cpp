@@ -630,6 +630,16 @@ TEST_F(PigBodyTest, ABotsLaunchFollowsItsSeedAndClampsItsPull) {
     EXPECT_FALSE(pig->IsIdle());
 }
 
+TEST_F(PigBodyTest, ALaunchGivesTheWreckTheFlightsGravityOnlyWhenThePigBreaksUp) {
+    config->gravityScale = 2.5f;
+    for (const bool breakup : {true, false}) {
+        CrashBreakup::Set(breakup);
+        pig->PlaceForBotLaunch({0, 40, 0}, NoRotation);
+        pig->LaunchBot(Axis::Forward, 1, 7);
+        EXPECT_EQ(Parts().FallGravityScale(), breakup ? 2.5f : 1) << breakup;
+    }
+}
+
 /// The tutorial's rail sets the speed that reaches the next point in one step, and its clip stands in for the
 /// animator's states until it is stopped.
 TEST_F(PigBodyTest, AScriptedPigReachesItsTargetInAStepAndPlaysItsClipUntilStopped) {
@@ -789,6 +799,24 @@ TEST_F(WingVariantSkinOffsetTest, TheNearestSkinThatAWordFitsShiftsTheVariantUnt
     look->SetActive(false);
     EXPECT_TRUE(Near(look->LocalPosition(), VectorZero));
     EXPECT_TRUE(Near(tip->LocalPosition(), VectorZero));
+}
+
+TEST_F(PigBodyTest, ASkinWithoutAnAnimatorLogsItsTriggersAndDoesNothingElse) {
+    PigAnimator& bare = Spawn(R"({"PigAnimator": {"_pigUpgradeFx": ".", "_slingshotUpgradeFx": ".",
+        "_moneyUpgradeFx": ".", "_headParticlePoint": ".", "_bodyParticlePoint": "."}})")
+                            ->Require<PigAnimator>();
+    bare.TriggerSit();
+    bare.TriggerFall(3.25f);
+    bare.TriggerFall();
+    bare.TriggerSitHold();
+    bare.CrossFadeToFlight();
+    bare.CrossFadeToStandingIdle();
+    bare.EaseToSlowFlight(0.1f);
+    bare.SetAnimatorEnable(false);
+    bare.ResetAnimator();
+    EXPECT_FALSE(bare.PlayGetUp());
+    EXPECT_TRUE(log.Has("TriggerSit -> SetTrigger('Sit') | no-animator"));
+    EXPECT_TRUE(log.Has("TriggerFall(3.2) -> SetTrigger('') | no-animator"));
 }
 
 TEST_F(PigBodyTest, AnUpgradeShowsItsOwnEffectAndSendsItsParticlesOntoTheBody) {

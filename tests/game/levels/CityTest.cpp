@@ -311,7 +311,7 @@ TEST_F(City, EachIntroOpensOnItsBossInPlainSight) {
         const Ref<Node> node = level->FindDescendant("Intro");
         const auto& intro = node->Require<LevelIntroCinematic>();
         ASSERT_TRUE(intro.BossAnimator());
-        EXPECT_TRUE(intro.BossAnimator()->HasParameter("Shout"));
+        EXPECT_TRUE(intro.BossAnimator()->HasTrigger("Shout"));
 
         const Vector3 eye = node->Require<SplinePath>().Position(0);
         const Vector3 face = intro.BossLookTarget()->Position();
@@ -324,6 +324,18 @@ TEST_F(City, EachIntroOpensOnItsBossInPlainSight) {
             << hit->collider->GetNode().Name() << " stands in front of him";
         level->DestroyImmediate();
     }
+}
+
+TEST_F(City, AnIntrosBossShoutsThroughTheTriggerOfHisController) {
+    const Ref<Node> level = Instantiate(Template(Content::List("cities").front()));
+    auto& intro = level->FindDescendant("Intro")->Require<LevelIntroCinematic>();
+    const Task<> play = intro.PlayAsync({}, {});
+    runtime.RunFor(0.5);
+    EXPECT_TRUE(log.Has(fmt::format("[LevelIntro] Крик через тригер «Shout» у контролері «{}».",
+                                    intro.BossAnimator()->Controller()->name)));
+    EXPECT_TRUE(log.Has(fmt::format("[LevelIntro] Бос «Boss»: активний=true, контролер «{}», гігант=",
+                                    intro.BossAnimator()->Controller()->name)));
+    level->DestroyImmediate();
 }
 
 // Prices grow with the distance of the city's economy row, so a course of another length would be priced wrongly.

@@ -52,6 +52,26 @@ TEST_F(Markers, TheLabelShowsMetresThenCoinsAndStartsAfresh) {
     EXPECT_EQ(text.GetText(), "12 345  <sprite=0>");
 }
 
+TEST_F(Markers, ALabelWithoutAFollowerOrAGlideMonitorStillCountsAndFades) {
+    const Ref<Node> node =
+        Spawn(R"({"TextRecord": {"_textDistance": "Distance"}, "children": [{"name": "Distance", "Text": {}}]})");
+    TextRecord& label = node->Require<TextRecord>();
+    const Text& text = label.Anchor().Require<Text>();
+    label.SetFollower(node, false);
+    label.Appear();
+    label.StartGlide();
+    label.UpdateGlide(0.5f);
+    label.UpdateDistance(40);
+    label.StopGlide();
+    label.FreezeFollow();
+    label.UpdateDistance(80);
+    EXPECT_EQ(text.GetText(), "40" + MeasurementUnits::DistanceShortUpper()) << "freezing locks the distance";
+    runtime.RunFor(1);
+    label.FadeOut(0.5f);
+    runtime.RunFor(1);
+    EXPECT_EQ(text.Alpha(), 0);
+}
+
 TEST_F(Markers, TheGlideIconNeedsALastingChange) {
     const auto label = Instantiate<TextRecord>(Template("levels/distance_label"));
     const auto alphaAfter = [&](float glide, float seconds) {

@@ -128,9 +128,12 @@ void LevelIntroCinematic::OnDestroy() {
 Task<> LevelIntroCinematic::WarmupAsync(CancellationToken ct) {
     if (!CanPlay(false)) co_return;
     const auto life = CancellationSource::Linked({ct, DestroyToken()});
+    const Ref<Node> lookAt = _virtualCamera->lookAt;
     TakeScreen();
-    const ScopeExit rewind([this] {
-        if (_virtualCamera && _spline) ApplyPose(0, HoldBlend());
+    const ScopeExit rewind([this, lookAt] {
+        if (!_virtualCamera || !_spline) return ReturnBlend();
+        ApplyPose(0, HoldBlend());
+        _virtualCamera->lookAt = lookAt;
         ReturnBlend();
     });
     for (const float travelled : WarmupDistances) {
@@ -174,6 +177,7 @@ void LevelIntroCinematic::TakeScreen() {
     _virtualCamera->SetEnabled(true);
     BuildArcLength();
     HoldBossForIntro();
+    _virtualCamera->lookAt = nullptr;
     ApplyPose(0, HoldBlend());
     BorrowBlend(CameraBlend::Cut());
     _virtualCamera->priority = _livePriority;
@@ -235,7 +239,8 @@ Task<> LevelIntroCinematic::TravelAsync(CancellationToken ct) {
             .Append(Tweens::Value<float>(turningPoint, 1, _brakeDuration, step).SetEase(Ease::OutQuad));
     const float outroAt = travel.Duration() - std::clamp(_outroOverlap, 0.0f, _brakeDuration);
     if (_composerDelay < outroAt) travel.InsertCallback(_composerDelay, [this] { BeginComposerBlend(); });
-    travel.InsertCallback(outroAt, [this] { BeginOutro(); });
+    // Without an overlap the outro waits for the clean-up.
+    if (_outroOverlap > 0) travel.InsertCallback(outroAt, [this] { BeginOutro(); });
     co_await travel.Await(ct, TweenCancel::KillAndThrow);
     // Destroying the level kills the tween, which ends the wait normally.
     ct.ThrowIfCancelled();
@@ -276,6 +281,7 @@ void LevelIntroCinematic::CleanUp() {
     ReleaseBossPatrol();
     HandOnMusic();
     BeginOutro();
+    if (_virtualCamera) _virtualCamera->lookAt = _bossLookTarget;
     _bubble.Hide();
     if (_introHud && !_keepHudAfterIntro) _introHud->SetActive(false);
     Log::Info("[LevelIntro] Інтро завершено, камера повернута рівню.");

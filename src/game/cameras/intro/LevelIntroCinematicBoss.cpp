@@ -1,6 +1,8 @@
 // The boss's shout, and the music under it.
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "game/cameras/intro/IntroMusic.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
@@ -30,12 +32,18 @@ void LevelIntroCinematic::PlayBossShout() {
     if (!_bossAnimator) return Log::Warning("[LevelIntro] Boss Animator не призначений — бос стоятиме.");
     _bossAnimator->SetEnabled(true);
     _bossAnimator->speed = 1;
-    if (_bossAnimator->HasParameter(_bossTrigger)) {
+    const Asset<AnimatorController>& controller = _bossAnimator->Controller();
+    Log::Info("[LevelIntro] Бос «{}»: активний={}, контролер «{}», гігант={}.", _bossAnimator->GetNode().Name(),
+              _bossAnimator->GetNode().IsActive(), controller ? controller->name : "немає",
+              _bossGiant ? _bossGiant->GetNode().Name() : "немає");
+    if (!_bossTrigger.empty() && _bossAnimator->HasTrigger(_bossTrigger)) {
+        _bossAnimator->ResetTrigger(_bossTrigger);
         _bossAnimator->SetTrigger(_bossTrigger);
-        Log::Info("[LevelIntro] Крик через тригер «{}» у контролері «{}».", _bossTrigger,
-                  _bossAnimator->GetNode().Name());
+        Log::Info("[LevelIntro] Крик через тригер «{}» у контролері «{}».", _bossTrigger, controller->name);
     } else if (_bossShoutClip) {
         _bossAnimator->PlayClip(_bossShoutClip);
+        Log::Info("[LevelIntro] Крик через кліп «{}» ({:.2f} с), грає={}.", _bossShoutClip->name,
+                  _bossShoutClip->length, _bossAnimator->IsPlayingClip());
     } else {
         Log::Warning("[LevelIntro] Немає ні тригера в контролері, ні кліпу — бос стоятиме.");
     }

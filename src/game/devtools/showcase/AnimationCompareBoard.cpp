@@ -30,11 +30,7 @@ std::optional<std::string> AnimationCompareBoard::ResolveFont() {
 }
 
 bool AnimationCompareBoard::HasTrigger(const Animator* animator, std::string_view trigger) {
-    if (!animator || !animator->Controller()) return false;
-    const auto& parameters = animator->Controller()->parameters;
-    return std::ranges::any_of(parameters, [&](const AnimatorParameter& parameter) {
-        return parameter.type == AnimatorParameterType::Trigger && parameter.name == trigger;
-    });
+    return animator && animator->HasTrigger(trigger);
 }
 
 /// The character's own root: the topmost node below the scene's root.

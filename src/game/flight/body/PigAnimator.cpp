@@ -31,7 +31,7 @@ void AttachAndPlay(const Ref<ParticleSystem>& particles, const Ref<Node>& mount)
 REGISTER_COMPONENT(PigAnimator);
 
 void PigAnimator::Describe(Fields& f) {
-    f("_animator", _animator);
+    f.Optional("_animator", _animator);
     f("_runTriggerName", _runTriggerName);
     f("_flyTriggerName", _flyTriggerName);
     f("_idleTriggerName", _idleTriggerName);
@@ -102,12 +102,12 @@ void PigAnimator::TriggerTurn(bool right) {
 }
 
 void PigAnimator::TriggerFall(float velocity) {
-    _animator->SetFloat(_velocityFloatName, velocity);
+    if (_animator) _animator->SetFloat(_velocityFloatName, velocity);
     Fire(fmt::format("TriggerFall({:.1f})", velocity), _fallTriggerName);
 }
 
 void PigAnimator::TriggerFall() {
-    _animator->SetTrigger(_fallTriggerName);
+    if (_animator) _animator->SetTrigger(_fallTriggerName);
 }
 
 void PigAnimator::ResetSitTriggers() {
@@ -122,7 +122,7 @@ void PigAnimator::ResetIdleTrigger() {
 }
 
 void PigAnimator::ResetTrigger(std::string_view trigger) {
-    _animator->ResetTrigger(trigger);
+    if (_animator && !trigger.empty()) _animator->ResetTrigger(trigger);
 }
 
 std::string PigAnimator::GetTriggerWithOverride(const std::string& defaultTrigger,
@@ -132,26 +132,31 @@ std::string PigAnimator::GetTriggerWithOverride(const std::string& defaultTrigge
 }
 
 void PigAnimator::Fire(std::string_view label, std::string_view trigger) {
-    const AnimationClip* clip = _animator->CurrentClip();
-    SnoutlyLogger::Log(fmt::format("[Anim] frame={} {} -> SetTrigger('{}') | curClip='{}' t={:.2f} inTransition={} "
-                                   "animEnabled={} paramExists={}",
-                                   Time::FrameCount(), label, trigger, clip ? clip->name : "?",
-                                   _animator->CurrentState().normalizedTime, _animator->IsInTransition(),
-                                   _animator->IsEnabled(), _animator->HasParameter(trigger)));
-    _animator->SetTrigger(trigger);
+    std::string state = "no-animator";
+    if (_animator) {
+        const AnimationClip* clip = _animator->CurrentClip();
+        state = fmt::format("curClip='{}' t={:.2f} inTransition={} ", clip ? clip->name : "?",
+                            _animator->CurrentState().normalizedTime, _animator->IsInTransition()) +
+                fmt::format("animEnabled={} paramExists={}", _animator->IsEnabled(), _animator->HasParameter(trigger));
+    }
+    SnoutlyLogger::Log(
+        fmt::format("[Anim] frame={} {} -> SetTrigger('{}') | {}", Time::FrameCount(), label, trigger, state));
+    if (_animator) _animator->SetTrigger(trigger);
 }
 
 void PigAnimator::CrossFadeToFlight() {
-    if (!_animator->HasState(FlightStateName)) return;
+    if (!_animator || !_animator->HasState(FlightStateName)) return;
     const AnimatorStateInfo heading = _animator->IsInTransition() ? _animator->NextState() : _animator->CurrentState();
     if (heading.name != FlightStateName) _animator->CrossFade(FlightStateName, FlightCrossFadeSeconds);
 }
 
 void PigAnimator::CrossFadeToStandingIdle() {
-    if (_animator->HasState(StandingIdleState)) _animator->CrossFade(StandingIdleState, StandingIdleFadeSeconds);
+    if (_animator && _animator->HasState(StandingIdleState))
+        _animator->CrossFade(StandingIdleState, StandingIdleFadeSeconds);
 }
 
 bool PigAnimator::PlayGetUp() {
+    if (!_animator) return false;
     const bool canGetUp = _animator->HasState(GetUpState);
     _animator->SetEnabled(canGetUp);
     if (!canGetUp) return false;
@@ -162,14 +167,15 @@ bool PigAnimator::PlayGetUp() {
 }
 
 void PigAnimator::EaseToSlowFlight(float deltaTime) {
-    _animator->SetFloat(FlySpeedParameter, 0, SlowFlightDampSeconds, deltaTime);
+    if (_animator) _animator->SetFloat(FlySpeedParameter, 0, SlowFlightDampSeconds, deltaTime);
 }
 
 void PigAnimator::SetAnimatorEnable(bool value) {
-    _animator->SetEnabled(value);
+    if (_animator) _animator->SetEnabled(value);
 }
 
 void PigAnimator::ResetAnimator() {
+    if (!_animator) return;
     _animator->Evaluate(0);
     _animator->Rebind();
 }

@@ -21,7 +21,8 @@ public:
     static constexpr std::string_view StandingIdleState = "Arm_Pig_Idle_Grunt";
 
     void SetPigController(PigController& pig);
-    Engine::Animator& Animator() const { return *_animator; }
+    /// Null on a skin that has none; every operation here then does nothing but log.
+    Ref<Engine::Animator> Animator() const { return _animator; }
 
     void TriggerRun();
     void TriggerFlight();

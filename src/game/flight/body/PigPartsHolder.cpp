@@ -14,6 +14,7 @@ constexpr float LyingHoldSeconds = 0.3f;
 constexpr float LyingMaxSeconds = 3;
 constexpr float MovingSpeed = 1;
 constexpr int MaxEnvironmentPushes = 4;
+constexpr size_t MaxPenetrationHits = 16;
 constexpr float NegligibleDepth = 0.01f;
 /// An overlap that opens along the contact normal by less than this cannot be left that way.
 constexpr float MinAlongNormal = 0.05f;
@@ -75,7 +76,7 @@ void PigPartsHolder::ToggleRagdoll(RigidBody& mainBody, bool state) {
         body->SetUseGravity(state);
         body->SetDetectCollisions(state);
         body->SetInterpolation(state); // An animated bone must not lag behind the pig.
-        body->SetMaxDepenetrationSpeed(_ragdollMaxDepenetrationVelocity);
+        if (state) body->SetMaxDepenetrationSpeed(_ragdollMaxDepenetrationVelocity);
         RigidbodyExtensions::ResetVelocity(body);
     }
     for (const auto& collider : _rigidbodyRagdollColliders)
@@ -112,6 +113,7 @@ std::optional<Vector3> PigPartsHolder::DeepestPush(const RigidBody& mainBody) {
         const Bounds box = own->WorldBounds();
         Physics::OverlapBox(box.center, box.extents, NoRotation, _penetrationHits,
                             {Physics::CollisionMask(own->GetNode().Layer()), Triggers::Ignore});
+        if (_penetrationHits.size() > MaxPenetrationHits) _penetrationHits.resize(MaxPenetrationHits);
         for (Collider* other : _penetrationHits) {
             if (!other || other->GetNode().IsChildOf(GetNode()) || other->AttachedBody() == &mainBody) continue;
             const auto overlap = Physics::ComputePenetration(*own, *other);

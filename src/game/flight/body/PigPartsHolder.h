@@ -26,6 +26,8 @@ public:
     /// The spine.
     Ref<Node> RagdollRoot() const;
 
+    /// Of the limp body and of what has broken off.
+    float FallGravityScale() const { return _fallGravityScale; }
     void SetFallGravityScale(float scale) { _fallGravityScale = scale; }
     /// The limp body is pulled into this surface rather than down it.
     void RestBodyOn(Vector3 point, Vector3 normal);

@@ -37,8 +37,8 @@ constexpr float RevealFadeTime = 0.25f;
 
 void TextRecord::Describe(Fields& f) {
     f("_textDistance", _textDistance);
-    f("_follower", _follower);
-    f("_glideMonitor", _glideMonitor);
+    f.Optional("_follower", _follower);
+    f.Optional("_glideMonitor", _glideMonitor);
     f.Optional("_bumpTarget", _bumpTarget);
     f("_coinFormat", _coinFormat);
     f("_coinRevealDuration", _coinRevealDuration);
@@ -77,7 +77,7 @@ void TextRecord::Hide() {
 
 void TextRecord::FadeOut(float duration) {
     _distanceLocked = true;
-    _glideMonitor->StopMonitoring(false);
+    if (_glideMonitor) _glideMonitor->StopMonitoring(false);
     Tweens::Kill(*_textDistance);
     Tweens::Fade(*_textDistance, 0, duration);
     for (const Ref<SpriteRenderer>& sprite : WingSprites())
@@ -88,12 +88,13 @@ void TextRecord::FadeOut(float duration) {
 }
 
 void TextRecord::SetFollower(Ref<Node> target, bool smooth) {
+    if (!_follower) return;
     _follower->SetSmooth(smooth);
     _follower->SetTarget(target);
 }
 
 void TextRecord::FreezeFollow() {
-    _follower->StopFollowing();
+    if (_follower) _follower->StopFollowing();
     _distanceLocked = true;
 }
 
@@ -155,15 +156,15 @@ void TextRecord::CountDownAndClear() {
 }
 
 void TextRecord::StartGlide() {
-    _glideMonitor->StartMonitoring();
+    if (_glideMonitor) _glideMonitor->StartMonitoring();
 }
 
 void TextRecord::UpdateGlide(float glide01) {
-    _glideMonitor->SetGlideValue(glide01);
+    if (_glideMonitor) _glideMonitor->SetGlideValue(glide01);
 }
 
 void TextRecord::StopGlide() {
-    _glideMonitor->StopMonitoring(true);
+    if (_glideMonitor) _glideMonitor->StopMonitoring(true);
 }
 
 } // namespace Vostrelin

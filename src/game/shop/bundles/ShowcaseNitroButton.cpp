@@ -52,7 +52,8 @@ void ShowcaseNitroButton::SetNitro(bool active) {
     else if (rig.PigParticlesBoost())
         rig.PigParticlesBoost()->SetBoost(active);
     const std::string& trigger = active ? _nitroTrigger : _idleTrigger;
-    if (rig.PigAnimator() && !trigger.empty()) rig.PigAnimator()->Animator().SetTrigger(trigger);
+    if (rig.PigAnimator() && rig.PigAnimator()->Animator() && !trigger.empty())
+        rig.PigAnimator()->Animator()->SetTrigger(trigger);
 }
 
 } // namespace Vostrelin

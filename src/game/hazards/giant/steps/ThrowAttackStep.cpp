@@ -64,7 +64,7 @@ float ThrowAttackStep::FindWindupSeconds() const {
 
 Task<> ThrowAttackStep::ExecuteAsync(CancellationToken ct) {
     co_await ThrowOnceAsync(ct);
-    while (ShouldRepeat()) {
+    while (!ct.IsCancelled() && ShouldRepeat()) {
         if (_settings._repeatDelay > 0) co_await Delay(_settings._repeatDelay, ct);
         if (ShouldRepeat()) co_await ThrowOnceAsync(ct);
     }
