@@ -1,5 +1,8 @@
+#include "engine/animation/Animator.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/backend/PlayFabSession.h"
@@ -9,6 +12,7 @@
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/screens/settings/SettingsPopupView.h"
 #include "game/swag/skins/SkinsService.h"
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
@@ -190,6 +194,42 @@ TEST_F(AccountTest, ThePromoCodeTakesTheSettingsPlaceUntilItCloses) {
     EXPECT_FALSE(Game().IsVisible("CodeInput"));
     EXPECT_TRUE(Game().IsVisible("\"SETTINGS\""));
     EXPECT_TRUE(Game().CanTap("WorldMapButton"));
+}
+
+// The settings open through their animator, the frame growing from 0.6 of its size as the popup fades in, and close
+// through it again; so does the deletion's popup opened from them.
+TEST_F(AccountTest, TheSettingsAndTheDeletionOpenAndCloseThroughTheirAnimators) {
+    BootToLobby();
+    const auto animatorOf = []<class View>(View*) -> Animator* {
+        const auto views = Scene::Current().FindAll<View>();
+        return views.empty() ? nullptr : views.front()->GetNode().template Get<Animator>();
+    };
+    Tap("SettingsButton");
+    Game().Wait(0.08);
+    Animator* settings = animatorOf(static_cast<SettingsPopupView*>(nullptr));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->IsInState("Open"));
+    const Node& frame = *settings->GetNode().Find("Frame");
+    EXPECT_GT(frame.LocalScale().x, 0.6f);
+    EXPECT_LT(frame.LocalScale().x, 1);
+    Game().Wait(0.5);
+    EXPECT_NEAR(frame.LocalScale().x, 1, 1e-3);
+    EXPECT_EQ(frame.Get<CanvasGroup>()->Alpha(), 1);
+    EXPECT_TRUE(Game().IsVisible("\"User Id: " + Get<UserService>().UserId() + "\""));
+
+    Tap("DeleteAccountButton");
+    Game().Wait(0.05);
+    EXPECT_FALSE(Scene::Current().FindAll<SettingsPopupView>().empty()) << "the settings close through their animator";
+    Game().Wait(0.6);
+    EXPECT_TRUE(Scene::Current().FindAll<SettingsPopupView>().empty());
+    Animator* deletion = animatorOf(static_cast<DeleteAccountPopupView*>(nullptr));
+    ASSERT_NE(deletion, nullptr);
+    EXPECT_TRUE(deletion->IsInState("Open"));
+    Tap("CloseButton");
+    Game().Wait(0.05);
+    EXPECT_TRUE(deletion->IsInState("Closed"));
+    Game().Wait(0.6);
+    EXPECT_FALSE(Game().IsVisible("EmailInput"));
 }
 
 // Cancel goes back to the settings; the close button leaves the player in the lobby. Neither deletes a thing.

@@ -5,7 +5,7 @@ namespace Vostrelin {
 REGISTER_COMPONENT(DeleteAccountCompletePopupView);
 
 void DeleteAccountCompletePopupView::Describe(Fields& f) {
-    PopupView::Describe(f);
+    AnimatedPopupView::Describe(f);
     f("_confirmedMessage", _confirmedMessage);
     f("_unconfirmedMessage", _unconfirmedMessage);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/ui/popups/PopupView.h"
+#include "game/ui/popups/AnimatedPopupView.h"
 
 namespace Vostrelin {
 
 /// Says that the account is gone, and whether the server confirmed it.
-class DeleteAccountCompletePopupView final : public PopupView {
+class DeleteAccountCompletePopupView final : public AnimatedPopupView {
 public:
     void ShowServerConfirmed(bool serverConfirmed);
 

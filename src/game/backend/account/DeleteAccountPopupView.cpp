@@ -28,7 +28,7 @@ bool DeleteAccountPopupView::ValidateEmail(std::string_view email) {
 }
 
 void DeleteAccountPopupView::Describe(Fields& f) {
-    PopupView::Describe(f);
+    AnimatedPopupView::Describe(f);
     f("_confirmButton", _confirmButton);
     f("_cancelButton", _cancelButton);
     f("_emailInputField", _emailInputField);

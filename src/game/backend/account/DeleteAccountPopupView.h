@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/popups/PopupView.h"
+#include "game/ui/popups/AnimatedPopupView.h"
 
 namespace Engine {
 class TextInput;
@@ -9,7 +9,7 @@ class TextInput;
 namespace Vostrelin {
 
 /// The e-mail field and the two buttons. Confirm speaks only for a well-formed address; otherwise it shows the hint.
-class DeleteAccountPopupView final : public PopupView {
+class DeleteAccountPopupView final : public AnimatedPopupView {
 public:
     /// One or more word characters, dots or hyphens, an at sign, then a domain of parts joined by dots: the first
     /// of word characters or hyphens, each other of two or more word characters. Nothing is trimmed.

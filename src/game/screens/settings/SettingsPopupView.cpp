@@ -11,48 +11,49 @@ namespace Vostrelin {
 REGISTER_COMPONENT(SettingsPopupView);
 
 void SettingsPopupView::Describe(Fields& f) {
-    PopupView::Describe(f);
-    f("_userIdText", _userIdText);
-    f("_versionText", _versionText);
+    AnimatedPopupView::Describe(f);
+    f.Optional("_userIdText", _userIdText);
+    f.Optional("_versionText", _versionText);
     f("_soundToggle", _soundToggle);
     f("_vibroToggle", _vibroToggle);
     f("_musicToggle", _musicToggle);
-    f("_worldMapButton", _worldMapButton);
+    f.Optional("_worldMapButton", _worldMapButton);
     f("_privacyPolicyButton", _privacyPolicyButton);
     f("_termsOfServiceButton", _termsOfServiceButton);
-    f("_discordButton", _discordButton);
-    f("_copyUserIdButton", _copyUserIdButton);
-    f("_promocodeButton", _promocodeButton);
+    f.Optional("_discordButton", _discordButton);
+    f.Optional("_copyUserIdButton", _copyUserIdButton);
+    f.Optional("_promocodeButton", _promocodeButton);
     f("_deleteAccountButton", _deleteAccountButton);
     f("_myConsentButton", _myConsentButton);
-    f("_profileAvatar", _profileAvatar);
-    f("_profileNickname", _profileNickname);
-    f("_profileButton", _profileButton);
+    f.Optional("_profileAvatar", _profileAvatar);
+    f.Optional("_profileNickname", _profileNickname);
+    f.Optional("_profileButton", _profileButton);
 }
 
 void SettingsPopupView::Construct() {
     _soundToggle->changed.Subscribe(this, [this](bool on) { SoundToggled.Raise(on); });
     _vibroToggle->changed.Subscribe(this, [this](bool on) { VibroToggled.Raise(on); });
     _musicToggle->changed.Subscribe(this, [this](bool on) { MusicToggled.Raise(on); });
-    Forward(*_worldMapButton, WorldMapClicked);
-    Forward(*_privacyPolicyButton, PrivacyPolicyClicked);
-    Forward(*_termsOfServiceButton, TermsOfServiceClicked);
-    Forward(*_discordButton, DiscordClicked);
-    Forward(*_copyUserIdButton, CopyUserIdClicked);
-    Forward(*_promocodeButton, PromocodeClicked);
-    Forward(*_deleteAccountButton, DeleteAccountClicked);
-    Forward(*_myConsentButton, MyConsentClicked);
-    Forward(*_profileButton, ProfileClicked);
-    OfflineLock::On(*_promocodeButton);
+    Forward(_worldMapButton.Get(), WorldMapClicked);
+    Forward(_privacyPolicyButton.Get(), PrivacyPolicyClicked);
+    Forward(_termsOfServiceButton.Get(), TermsOfServiceClicked);
+    Forward(_discordButton.Get(), DiscordClicked);
+    Forward(_copyUserIdButton.Get(), CopyUserIdClicked);
+    Forward(_promocodeButton.Get(), PromocodeClicked);
+    Forward(_deleteAccountButton.Get(), DeleteAccountClicked);
+    Forward(_myConsentButton.Get(), MyConsentClicked);
+    Forward(_profileButton.Get(), ProfileClicked);
+    if (_promocodeButton) OfflineLock::On(*_promocodeButton);
     OfflineLock::On(*_deleteAccountButton);
 }
 
 void SettingsPopupView::SetPromocodeInteractable(bool interactable) {
-    _promocodeButton->SetInteractable(interactable);
+    if (_promocodeButton) _promocodeButton->SetInteractable(interactable);
 }
 
-void SettingsPopupView::Forward(Button& button, Event<>& event) {
-    button.clicked.Subscribe(this, [&event] { event.Raise(); });
+/// Missing buttons are passed over.
+void SettingsPopupView::Forward(Button* button, Event<>& event) {
+    if (button) button->clicked.Subscribe(this, [&event] { event.Raise(); });
 }
 
 void SettingsPopupView::SetSoundToggle(bool isOn) {
@@ -68,17 +69,20 @@ void SettingsPopupView::SetMusicToggle(bool isOn) {
 }
 
 void SettingsPopupView::SetProfile(const Sprite& avatar, const std::string& nickname) {
-    _profileAvatar->SetSprite(avatar);
-    _profileAvatar->SetEnabled(static_cast<bool>(avatar));
-    _profileNickname->SetText("<noparse>" + nickname + "</noparse>");
+    if (_profileAvatar) {
+        _profileAvatar->SetSprite(avatar);
+        _profileAvatar->SetEnabled(static_cast<bool>(avatar));
+    }
+    if (_profileNickname) _profileNickname->SetText("<noparse>" + nickname + "</noparse>");
 }
 
 void SettingsPopupView::SetUserInfo(const std::string& userId, const std::string& version) {
-    _userIdText->SetText("User Id: " + userId);
-    _versionText->SetText(version);
+    if (_userIdText) _userIdText->SetText("User Id: " + userId);
+    if (_versionText) _versionText->SetText(version);
 }
 
 void SettingsPopupView::SetDiscordButtonVisible(bool visible) {
+    if (!_discordButton) return;
     _discordButton->GetNode().SetActive(visible);
     ShowLinksRowIfUsed();
 }
@@ -92,8 +96,8 @@ void SettingsPopupView::SetMyConsentButtonVisible(bool visible) {
 void SettingsPopupView::ShowLinksRowIfUsed() {
     const bool used = std::ranges::any_of(
         std::array{&_privacyPolicyButton, &_termsOfServiceButton, &_discordButton, &_myConsentButton},
-        [](const Ref<Button>* button) { return (*button)->GetNode().IsActiveSelf(); });
-    _discordButton->GetNode().Parent()->SetActive(used);
+        [](const Ref<Button>* button) { return *button && (*button)->GetNode().IsActiveSelf(); });
+    _myConsentButton->GetNode().Parent()->SetActive(used);
 }
 
 } // namespace Vostrelin

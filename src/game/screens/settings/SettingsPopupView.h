@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/ui/popups/PopupView.h"
+#include "game/ui/popups/AnimatedPopupView.h"
 
 namespace Engine {
 class Image;
@@ -12,7 +12,7 @@ class Toggle;
 namespace Vostrelin {
 
 /// The settings' switches and buttons, each with its event.
-class SettingsPopupView final : public PopupView {
+class SettingsPopupView final : public AnimatedPopupView {
 public:
     /// Raises no event.
     /// Each sets its switch without raising the switch's event.
@@ -44,7 +44,7 @@ public:
 
 private:
     void Construct() override;
-    void Forward(Button& button, Event<>& event);
+    void Forward(Button* button, Event<>& event);
     void ShowLinksRowIfUsed();
 
     Ref<Text> _userIdText;
