@@ -15,8 +15,10 @@
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/ads/AdService.h"
 #include "game/ads/rv/MultiplierBarWidget.h"
+#include "game/boot/preloader/PreloaderService.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/BuffWidget.h"
+#include "game/config/DeveloperSwitches.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
@@ -129,6 +131,19 @@ TEST_F(Screens, HidingTheInterfaceSparesOnlyTaggedGraphicsAndHoldsForTheNextScre
     EXPECT_TRUE(screens.IsUIEnabled());
     EXPECT_EQ(enabled(), alive());
     EXPECT_TRUE(untagged.front()->IsEnabled());
+}
+
+// With the developer's switch for the lobby's interface off, the lobby still becomes ready: its loading bar runs out
+// and the start chain runs; only the interface is gone.
+TEST_F(Screens, WithoutItsInterfaceTheLobbyStillBecomesReady) {
+    LaunchAsReturningPlayer();
+    DeveloperSwitches::SetSwitch(DeveloperSwitches::IsLobbyUIActiveKey, false);
+    Game().WaitForState("LobbyState", 60);
+    Game().WaitUntil([this] { return !Get<PreloaderService>().IsSequenceActive(); }, "the loading bar's end", 60);
+    Game().Wait(1);
+    EXPECT_FALSE(Game().IsVisible("StartButton"));
+    EXPECT_TRUE(GameLog().Has("[LobbyScreen] Lobby animation ready"));
+    EXPECT_EQ(Game().State(), "LobbyState");
 }
 
 TEST_F(Screens, AHeroicUpgradesBannerComesOnceAndLeavesNoText) {

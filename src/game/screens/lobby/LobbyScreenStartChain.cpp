@@ -42,15 +42,16 @@ void LobbyScreen::NotifyLevelLoaded() {
 void LobbyScreen::OnLobbyFullyPrepared() {
     Log::Info("[LobbyScreen] Lobby animation ready");
     _animationReady = true;
-    // A developer may leave the lobby's animations or its whole interface out, to see what they cost.
+    Services()->Resolve<LoadingTimeTracker>().Mark("lobbyAnim");
+    _enterTcs.TrySetResult();
+    TryFinishPreloader();
+    // A developer may leave the lobby's animations or its whole interface out, to see what they cost; the lobby is
+    // ready all the same.
     constexpr DeveloperSwitches developer;
     if (!developer.IsLobbyUIAnimationActive())
         for (Animator* animator : GetNode().GetAllInChildren<Animator>(Search::IncludeInactive))
             animator->SetEnabled(false);
     if (!developer.IsLobbyUIActive()) GetNode().SetActive(false);
-    Services()->Resolve<LoadingTimeTracker>().Mark("lobbyAnim");
-    _enterTcs.TrySetResult();
-    TryFinishPreloader();
 }
 
 /// The order decides what the player sees first: popups are only scheduled here, and tutorials wait for them.
