@@ -1,6 +1,7 @@
 #include "game/devtools/DevConsoleOptions.h"
 
 #include "engine/core/Enum.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/backend/content/ContentHostRouter.h"
@@ -24,10 +25,10 @@ Currency ToCurrency(CheatCurrencyType type) {
     return Currency::Coins;
 }
 
-/// Digits only, with blanks and underscores between the groups allowed.
+/// Digits only, with blanks and underscores between the groups allowed and white space around them.
 std::optional<uint64_t> ParseAmount(std::string_view text) {
     std::string digits;
-    for (const char c : text)
+    for (const char c : Strings::Trim(text))
         if (c != ' ' && c != '\t' && c != '_') digits += c;
     uint64_t amount = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), amount);
@@ -63,7 +64,7 @@ void DevConsoleOptions::SetCheatCurrency() const {
         Log::Warning("[Cheat] Currency cheat: services not ready yet.");
         return;
     }
-    if (std::ranges::all_of(_cheatCurrencyAmount, [](char c) { return std::isspace(static_cast<unsigned char>(c)); })) {
+    if (Strings::IsBlank(_cheatCurrencyAmount)) {
         Log::Warning("[Cheat] Enter an amount first.");
         return;
     }

@@ -101,6 +101,16 @@ TEST_F(DebugMenuTest, ARowTooNarrowForItsLabelGrowsLinesRatherThanCuttingIt) {
     Tap(switchPlace->Center());
     EXPECT_TRUE(on) << "a tap on the label switches it";
     EXPECT_EQ(switches, 1);
+
+    // A finger that scrolls the page from the label leaves the switch as it was, at the press and at the release.
+    const Vector2 from = Menu().PlaceOf("Switch " + longLabel + " " + longLabel)->Center();
+    Press(from);
+    EXPECT_EQ(switches, 1) << "a press alone switches nothing";
+    for (int move = 1; move <= 4; ++move)
+        MoveTo(from + Vector2(0, -15.0f * move));
+    Release();
+    EXPECT_TRUE(on);
+    EXPECT_EQ(switches, 1) << "a drag is no tap";
 }
 
 TEST_F(DebugMenuTest, ADynamicRowWithNothingToSayLeavesNoGap) {

@@ -1372,6 +1372,9 @@ TEST_F(DevPanelTest, TheConsoleSetsABalanceOnlyFromWholeDigits) {
     options.Register(console, &Get<CheatUtility>());
     CurrencyService& currency = Get<CurrencyService>();
 
+    options.SetCheatCurrencyAmount("250\n");
+    options.SetCheatCurrency();
+    EXPECT_EQ(currency.GetBalance(Currency::Coins), 250) << "white space around the digits is trimmed";
     options.SetCheatCurrencyAmount("1 000_000");
     options.SetCheatCurrency();
     EXPECT_EQ(currency.GetBalance(Currency::Coins), 1000000);

@@ -498,10 +498,14 @@ private:
         ImGui::BeginGroup();
         bool changed = ImGui::Checkbox(("##" + id).c_str(), &value);
         ImGui::SameLine(0, spacing);
+        const ImVec2 labelAt = ImGui::GetCursorScreenPos();
         ImGui::PushTextWrapPos(0);
         ImGui::TextUnformatted(text.c_str());
         ImGui::PopTextWrapPos();
-        const bool labelTapped = ImGui::IsItemClicked();
+        // The label answers a tap as the box does, on the release: a finger that scrolls the page from it lets go.
+        const ImVec2 labelSize = ImGui::GetItemRectSize();
+        ImGui::SetCursorScreenPos(labelAt);
+        const bool labelTapped = ImGui::InvisibleButton(("##label" + id).c_str(), labelSize);
         ImGui::EndGroup();
         if (labelTapped && !changed) {
             value = !value;

@@ -43,7 +43,8 @@ DebugSection& AdDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     section.AddDynamicInfo(
         [cheats] { return AdsReady(cheats) ? AdStatus(*cheats->Ads()) : std::string("AdService: not ready"); });
     section.AddDynamicInfo([cheats] {
-        return "Banner gate: " + (AdsReady(cheats) ? cheats->Ads()->BannerGateStatus() : std::string("not ready"));
+        return AdsReady(cheats) ? "Banner gate: " + cheats->Ads()->BannerGateStatus()
+                                : std::string("Banner gate: not ready");
     });
     section.AddToggle(
         "Force RV Unavailable", [cheats] { return cheats && cheats->Ads() && cheats->Ads()->ForceRvUnavailable; },
