@@ -1,4 +1,5 @@
 #include "engine/animation/cameras/VirtualCamera.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/OnDemandContent.h"
 #include "engine/core/Build.h"
 #include "engine/core/RandomGenerator.h"
@@ -309,6 +310,7 @@ TEST_F(MogBattlePopup, ABattlePlaysToItsVerdictAndCountsOnlyTheFreeBattlesLeft) 
     Game().Tap("StartButton");
     Game().WaitFor("Continue", 30);
     EXPECT_EQ(Get<MogBattleService>().Data().battles, 1);
+    EXPECT_FALSE(Audio::MusicId().empty()) << "the pigs dance to a track";
     // The arenas' meshes are dropped with the stage.
     std::vector<std::weak_ptr<const Mesh>> meshes;
     for (const char* arena : {"MeadowArena", "StyArena"})
@@ -320,6 +322,7 @@ TEST_F(MogBattlePopup, ABattlePlaysToItsVerdictAndCountsOnlyTheFreeBattlesLeft) 
     Game().Tap("Continue");
     Game().WaitFor("StartButton", 10);
     EXPECT_TRUE(std::ranges::all_of(meshes, &std::weak_ptr<const Mesh>::expired));
+    EXPECT_EQ(Audio::MusicId(), "") << "the battle's music fades out with the stage";
     Game().Wait(3);
     EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 1);
     EXPECT_FALSE(Game().Find("\"1/2\"").empty());

@@ -123,6 +123,7 @@ Task<> MogBattlePopupController::OnHide(CancellationToken) {
 }
 
 void MogBattlePopupController::OnDestroy() {
+    if (_time) _time->OnSecondPassedOnce.Unsubscribe(this);
     if (_battleCts) {
         _battleCts->Cancel();
         _battleCts.reset();
@@ -324,7 +325,7 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
             co_await NextFrame(ct);
 
         co_await _popups->ShowModalAsync<LoadingPopupController>({}, ct);
-        if (!_musicBefore.empty()) Audio::PlayMusic(_musicBefore, 0.3f);
+        Audio::StopMusic(0.3f);
         TearDownBattle();
         ShowLobby(statsBefore);
         co_await SweepBattleAssetsAsync();
@@ -354,7 +355,7 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
 }
 
 void MogBattlePopupController::RecoverLobby(const MogStats& statsBefore) {
-    if (!_musicBefore.empty() && Audio::MusicId() == _battleMusic) Audio::PlayMusic(_musicBefore, 0.3f);
+    if (!_battleMusic.empty() && Audio::MusicId() == _battleMusic) Audio::StopMusic(0.3f);
     TearDownBattle();
     if (_battleView) ShowLobby(statsBefore);
 }
@@ -411,7 +412,7 @@ double MogBattlePopupController::Round(float value) {
 }
 
 void MogBattlePopupController::Sfx(std::string_view clip, float volume, float pitch) const {
-    if (!clip.empty()) _audio->PlaySfx(clip, volume, pitch);
+    if (_audio && !clip.empty()) _audio->PlaySfx(clip, volume, pitch);
 }
 
 void MogBattlePopupController::SetScreenVisible(bool visible) {
@@ -504,6 +505,9 @@ Ref<SkinReferences> MogBattlePopupController::SpawnPig(MogBattleArena& arena, in
     if (!skin) skin = &_skins->GetDefaultSkin();
     if (!skin->skinPrefab) return {};
     const Ref<Node> model = Instantiate(skin->skinPrefab, Ref(arena.PigSpot()));
+    model->SetLocalPosition(Vector3(0));
+    model->SetLocalRotation(Quaternion(1, 0, 0, 0));
+    model->SetLocalScale(Vector3(1));
     SkinReferences* rig = model->Get<SkinReferences>();
     if (!rig) return {};
     rig->ApplyUpgradeLevel(look.SkinLevel);
@@ -544,7 +548,6 @@ void MogBattlePopupController::StopDance(const Ref<SkinReferences>& pig) {
 void MogBattlePopupController::PlayMusic(const Ref<SkinReferences>& pig) {
     const std::vector<std::string> tracks = pig ? pig->FlightMusicOrDefault() : SkinReferences::DefaultFlightMusic();
     if (tracks.empty()) return;
-    _musicBefore = Audio::MusicId();
     _battleMusic = tracks[Random::Index(tracks.size())];
     Audio::PlayMusic(_battleMusic, 0.5f);
 }
