@@ -203,6 +203,15 @@ TEST_F(MogBattles, TheJudgeScoresRarityLevelAndCombos) {
     EXPECT_EQ(neon.Details[MogScore::Combo], "Neon x3") << "the matching skin counts as a piece of the set";
     EXPECT_NE(neon.Comment.find("Neon Set"), std::string::npos) << neon.Comment;
     EXPECT_EQ(MogJudge::SkinRarity(&c.neonSkin, nullptr), SwagRarity::Rare);
+    // The skin joins the set by its own name; the folder its model sits in does not count.
+    for (const auto& [model, count] : {std::pair{"skins/neon_pig", "Neon x3"}, {"neon_models/plain", "Neon x2"}}) {
+        SkinConfig skin{.skinId = "basic", .cost = 100};
+        skin.skinPrefab = Template(model);
+        EXPECT_EQ(MogJudge::Evaluate(&skin, nullptr, 1, 150, c.Pieces({"neon_cap", "neon_jacket"}), c.Sets())
+                      .Details[MogScore::Combo],
+                  count)
+            << model;
+    }
 
     const MogScore modified = MogJudge::Evaluate(&c.plain, nullptr, 1, 150, c.Pieces({"halo"}), {});
     EXPECT_NE(modified.Comment.find("halo"), std::string::npos) << modified.Comment;
