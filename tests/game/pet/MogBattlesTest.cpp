@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
@@ -19,6 +20,7 @@
 #include "game/pet/battles/MogJudge.h"
 #include "game/pet/battles/MogOpponents.h"
 #include "game/pet/battles/MogPigReaction.h"
+#include "game/pet/battles/MogPlayerCard.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
@@ -378,8 +380,10 @@ TEST_F(MogBattlePopup, ABattleThatBreaksOffLeavesNoStageAndAClosableLobby) {
     EXPECT_EQ(Camera::Main()->cullingMask, LayerMask::All()) << "the scene is drawn again";
     EXPECT_TRUE(Game().Find("MeadowArena").empty() && Game().Find("StyArena").empty());
     EXPECT_EQ(Get<MogBattleService>().Data().battles, 0);
-    EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 2)
-        << "the start was given back";
+    EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 1)
+        << "only a stage that could not be loaded gives the start back";
+    EXPECT_TRUE(Game().Find("\"Internet connection is needed to download resources\"").empty())
+        << "a pig that cannot be made is no download";
     Game().Tap("Lobby/CloseButton");
     Game().Wait(1);
     EXPECT_TRUE(Game().Find("Battle/Top").empty());
@@ -462,6 +466,23 @@ TEST_F(MogBattles, TheLoserTurnsAwayFromItsCameraAndWalksOff) {
         EXPECT_NEAR(pig->Position().y, 0, 1e-4f) << "it walks on the ground";
         spot->Destroy();
     }
+}
+
+// A card that names only its first row makes the others from it, beside it, once.
+TEST_F(MogBattles, ACardGrowsOneScoreRowForEachCategoryFromItsFirst) {
+    Boot();
+    const Ref<Node> card = Instantiate(Template::FromJson(
+        ParseJson(R"({"use": "ui/pet/battles/card", "MogPlayerCard": {"_rows": ["Score/Rows/Rarity"]}})")));
+    const Ref<Node> rows = card->Find("Score/Rows");
+    for (int battle = 0; battle < 2; ++battle) {
+        card->Require<MogPlayerCard>().Setup("Truffle", {}, nullptr);
+        ASSERT_EQ(rows->ChildCount(), 5) << "the card's own three and two copies, battle " << battle;
+        std::vector<std::string> labels;
+        for (int i : {0, 3, 4})
+            labels.push_back(rows->Child(i)->Find("Label")->Require<Text>().GetText());
+        EXPECT_EQ(labels, (std::vector<std::string>{"RARITY", "LEVEL", "COMBO"})) << "battle " << battle;
+    }
+    card->Destroy();
 }
 
 TEST_F(MogBattles, EachArenaLightsItsPigOnlyWhileItsOwnCameraDraws) {

@@ -212,7 +212,8 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
     const Sprite botAvatar = _looks ? _looks->GetAvatar(avatarIndex) : Sprite();
 
     MogBattlePopupView& view = *_battleView;
-    bool staged = false;
+    // While the arenas and the dance clips load: what fails there is given back as content that did not download.
+    bool loading = false;
     bool brokeOff = false;
     try {
         co_await view.SearchAsync(
@@ -227,10 +228,12 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
 
         // The stage: two arenas far out, each pig dressed in its own with a dance of its kind waiting.
         co_await _popups->ShowModalAsync<LoadingPopupController>({}, ct);
+        loading = true;
         const auto [topArena, bottomArena] = co_await SpawnArenasAsync(random, ct);
         _pigClips = co_await LoadClipsAsync(_pigDances);
         _goatClips = co_await LoadClipsAsync(_goatDances);
         ct.ThrowIfCancelled();
+        loading = false;
         const Ref<SkinReferences> mine = SpawnPig(*topArena, 0, playerLook, true);
         const Ref<SkinReferences> theirs = SpawnPig(*bottomArena, 1, botLook, false);
         CloseUp(*topArena, mine);
@@ -238,7 +241,6 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         view.ShowBattle();
         view.Top().Setup(Plain(_multiplayer->Nickname()), _multiplayer->Icon(_multiplayer->IconIndex()), _textures[0]);
         view.Bottom().Setup(Plain(botName), botAvatar, _textures[1]);
-        staged = true;
         co_await _popups->TryCloseModal<LoadingPopupController>();
         co_await Delay(_idleSeconds, ct);
 
@@ -342,8 +344,8 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
     } catch (const std::exception& error) {
         // A battle that breaks off never leaves the player on an empty stage or a popup that cannot close.
         Log::Error("[MogBattle] The battle broke off: {}", error.what());
-        // No result was recorded, so a battle that never reached its stage is given back.
-        if (!staged) _battles->RefundStart();
+        // No result was recorded, so a battle whose stage could not be loaded is given back.
+        if (loading) _battles->RefundStart();
         RecoverLobby(statsBefore);
         brokeOff = true;
     }
@@ -351,7 +353,7 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
     co_await SweepBattleAssetsAsync();
     co_await _popups->TryCloseModal<LoadingPopupController>();
     // A stage that could not be loaded is most often content that could not be downloaded.
-    if (!staged && _offlinePlay) _offlinePlay->ShowDownloadNeeded();
+    if (loading && _offlinePlay) _offlinePlay->ShowDownloadNeeded();
 }
 
 void MogBattlePopupController::RecoverLobby(const MogStats& statsBefore) {
