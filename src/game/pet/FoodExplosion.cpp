@@ -72,8 +72,9 @@ void FoodExplosion::Activate(Vector3 center) {
         piece.SetRotation(_rotations[i]);
         piece.SetLocalScale(Vector3(1));
         const Vector3 random = Random::OnUnitSphere();
-        // Upward and leaning toward the world's -z.
-        const Vector3 direction = Normalized(Vector3(random.x, std::abs(random.y), random.z - 0.5f));
+        // Upward and leaning toward the effect's own -z: where it stands turns the lean.
+        const Vector3 direction =
+            GetNode().TransformDirection(Normalized(Vector3(random.x, std::abs(random.y), random.z - 0.5f)));
         _velocities[i] = direction * Random::Range(_throwForce.x, _throwForce.y) +
                          Vector3(0, Random::Range(_upwardForce.x, _upwardForce.y), 0);
         _angularVelocities[i] = Random::OnUnitSphere() * Random::Range(_spinForceRange.x, _spinForceRange.y);

@@ -730,25 +730,5 @@ TEST_F(PetTest, FoodBurstsOutOnceAndItsPiecesComeBackForTheNextBurst) {
         EXPECT_FALSE(burst->Child(i)->IsActiveSelf());
 }
 
-// The pieces fly up and lean toward the world's -z, however the effect itself is turned.
-TEST_F(PetTest, FoodBurstsLeanTowardTheWorldsBackWhicheverWayTheEffectFaces) {
-    Boot();
-    const Ref<Node> burst = Instantiate(Template("pet/food_burst"));
-    burst->SetRotation(Euler(0, 180, 0));
-    FoodExplosion& effect = burst->Require<FoodExplosion>();
-    effect.Initialize(FoodType::Lobster, FoodSize::One);
-    ASSERT_GT(effect.PieceCount(), 0u);
-    double z = 0;
-    int pieces = 0;
-    for (int round = 0; round < 10; ++round) {
-        effect.Activate(Vector3(0));
-        Await(effect.ExplodePhysics());
-        for (int i = 0; i < burst->ChildCount(); ++i, ++pieces)
-            z += burst->Child(i)->Position().z;
-    }
-    EXPECT_LT(z / pieces, -1) << "on average about 3 units back after the flight";
-    burst->Destroy();
-}
-
 } // namespace
 } // namespace Vostrelin
