@@ -1,4 +1,5 @@
 #include "engine/animation/cameras/VirtualCamera.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/OnDemandContent.h"
 #include "engine/core/Build.h"
 #include "engine/core/RandomGenerator.h"
@@ -8,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
@@ -18,6 +20,7 @@
 #include "game/pet/battles/MogJudge.h"
 #include "game/pet/battles/MogOpponents.h"
 #include "game/pet/battles/MogPigReaction.h"
+#include "game/pet/battles/MogPlayerCard.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
@@ -202,6 +205,15 @@ TEST_F(MogBattles, TheJudgeScoresRarityLevelAndCombos) {
     EXPECT_EQ(neon.Details[MogScore::Combo], "Neon x3") << "the matching skin counts as a piece of the set";
     EXPECT_NE(neon.Comment.find("Neon Set"), std::string::npos) << neon.Comment;
     EXPECT_EQ(MogJudge::SkinRarity(&c.neonSkin, nullptr), SwagRarity::Rare);
+    // The skin joins the set by its own name; the folder its model sits in does not count.
+    for (const auto& [model, count] : {std::pair{"skins/neon_pig", "Neon x3"}, {"neon_models/plain", "Neon x2"}}) {
+        SkinConfig skin{.skinId = "basic", .cost = 100};
+        skin.skinPrefab = Template(model);
+        EXPECT_EQ(MogJudge::Evaluate(&skin, nullptr, 1, 150, c.Pieces({"neon_cap", "neon_jacket"}), c.Sets())
+                      .Details[MogScore::Combo],
+                  count)
+            << model;
+    }
 
     const MogScore modified = MogJudge::Evaluate(&c.plain, nullptr, 1, 150, c.Pieces({"halo"}), {});
     EXPECT_NE(modified.Comment.find("halo"), std::string::npos) << modified.Comment;
@@ -309,6 +321,7 @@ TEST_F(MogBattlePopup, ABattlePlaysToItsVerdictAndCountsOnlyTheFreeBattlesLeft) 
     Game().Tap("StartButton");
     Game().WaitFor("Continue", 30);
     EXPECT_EQ(Get<MogBattleService>().Data().battles, 1);
+    EXPECT_FALSE(Audio::MusicId().empty()) << "the pigs dance to a track";
     // The arenas' meshes are dropped with the stage.
     std::vector<std::weak_ptr<const Mesh>> meshes;
     for (const char* arena : {"MeadowArena", "StyArena"})
@@ -320,6 +333,7 @@ TEST_F(MogBattlePopup, ABattlePlaysToItsVerdictAndCountsOnlyTheFreeBattlesLeft) 
     Game().Tap("Continue");
     Game().WaitFor("StartButton", 10);
     EXPECT_TRUE(std::ranges::all_of(meshes, &std::weak_ptr<const Mesh>::expired));
+    EXPECT_EQ(Audio::MusicId(), "") << "the battle's music fades out with the stage";
     Game().Wait(3);
     EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 1);
     EXPECT_FALSE(Game().Find("\"1/2\"").empty());
@@ -366,8 +380,10 @@ TEST_F(MogBattlePopup, ABattleThatBreaksOffLeavesNoStageAndAClosableLobby) {
     EXPECT_EQ(Camera::Main()->cullingMask, LayerMask::All()) << "the scene is drawn again";
     EXPECT_TRUE(Game().Find("MeadowArena").empty() && Game().Find("StyArena").empty());
     EXPECT_EQ(Get<MogBattleService>().Data().battles, 0);
-    EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 2)
-        << "the start was given back";
+    EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 1)
+        << "only a stage that could not be loaded gives the start back";
+    EXPECT_TRUE(Game().Find("\"Internet connection is needed to download resources\"").empty())
+        << "a pig that cannot be made is no download";
     Game().Tap("Lobby/CloseButton");
     Game().Wait(1);
     EXPECT_TRUE(Game().Find("Battle/Top").empty());
@@ -450,6 +466,23 @@ TEST_F(MogBattles, TheLoserTurnsAwayFromItsCameraAndWalksOff) {
         EXPECT_NEAR(pig->Position().y, 0, 1e-4f) << "it walks on the ground";
         spot->Destroy();
     }
+}
+
+// A card that names only its first row makes the others from it, beside it, once.
+TEST_F(MogBattles, ACardGrowsOneScoreRowForEachCategoryFromItsFirst) {
+    Boot();
+    const Ref<Node> card = Instantiate(Template::FromJson(
+        ParseJson(R"({"use": "ui/pet/battles/card", "MogPlayerCard": {"_rows": ["Score/Rows/Rarity"]}})")));
+    const Ref<Node> rows = card->Find("Score/Rows");
+    for (int battle = 0; battle < 2; ++battle) {
+        card->Require<MogPlayerCard>().Setup("Truffle", {}, nullptr);
+        ASSERT_EQ(rows->ChildCount(), 5) << "the card's own three and two copies, battle " << battle;
+        std::vector<std::string> labels;
+        for (int i : {0, 3, 4})
+            labels.push_back(rows->Child(i)->Find("Label")->Require<Text>().GetText());
+        EXPECT_EQ(labels, (std::vector<std::string>{"RARITY", "LEVEL", "COMBO"})) << "battle " << battle;
+    }
+    card->Destroy();
 }
 
 TEST_F(MogBattles, EachArenaLightsItsPigOnlyWhileItsOwnCameraDraws) {

@@ -86,9 +86,7 @@ void MogBattleArena::RenderInto(std::shared_ptr<Texture> target) {
 
 void MogBattleArena::CloseUp(const Bounds& pig) {
     Node& node = _camera->GetNode();
-    const float aspect = _camera->target ? static_cast<float>(_camera->target->Width()) /
-                                               static_cast<float>(std::max(1, _camera->target->Height()))
-                                         : 1.f;
+    const float aspect = _camera->Aspect();
     const Vector3 v = _shotPosition - pig.center;
     const Quaternion rotation = KeepInCover(LookRotation(-v, Vector3(0, 1, 0)), aspect);
     const float cost = std::acos(std::clamp(Dot(rotation * Vector3(0, 0, 1), Normalized(-v)), -1.f, 1.f));

@@ -27,7 +27,7 @@ void MogBattleFragment::Start() {
 }
 
 bool MogBattleFragment::IsPreview() const {
-    return _battles->WidgetState() == FeatureWidgetState::Preview;
+    return _battles && _battles->WidgetState() == FeatureWidgetState::Preview;
 }
 
 void MogBattleFragment::RefreshLock() {

@@ -123,6 +123,7 @@ Task<> MogBattlePopupController::OnHide(CancellationToken) {
 }
 
 void MogBattlePopupController::OnDestroy() {
+    if (_time) _time->OnSecondPassedOnce.Unsubscribe(this);
     if (_battleCts) {
         _battleCts->Cancel();
         _battleCts.reset();
@@ -211,7 +212,8 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
     const Sprite botAvatar = _looks ? _looks->GetAvatar(avatarIndex) : Sprite();
 
     MogBattlePopupView& view = *_battleView;
-    bool staged = false;
+    // While the arenas and the dance clips load: what fails there is given back as content that did not download.
+    bool loading = false;
     bool brokeOff = false;
     try {
         co_await view.SearchAsync(
@@ -226,10 +228,12 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
 
         // The stage: two arenas far out, each pig dressed in its own with a dance of its kind waiting.
         co_await _popups->ShowModalAsync<LoadingPopupController>({}, ct);
+        loading = true;
         const auto [topArena, bottomArena] = co_await SpawnArenasAsync(random, ct);
         _pigClips = co_await LoadClipsAsync(_pigDances);
         _goatClips = co_await LoadClipsAsync(_goatDances);
         ct.ThrowIfCancelled();
+        loading = false;
         const Ref<SkinReferences> mine = SpawnPig(*topArena, 0, playerLook, true);
         const Ref<SkinReferences> theirs = SpawnPig(*bottomArena, 1, botLook, false);
         CloseUp(*topArena, mine);
@@ -237,7 +241,6 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         view.ShowBattle();
         view.Top().Setup(Plain(_multiplayer->Nickname()), _multiplayer->Icon(_multiplayer->IconIndex()), _textures[0]);
         view.Bottom().Setup(Plain(botName), botAvatar, _textures[1]);
-        staged = true;
         co_await _popups->TryCloseModal<LoadingPopupController>();
         co_await Delay(_idleSeconds, ct);
 
@@ -324,7 +327,7 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
             co_await NextFrame(ct);
 
         co_await _popups->ShowModalAsync<LoadingPopupController>({}, ct);
-        if (!_musicBefore.empty()) Audio::PlayMusic(_musicBefore, 0.3f);
+        Audio::StopMusic(0.3f);
         TearDownBattle();
         ShowLobby(statsBefore);
         co_await SweepBattleAssetsAsync();
@@ -341,8 +344,8 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
     } catch (const std::exception& error) {
         // A battle that breaks off never leaves the player on an empty stage or a popup that cannot close.
         Log::Error("[MogBattle] The battle broke off: {}", error.what());
-        // No result was recorded, so a battle that never reached its stage is given back.
-        if (!staged) _battles->RefundStart();
+        // No result was recorded, so a battle whose stage could not be loaded is given back.
+        if (loading) _battles->RefundStart();
         RecoverLobby(statsBefore);
         brokeOff = true;
     }
@@ -350,11 +353,11 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
     co_await SweepBattleAssetsAsync();
     co_await _popups->TryCloseModal<LoadingPopupController>();
     // A stage that could not be loaded is most often content that could not be downloaded.
-    if (!staged && _offlinePlay) _offlinePlay->ShowDownloadNeeded();
+    if (loading && _offlinePlay) _offlinePlay->ShowDownloadNeeded();
 }
 
 void MogBattlePopupController::RecoverLobby(const MogStats& statsBefore) {
-    if (!_musicBefore.empty() && Audio::MusicId() == _battleMusic) Audio::PlayMusic(_musicBefore, 0.3f);
+    if (!_battleMusic.empty() && Audio::MusicId() == _battleMusic) Audio::StopMusic(0.3f);
     TearDownBattle();
     if (_battleView) ShowLobby(statsBefore);
 }
@@ -411,7 +414,7 @@ double MogBattlePopupController::Round(float value) {
 }
 
 void MogBattlePopupController::Sfx(std::string_view clip, float volume, float pitch) const {
-    if (!clip.empty()) _audio->PlaySfx(clip, volume, pitch);
+    if (_audio && !clip.empty()) _audio->PlaySfx(clip, volume, pitch);
 }
 
 void MogBattlePopupController::SetScreenVisible(bool visible) {
@@ -504,6 +507,9 @@ Ref<SkinReferences> MogBattlePopupController::SpawnPig(MogBattleArena& arena, in
     if (!skin) skin = &_skins->GetDefaultSkin();
     if (!skin->skinPrefab) return {};
     const Ref<Node> model = Instantiate(skin->skinPrefab, Ref(arena.PigSpot()));
+    model->SetLocalPosition(Vector3(0));
+    model->SetLocalRotation(Quaternion(1, 0, 0, 0));
+    model->SetLocalScale(Vector3(1));
     SkinReferences* rig = model->Get<SkinReferences>();
     if (!rig) return {};
     rig->ApplyUpgradeLevel(look.SkinLevel);
@@ -544,7 +550,6 @@ void MogBattlePopupController::StopDance(const Ref<SkinReferences>& pig) {
 void MogBattlePopupController::PlayMusic(const Ref<SkinReferences>& pig) {
     const std::vector<std::string> tracks = pig ? pig->FlightMusicOrDefault() : SkinReferences::DefaultFlightMusic();
     if (tracks.empty()) return;
-    _musicBefore = Audio::MusicId();
     _battleMusic = tracks[Random::Index(tracks.size())];
     Audio::PlayMusic(_battleMusic, 0.5f);
 }

@@ -126,12 +126,12 @@ private:
     float _judgedHoldSeconds = 1;
     float _verdictSeconds = 6;
     float _statsDelaySeconds = 1;
-    std::string _countdownBeep = "CountdownBeep";
-    std::string _whistle = "Whistle";
-    std::string _scoreTick = "ScoreTick";
-    std::string _opponentFound = "OpponentFound";
-    std::string _winSound = "Win";
-    std::string _drawSound = "Draw";
+    std::string _countdownBeep;
+    std::string _whistle;
+    std::string _scoreTick;
+    std::string _opponentFound;
+    std::string _winSound;
+    std::string _drawSound;
 
     Ref<MogBattlePopupView> _battleView;
     Ref<ScreenView> _hiddenScreen;
@@ -148,8 +148,7 @@ private:
     std::vector<ContentHandle> _clipLoads;
     std::vector<Asset<AnimationClip>> _pigClips;
     std::vector<Asset<AnimationClip>> _goatClips;
-    /// What played before the battle, and the battle's own track.
-    std::string _musicBefore;
+    /// The battle's own track.
     std::string _battleMusic;
 };
 

@@ -130,8 +130,10 @@ MogScore MogJudge::Evaluate(const SkinConfig* skin, const SwagBoxItemConfig* ski
         if (item && item->itemType != SwagItemType::Skin) pieces.push_back(item);
     const SwagRarity skinRarity = SkinRarity(skin, skinItem);
     const bool skinCounts = skinRarity != SwagRarity::Common;
+    // The asset's own name, not the folders it sits in.
+    const std::string_view asset = skin ? std::string_view(skin->skinPrefab.Path()) : std::string_view();
     const std::string skinKey = (skinItem ? skinItem->id : std::string()) + " " + (skin ? skin->skinId : "") + " " +
-                                (skin ? skin->skinPrefab.Path() : "");
+                                std::string(asset.substr(asset.rfind('/') + 1));
     const int most = std::max(maxLevel, 1);
     const int level = std::clamp(pigLevel, 0, most);
 

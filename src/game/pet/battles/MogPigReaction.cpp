@@ -61,8 +61,10 @@ Task<> MogPigReaction::LeaveAsync(Vector3 away, CancellationToken ct) {
 
 void MogPigReaction::LateUpdate() {
     if (!_drooping) return;
-    if (_neck) _neck->SetLocalRotation(_neck->LocalRotation() * Euler(NeckDrop, 0, 0));
-    if (_head) _head->SetLocalRotation(_head->LocalRotation() * Euler(HeadDrop, 0, 0));
+    // About the pig's own right, whichever way the bones' axes run.
+    const Vector3 right = GetNode().Right();
+    if (_neck) _neck->SetRotation(AngleAxis(NeckDrop, right) * _neck->Rotation());
+    if (_head) _head->SetRotation(AngleAxis(HeadDrop, right) * _head->Rotation());
 }
 
 } // namespace Vostrelin

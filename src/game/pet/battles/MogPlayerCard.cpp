@@ -73,6 +73,11 @@ void MogPlayerCard::Setup(std::string_view nickname, Sprite avatar, std::shared_
     Tweens::Kill(*_view);
     _view->SetTexture(std::move(view));
     _view->SetColor(_viewColor);
+    // The first row is the pattern of the others: copies beside it until each category has one.
+    while (!_rows.empty() && _rows.front() && _rows.size() < MogScore::CategoryNames.size()) {
+        Node& first = _rows.front()->GetNode();
+        _rows.push_back(Ref(Clone(first, first.Parent())->Require<MogScoreRow>()));
+    }
     for (size_t i = 0; i < _rows.size() && i < MogScore::CategoryNames.size(); ++i)
         _rows[i]->Clear(MogScore::CategoryNames[i]);
     Tweens::Kill(*_scorePanel);
