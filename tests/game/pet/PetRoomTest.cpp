@@ -824,6 +824,22 @@ TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOf
 }
 
 // A player taps FEED as fast as the pet eats: each tap is a burger, none is lost to the one still being eaten.
+// The feed button asks what the burger on top of the pile is worth, and the pet eats that burger.
+TEST_F(PetRoomTest, TheFeedButtonPricesAndFeedsTheBurgerOnTopOfThePile) {
+    EnterRoom(20);
+    Pile().RespawnWithFood(FoodType::Sandwich);
+    Game().WaitUntil([&] { return Pile().PendingDropCount() == 0; }, "the drops");
+    SetFood(2);
+    Game().Wait(0.1);
+    EXPECT_EQ(Game().Find("Progress/Label").at(0)->Require<Text>().GetText(), "<color=#FF9500>OUT OF FOOD!</color>");
+
+    SetFood(3); // as many burgers as the pile holds: none drops on it
+    Game().Wait(0.1);
+    Game().Tap("FeedButton");
+    Game().WaitUntil([&] { return Pet().FoodProgress() > 0; }, "a feed");
+    EXPECT_EQ(Pet().FoodProgress(), 3u);
+}
+
 TEST_F(PetRoomTest, QuickTapsOnFeedFeedABurgerEach) {
     EnterRoom(20);
     for (int tap = 0; tap < 3; ++tap) {
