@@ -797,6 +797,26 @@ TEST_F(PetRoomTest, ARoomOpenedDuringAGrowShowsThePetAsleepInTheSty) {
     EXPECT_NEAR(doorAngle(), 100, 1) << "the door has swung to rest open";
 }
 
+// What grows at a level-up is the worn look's to say: a rig that grows no part shows no part, whatever was set before.
+TEST_F(PetRoomTest, TheLevelUpTakesTheGrownPartFromTheWornLook) {
+    TamagochiRoom& room = EnterRoom(30);
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Game().WaitUntil([&] { return room.IsAsleep(); }, "the pet asleep in the sty", 10);
+    room.SetUpgradedPart("head");
+    Pet().SkipGrow();
+    bool partShown = false;
+    Game().WaitUntil(
+        [&] {
+            partShown = partShown || Game().IsVisible("\"Head got stronger!\"");
+            return !room.IsInStyFlow();
+        },
+        "the walk home", 15);
+    EXPECT_FALSE(partShown);
+    EXPECT_EQ(Pet().CurrentLevel(), 1);
+}
+
 TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOfTheSty) {
     TamagochiRoom& room = EnterRoom(30);
     for (int fed = 0; fed < 10; ++fed)
@@ -809,8 +829,10 @@ TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOf
     const Vector3 base = camera.BasePosition();
     auto& head = *room.GetNode().Find("Sty/Grown/Head")->Get<ParticleSystem>();
     auto& legs = *room.GetNode().Find("Sty/Grown/LegL")->Get<ParticleSystem>();
-    room.SetUpgradedPart("head");
     Pet().SkipGrow();
+    // The level-up took the part from the look's rig, which grows none: the head stands in for it before the door
+    // opens.
+    room.SetUpgradedPart("head");
     Game().WaitUntil([&] { return head.IsPlaying(); }, "the head's particles", 8);
     EXPECT_FALSE(legs.IsPlaying());
     Game().WaitUntil([&] { return Game().IsVisible("\"Head got stronger!\""); }, "the part's text", 1);
