@@ -454,7 +454,8 @@ void TamagochiScreen::Refresh() {
     _foodText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(food));
     _eatPriceText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(nextCost));
     const bool feeding = !_wardrobeOpen;
-    _eatButton->GetNode().SetActive(feeding && !canGrow && !freeFood && !growing);
+    // While the pet grows the button stays, locked.
+    _eatButton->GetNode().SetActive(feeding && !canGrow && !freeFood);
     const bool canFeed = !canGrow && !outOfFood && !growing && !maxed;
     _eatButton->SetInteractable(canFeed);
     if (auto* image = _eatButton->GetNode().Get<Image>()) image->SetStyle(canFeed ? _eatImage : _lockImage);
