@@ -862,6 +862,17 @@ TEST_F(PetRoomTest, TheFeedButtonPricesAndFeedsTheBurgerOnTopOfThePile) {
     EXPECT_EQ(Pet().FoodProgress(), 3u);
 }
 
+// On the way back to the lobby the pet room's controls fade out rather than vanish.
+TEST_F(PetRoomTest, LeavingThePetRoomFadesItsScreenOut) {
+    EnterRoom(20);
+    const Ref<CanvasGroup> screen(&Screen().GetNode().Require<CanvasGroup>());
+    Game().Tap("BackButton");
+    Game().WaitUntil([&] { return !screen || screen->Alpha() < 0.95f; }, "the fade", 10);
+    ASSERT_TRUE(screen) << "the screen went without a fade";
+    EXPECT_GT(screen->Alpha(), 0.05f);
+    Game().WaitForState("LobbyState");
+}
+
 TEST_F(PetRoomTest, QuickTapsOnFeedFeedABurgerEach) {
     EnterRoom(20);
     for (int tap = 0; tap < 3; ++tap) {

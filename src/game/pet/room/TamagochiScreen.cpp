@@ -385,7 +385,8 @@ void TamagochiScreen::ShowFeedHint(bool shown) {
 }
 
 void TamagochiScreen::Update() {
-    if (!_pet) return;
+    // Once the exit has let go, the screen only fades.
+    if (!_pet || !_listening) return;
     // Burgers run out and a grow ends on the frame they are due while the screen is open.
     _pet->TickBurgerTimers();
     _pet->CheckGrowTimer();
