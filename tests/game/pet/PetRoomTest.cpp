@@ -797,6 +797,26 @@ TEST_F(PetRoomTest, ARoomOpenedDuringAGrowShowsThePetAsleepInTheSty) {
     EXPECT_NEAR(doorAngle(), 100, 1) << "the door has swung to rest open";
 }
 
+// What grows at a level-up is the worn look's to say: a rig that grows no part shows no part, whatever was set before.
+TEST_F(PetRoomTest, TheLevelUpTakesTheGrownPartFromTheWornLook) {
+    TamagochiRoom& room = EnterRoom(30);
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Game().WaitUntil([&] { return room.IsAsleep(); }, "the pet asleep in the sty", 10);
+    room.SetUpgradedPart("head");
+    Pet().SkipGrow();
+    bool partShown = false;
+    Game().WaitUntil(
+        [&] {
+            partShown = partShown || Game().IsVisible("\"Head got stronger!\"");
+            return !room.IsInStyFlow();
+        },
+        "the walk home", 15);
+    EXPECT_FALSE(partShown);
+    EXPECT_EQ(Pet().CurrentLevel(), 1);
+}
+
 TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOfTheSty) {
     TamagochiRoom& room = EnterRoom(30);
     for (int fed = 0; fed < 10; ++fed)
@@ -809,8 +829,10 @@ TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOf
     const Vector3 base = camera.BasePosition();
     auto& head = *room.GetNode().Find("Sty/Grown/Head")->Get<ParticleSystem>();
     auto& legs = *room.GetNode().Find("Sty/Grown/LegL")->Get<ParticleSystem>();
-    room.SetUpgradedPart("head");
     Pet().SkipGrow();
+    // The level-up took the part from the look's rig, which grows none: the head stands in for it before the door
+    // opens.
+    room.SetUpgradedPart("head");
     Game().WaitUntil([&] { return head.IsPlaying(); }, "the head's particles", 8);
     EXPECT_FALSE(legs.IsPlaying());
     Game().WaitUntil([&] { return Game().IsVisible("\"Head got stronger!\""); }, "the part's text", 1);
@@ -824,6 +846,33 @@ TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOf
 }
 
 // A player taps FEED as fast as the pet eats: each tap is a burger, none is lost to the one still being eaten.
+// The feed button asks what the burger on top of the pile is worth, and the pet eats that burger.
+TEST_F(PetRoomTest, TheFeedButtonPricesAndFeedsTheBurgerOnTopOfThePile) {
+    EnterRoom(20);
+    Pile().RespawnWithFood(FoodType::Sandwich);
+    Game().WaitUntil([&] { return Pile().PendingDropCount() == 0; }, "the drops");
+    SetFood(2);
+    Game().Wait(0.1);
+    EXPECT_EQ(Game().Find("Progress/Label").at(0)->Require<Text>().GetText(), "<color=#FF9500>OUT OF FOOD!</color>");
+
+    SetFood(3); // as many burgers as the pile holds: none drops on it
+    Game().Wait(0.1);
+    Game().Tap("FeedButton");
+    Game().WaitUntil([&] { return Pet().FoodProgress() > 0; }, "a feed");
+    EXPECT_EQ(Pet().FoodProgress(), 3u);
+}
+
+// On the way back to the lobby the pet room's controls fade out rather than vanish.
+TEST_F(PetRoomTest, LeavingThePetRoomFadesItsScreenOut) {
+    EnterRoom(20);
+    const Ref<CanvasGroup> screen(&Screen().GetNode().Require<CanvasGroup>());
+    Game().Tap("BackButton");
+    Game().WaitUntil([&] { return !screen || screen->Alpha() < 0.95f; }, "the fade", 10);
+    ASSERT_TRUE(screen) << "the screen went without a fade";
+    EXPECT_GT(screen->Alpha(), 0.05f);
+    Game().WaitForState("LobbyState");
+}
+
 TEST_F(PetRoomTest, QuickTapsOnFeedFeedABurgerEach) {
     EnterRoom(20);
     for (int tap = 0; tap < 3; ++tap) {

@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "game/cameras/intro/IntroMusic.h"
 #include "game/common/GameEvents.h"
@@ -362,7 +363,8 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
     Game().WaitUntil([&] { return Pet().IsGrowing(); }, "the grow");
     EXPECT_EQ(FoodBalance(), 2);
     Game().WaitFor("\"GROWS IN 1h 59m\"", 10);
-    EXPECT_FALSE(Game().IsVisible("FeedButton"));
+    ASSERT_TRUE(Game().IsVisible("FeedButton")); // locked while the pet grows
+    EXPECT_FALSE(Game().Find("FeedButton").at(0)->Require<Button>().IsInteractable());
     EXPECT_FALSE(Game().IsVisible("BackButton")); // not while the pet walks to its sty
     Game().WaitFor("\"will level up and get stronger!\"", 10);
     // The video that skips the sleep pops in first; the way back follows a second later.

@@ -257,12 +257,6 @@ void TamagochiRoom::RebuildBurgers() {
     if (_burgerSpawner) _burgerSpawner->SyncToFoodScore();
 }
 
-void TamagochiRoom::PlayPendingReveal() {
-    if (!_controller->ConsumePendingGrowReveal()) return;
-    PlayGrowReveal();
-    PlayGrowUp();
-}
-
 void TamagochiRoom::PlayGrowReveal() {
     if (_isInStyFlow) WalkHomeAsync(_cts.Token()).Forget();
 }
@@ -497,9 +491,8 @@ Task<> TamagochiRoom::FollowAndConsumeAsync(Ref<Node> burger, float duration, Ve
 
 // Levels
 
-void TamagochiRoom::HandleStatUpgraded(int level) {
-    _isFull = false;
-    PlayGrowUpAsync(level, _cts.Token()).Forget();
+void TamagochiRoom::HandleStatUpgraded(int) {
+    _isFull = false; // the room's factory plays the level-up
 }
 
 Task<> TamagochiRoom::PlayGrowUpAsync(int newLevel, CancellationToken ct) {
@@ -507,9 +500,10 @@ Task<> TamagochiRoom::PlayGrowUpAsync(int newLevel, CancellationToken ct) {
     _busy = true;
     _lastInteractionTime = Time::Now();
     const bool partFocus = _isInStyFlow && !_pendingUpgradedPart.empty();
-    if (partFocus && _cameraPoint && _upgradeViewPosition) {
-        _cameraPoint->SetFollowOffset(_upgradeViewPosition->Position() - _cameraPoint->BasePosition(),
-                                      _upgradeViewPosition->Rotation());
+    if (partFocus) {
+        if (_cameraPoint && _upgradeViewPosition)
+            _cameraPoint->SetFollowOffset(_upgradeViewPosition->Position() - _cameraPoint->BasePosition(),
+                                          _upgradeViewPosition->Rotation());
         co_await Delay(_upgradeRevealDelay, ct);
     }
     if (const std::function<void()> apply = std::exchange(_applyUpgradeVisual, {})) apply();

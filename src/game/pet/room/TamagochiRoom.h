@@ -73,8 +73,6 @@ public:
     static std::string BuildStatText(std::string_view label, float value, std::string_view format, bool isEating,
                                      const std::vector<LevelEffect>* eatingBonuses, UpgradeEffectType effectType,
                                      std::string_view unit = "");
-    /// Plays the level-up that happened while the room was away.
-    void PlayPendingReveal();
     /// On its way into the sty, asleep in it, or on its way out.
     bool IsInStyFlow() const { return _isInStyFlow; }
     bool IsAsleep() const { return _isAsleep; }

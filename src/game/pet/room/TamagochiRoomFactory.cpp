@@ -1,5 +1,6 @@
 #include "game/pet/room/TamagochiRoomFactory.h"
 
+#include "engine/async/Waits.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/swag/PropsService.h"
@@ -13,6 +14,7 @@ TamagochiRoomFactory::TamagochiRoomFactory(TamagochiController& pet, SkinsServic
                                            PropsService& props, Container& services)
     : _pet(pet), _skins(skins), _swag(swag), _props(props), _services(services) {
     _skins.OnSkinChanged.Subscribe(this, &TamagochiRoomFactory::OnSkinChanged);
+    _pet.OnLevelUp.Subscribe(this, &TamagochiRoomFactory::OnLevelUp);
 }
 
 Task<> TamagochiRoomFactory::PreloadAsync(CancellationToken ct) {
@@ -66,6 +68,7 @@ SkinReferences* TamagochiRoomFactory::Dress(const SkinConfig& skin) {
     const int shownLevel = std::max(0, _pet.CurrentLevel() - (_pet.PendingGrowReveal() ? 1 : 0));
     rig->ApplyUpgradeLevel(skin.GetSkinLevel(shownLevel));
     _lastShownSkin = &skin;
+    _currentSkinRefs = Ref<SkinReferences>(rig);
     return rig;
 }
 
@@ -99,19 +102,33 @@ void TamagochiRoomFactory::OnSkinChanged(const SkinConfig& skin) {
 }
 
 void TamagochiRoomFactory::ApplyPendingStySkin() {
-    _pendingRevealFromSkin = nullptr;
-    const SkinConfig& skin = _pendingStySkin ? *std::exchange(_pendingStySkin, nullptr) : _skins.GetSelectedSkin();
-    SkinReferences* rig = Dress(skin);
-    const int level = _pet.CurrentLevel();
-    const int skinLevel = skin.GetSkinLevel(level);
-    if (!rig || !CurrentRoom || skinLevel <= skin.GetSkinLevel(level - 1)) return;
-    const auto shape = rig->GetUpgradedShape(skinLevel);
-    if (!shape) return;
+    if (_pendingStySkin && CurrentRoom) Dress(*_pendingStySkin);
+    _pendingStySkin = nullptr;
+}
+
+void TamagochiRoomFactory::PrepareUpgradeReveal(int skinLevel) {
     // It comes out as it went in; the part grows once the camera is on it.
-    rig->ApplyUpgradeLevel(skin.GetSkinLevel(level - 1));
-    CurrentRoom->SetUpgradedPart(*shape, [grown = Ref<SkinReferences>(rig), skinLevel] {
-        if (grown) grown->ApplyUpgradeLevel(skinLevel);
-    });
+    CurrentRoom->SetUpgradedPart(_currentSkinRefs->GetUpgradedShape(skinLevel).value_or(""),
+                                 [grown = _currentSkinRefs, skinLevel] {
+                                     if (grown) grown->ApplyUpgradeLevel(skinLevel);
+                                 });
+}
+
+void TamagochiRoomFactory::OnLevelUp(int level) {
+    if (_currentSkinRefs && _lastShownSkin) {
+        const int skinLevel = _lastShownSkin->GetSkinLevel(level);
+        if (CurrentRoom)
+            PrepareUpgradeReveal(skinLevel);
+        else
+            _currentSkinRefs->ApplyUpgradeLevel(skinLevel);
+    }
+    if (CurrentRoom) PlayGrowUpNextFrameAsync(*this, CurrentRoom).Forget();
+}
+
+Task<> TamagochiRoomFactory::PlayGrowUpNextFrameAsync(TamagochiRoomFactory& factory, Ref<TamagochiRoom> room) {
+    // The level-up's own events have all been heard by then.
+    co_await NextFrame(room->DestroyToken());
+    if (room && factory.CurrentRoom == room) room->PlayGrowUp();
 }
 
 void TamagochiRoomFactory::PlayPendingReveal() {
@@ -119,16 +136,19 @@ void TamagochiRoomFactory::PlayPendingReveal() {
         _pendingRevealFromSkin = nullptr;
         return;
     }
-    if (!_pet.PendingGrowReveal()) {
+    if (!_pet.ConsumePendingGrowReveal()) {
         if (std::exchange(_pendingRevealFromSkin, nullptr)) Dress(_skins.GetSelectedSkin());
         return;
     }
-    // It went into the sty in the look it wears now; it comes out in the new one.
+    // It went into the sty in the look it wore before; it comes out in the new one.
     if (_pendingRevealFromSkin) {
         _pendingStySkin = &_skins.GetSelectedSkin();
         CurrentRoom->MarkSkinChangeCelebration();
     }
-    CurrentRoom->PlayPendingReveal();
+    _pendingRevealFromSkin = nullptr;
+    if (_currentSkinRefs && _lastShownSkin) PrepareUpgradeReveal(_lastShownSkin->GetSkinLevel(_pet.CurrentLevel()));
+    CurrentRoom->PlayGrowReveal();
+    CurrentRoom->PlayGrowUp();
 }
 
 } // namespace Vostrelin

@@ -42,6 +42,11 @@ private:
     void OnSkinChanged(const SkinConfig& skin);
     /// The pet stands behind the sty's door: it comes out in the look chosen while it slept.
     void ApplyPendingStySkin();
+    /// The part that the skin level grows, and the look that grows it, for the coming level-up's show.
+    void PrepareUpgradeReveal(int skinLevel);
+    /// A level reached: the room's pet is told what grows, or a model without a room takes the level at once.
+    void OnLevelUp(int level);
+    static Task<> PlayGrowUpNextFrameAsync(TamagochiRoomFactory& factory, Ref<TamagochiRoom> room);
 
     TamagochiController& _pet;
     SkinsService& _skins;
@@ -52,6 +57,7 @@ private:
     Template _loadedRoomPrefab;
     ContentHandle _roomLoad;
     const SkinConfig* _lastShownSkin = nullptr;
+    Ref<SkinReferences> _currentSkinRefs;
     /// Shown in place of the selected skin while the wardrobe focuses it.
     const SkinConfig* _previewSkin = nullptr;
     /// Chosen while the pet was on its way to the sty or asleep in it: put on behind the door.

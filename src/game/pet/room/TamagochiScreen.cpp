@@ -30,9 +30,9 @@
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinsService.h"
+#include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
-#include "game/ui/fragments/FragmentService.h"
 
 namespace Vostrelin {
 
@@ -124,6 +124,7 @@ void TamagochiScreen::Describe(Fields& f) {
 
 void TamagochiScreen::Construct() {
     Log::Info("{}PlayEnterAsync", LOG_PREFIX);
+    _listening = true;
     _closeButton->clicked.Subscribe(this, [this] {
         Log::Info("{}OnCloseClicked", LOG_PREFIX);
         GoToLobby.Raise();
@@ -141,7 +142,9 @@ void TamagochiScreen::Construct() {
         Log::Info("{}OnEatClicked", LOG_PREFIX);
         ShowFeedHint(false);
         FeedPressed.Raise(); // the pet gets up for it
-        const bool result = _pet->AddProgress();
+        // The pet eats the burger on top of the pile; without one, the kind its chest brings.
+        const TamagochiRoom* room = Room();
+        const bool result = _pet->AddProgress(room ? room->PeekNextBurgerType() : FoodType::None);
         Log::Info("{}AddProgress result: {}", LOG_PREFIX, result);
     });
     _growButton->clicked.Subscribe(this, &TamagochiScreen::OnGrowClicked);
@@ -174,7 +177,8 @@ void TamagochiScreen::Construct() {
     const TamagochiRoom* room = Room();
     _showLevelUp = _pet->PendingGrowReveal() && room && room->IsInStyFlow();
     UpdateSkipSleep(true);
-    if (_rubiesCurrency) _rubiesCurrency->SetActive(_fragments->IsFragmentRegistered(FragmentId::TamagochiRubiesFood));
+    if (_rubiesCurrency)
+        _rubiesCurrency->SetActive(_featureUnlockService->IsFeatureUnlocked(Feature::TamagochiRubiesFood));
     ShowFeedHint(false);
     ShowUpgradePart("");
     ShowGrowTab();
@@ -220,7 +224,8 @@ void TamagochiScreen::Subscribe() {
     pet.OnEatingStarted.Subscribe(this, &TamagochiScreen::RefreshStatsBoard);
     pet.OnBurgerConsumed.Subscribe(this, [this](int remaining, int) {
         Log::Info("{}OnBurgerConsumed | {}", LOG_PREFIX, remaining);
-        RefreshSatiety();
+        // The next burger has just begun: its satiety is whole.
+        ShowSatiety(1, remaining);
     });
     _upgrades->OnPigRuntimeConfigUpdated.Subscribe(this, [this](const std::shared_ptr<PigFlightRuntimeConfig>&) {
         Log::Info("{}OnPigConfigUpdated", LOG_PREFIX);
@@ -228,6 +233,7 @@ void TamagochiScreen::Subscribe() {
     });
     _skins->OnSkinChanged.Subscribe(this, [this](const SkinConfig&) {
         RefreshStatsBoard();
+        RefreshSleep(_pet->IsGrowing());
         RefreshCharacterSelect();
     });
     Log::Info("{}Listeners subscribed", LOG_PREFIX);
@@ -295,14 +301,33 @@ void TamagochiScreen::BurstFood() {
         .Forget();
 }
 
-void TamagochiScreen::OnDestroy() {
+Task<> TamagochiScreen::PlayExitAsync(CancellationToken ct) {
     Log::Info("{}PlayExitAsync", LOG_PREFIX);
+    StopListening();
+    co_await Tweens::Fade(*_animationGate, 0, ExitFadeSeconds).Await(ct);
+}
+
+void TamagochiScreen::OnDestroy() {
+    // A screen torn down with its state, without its exit, lets go of the same.
+    if (_listening) StopListening();
+}
+
+void TamagochiScreen::StopListening() {
+    _listening = false;
+    _closeButton->clicked.Unsubscribe(this);
+    _eatButton->clicked.Unsubscribe(this);
+    _growButton->clicked.Unsubscribe(this);
+    if (_characterSelectButton) _characterSelectButton->clicked.Unsubscribe(this);
+    if (_skinEquipButton) _skinEquipButton->clicked.Unsubscribe(this);
+    if (_growTab) _growTab->clicked.Unsubscribe(this);
+    if (_wardrobeTab) _wardrobeTab->clicked.Unsubscribe(this);
     if (_skinsRow) {
         _skinsRow->ClearFocus();
         _skinsRow->FocusChanged.Unsubscribe(this);
     }
     if (_stateAnimCts) std::exchange(_stateAnimCts, std::nullopt)->Cancel();
     if (_skipSleepRvButton) Tweens::Kill(_skipSleepRvButton->GetNode());
+    if (TamagochiRoom* room = Room()) room->OnPartUpgradeText.Unsubscribe(this);
     if (_pet) Unsubscribe();
 }
 
@@ -360,7 +385,8 @@ void TamagochiScreen::ShowFeedHint(bool shown) {
 }
 
 void TamagochiScreen::Update() {
-    if (!_pet) return;
+    // Once the exit has let go, the screen only fades.
+    if (!_pet || !_listening) return;
     // Burgers run out and a grow ends on the frame they are due while the screen is open.
     _pet->TickBurgerTimers();
     _pet->CheckGrowTimer();
@@ -402,7 +428,10 @@ TamagochiRoom* TamagochiScreen::Room() const {
 }
 
 uint64_t TamagochiScreen::NextEatCost() const {
-    return _pet->GetEatCost();
+    const TamagochiRoom* room = Room();
+    const FoodType next = room ? room->PeekNextBurgerType() : FoodType::None;
+    // A kind is worth its value in food points.
+    return next == FoodType::None ? _pet->GetEatCost() : static_cast<uint64_t>(next);
 }
 
 void TamagochiScreen::Refresh() {
@@ -426,7 +455,8 @@ void TamagochiScreen::Refresh() {
     _foodText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(food));
     _eatPriceText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(nextCost));
     const bool feeding = !_wardrobeOpen;
-    _eatButton->GetNode().SetActive(feeding && !canGrow && !freeFood && !growing);
+    // While the pet grows the button stays, locked.
+    _eatButton->GetNode().SetActive(feeding && !canGrow && !freeFood);
     const bool canFeed = !canGrow && !outOfFood && !growing && !maxed;
     _eatButton->SetInteractable(canFeed);
     if (auto* image = _eatButton->GetNode().Get<Image>()) image->SetStyle(canFeed ? _eatImage : _lockImage);
@@ -536,13 +566,14 @@ void TamagochiScreen::RefreshDividers(uint64_t cost) {
 }
 
 void TamagochiScreen::RefreshSatiety() {
-    const TamagochiController& pet = *_pet;
-    const float satiety = pet.GetSatietyProgress01();
+    ShowSatiety(_pet->GetSatietyProgress01(), _pet->BurgersRemaining());
+}
+
+void TamagochiScreen::ShowSatiety(float satiety, int burgersRemaining) {
     if (_burgerSatietyBar) _burgerSatietyBar->SetActive(!_wardrobeOpen && satiety >= 0.0001f);
     if (_satietyBar) _satietyBar->SetFillAmount(satiety);
     if (_burgersCountText)
-        _burgersCountText->SetText(pet.BurgersRemaining() < 1 ? ""
-                                                              : fmt::format("<sprite=0> {}", pet.BurgersRemaining()));
+        _burgersCountText->SetText(burgersRemaining < 1 ? "" : fmt::format("<sprite=0> {}", burgersRemaining));
 }
 
 void TamagochiScreen::RefreshSleep(bool growing) {

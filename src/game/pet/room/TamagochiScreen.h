@@ -15,7 +15,7 @@ namespace Vostrelin {
 
 class FoodController;
 class FoodExplosion;
-class FragmentService;
+class FeatureUnlockService;
 class FreeResourcesService;
 class GameEvents;
 class RvButton;
@@ -51,6 +51,7 @@ public:
     static HungryLook HungryTextLook(bool breathes, float seconds, HungryLook from, bool instant);
 
     static constexpr std::string_view LOG_PREFIX = "[TAMAGOCHI_SCREEN] ";
+    static constexpr float ExitFadeSeconds = 0.5f;
 
     /// Hands the room's sign what it shows; nothing without a room or a pig to fly.
     void RefreshStatsBoard();
@@ -87,7 +88,9 @@ private:
     /// Free food claimed: burgers burst out of the pet and fly to the feed button.
     void BurstFood();
     Task<> PlayEnterAsync(CancellationToken) override { return {}; }
-    Task<> PlayExitAsync(CancellationToken) override { return {}; }
+    /// Lets go of every button and event, then fades the whole screen out.
+    Task<> PlayExitAsync(CancellationToken ct) override;
+    void StopListening();
     TamagochiRoom* Room() const;
     uint64_t NextEatCost() const;
     void Refresh();
@@ -101,6 +104,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     void RefreshSatiety();
+    void ShowSatiety(float satiety, int burgersRemaining);
     void RefreshDividers(uint64_t cost);
     void RefreshSleep(bool growing);
     /// A burger brought home from a flight is fed with a lesson the first time, and with a pointer later.
@@ -181,7 +185,7 @@ private:
     Injected<GameEvents> _gameEvents{*this};
     Injected<TutorialService> _tutorial{*this};
     Injected<UpgradeController> _upgrades{*this};
-    Injected<FragmentService> _fragments{*this};
+    Injected<FeatureUnlockService> _featureUnlockService{*this};
     std::vector<Ref<Node>> _foodBarDividers;
     uint64_t _foodBarSegments = 0;
     uint64_t _prevFoodScore = 0;
@@ -195,6 +199,8 @@ private:
     bool _isCurrentlyCanGrow = false;
     bool _isCurrentlyGrowing = false;
     bool _stateVisualsShown = false;
+    /// Between the enter sequence and the exit's letting go.
+    bool _listening = false;
     std::string _lastRefreshTrace;
     std::string _lastButtonsTrace;
     bool _wardrobeOpen = false;
