@@ -27,6 +27,7 @@
 #include "game/economy/upgrades/UpgradeCard.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
+#include "game/flight/SlingshotController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
@@ -144,6 +145,43 @@ TEST_F(Screens, WithoutItsInterfaceTheLobbyStillBecomesReady) {
     EXPECT_FALSE(Game().IsVisible("StartButton"));
     EXPECT_TRUE(GameLog().Has("[LobbyScreen] Lobby animation ready"));
     EXPECT_EQ(Game().State(), "LobbyState");
+}
+
+// The slingshot's screen: a first launch has no way back; the launch bar shows only beyond the threshold of 0.4, where
+// the finger's holder goes; the bar's label says "Perfect Shot!" only at the slingshot's full quality, 99.5 % being
+// "100%"; a later launch can go back to the lobby.
+TEST_F(Screens, TheLaunchScreenFollowsThePullAndGoesBackOnlyAfterTheFirstFlight) {
+    Launch();
+    Game().WaitForState("LaunchState", 60);
+    Game().Wait(1);
+    const auto alpha = [this](std::string_view name) { return Game().Find(name).at(0)->Get<CanvasGroup>()->Alpha(); };
+    EXPECT_EQ(alpha("BackButton"), 0) << "no way back from the first launch";
+    SlingshotController& slingshot = *Get<LevelController>().CurrentSlingshot();
+    slingshot.OnPullChanged.Raise(0.4f);
+    Game().Wait(0.3);
+    EXPECT_EQ(alpha("LaunchBar"), 0);
+    EXPECT_EQ(alpha("FingerHolder"), 1);
+    slingshot.OnPullChanged.Raise(0.41f);
+    Game().Wait(0.3);
+    EXPECT_EQ(alpha("LaunchBar"), 1);
+    EXPECT_EQ(alpha("FingerHolder"), 0);
+    const Text& label = *Game().Find("Quality").at(0)->Get<Text>();
+    slingshot.OnPullQualityChanged.Raise(0.995f);
+    EXPECT_EQ(label.GetText(), "100%");
+    slingshot.OnPullQualityChanged.Raise(1.0f);
+    EXPECT_EQ(label.GetText(), "Perfect Shot!");
+    slingshot.OnPullQualityChanged.Raise(0.425f);
+    EXPECT_EQ(label.GetText(), "42%") << "42.5 rounds to the even 42";
+}
+
+TEST_F(Screens, ALaterLaunchGoesBackToTheLobby) {
+    BootToLobby();
+    Game().Tap("StartButton");
+    Game().WaitForState("LaunchState", 30);
+    Game().Wait(1);
+    EXPECT_EQ(Game().Find("BackButton").at(0)->Get<CanvasGroup>()->Alpha(), 1);
+    Game().Tap("BackButton");
+    Game().WaitForState("LobbyState", 30);
 }
 
 TEST_F(Screens, AHeroicUpgradesBannerComesOnceAndLeavesNoText) {

@@ -96,11 +96,22 @@ Task<> LaunchScreen::PlayEnterAsync(CancellationToken ct) {
     }
     _perfectShotSlider->SetFillAmount(0);
     _perfectShotSliderAdd->SetFillAmount(0);
-    _launchBarCanvasGroup->SetAlpha(0);
 
     _backAllowed = !IsStallTutorFunnelActive() && !IsForcedFirstLaunch() && !race;
     SetBackEnabled(_backAllowed);
     _backButtonCanvasGroup->SetAlpha(_backAllowed ? 1 : 0);
+
+    Tweens::Kill(*_dragToLaunchText);
+    _dragToLaunchText->SetAlpha(1);
+    ReturnBubble();
+    HideDim();
+    _finger->SetAlpha(0);
+    _fingerHolderVisible = !WaitsForGo();
+    _fingerHolder->SetAlpha(_fingerHolderVisible ? 1 : 0);
+    if (WaitsForGo()) _multiplayer->OnLaunchAllowed.Subscribe(this, &LaunchScreen::ShowFingerAtGo);
+    if (race) _multiplayer->OnLaunchBlocked.Subscribe(this, &LaunchScreen::HideHintAtRaceEnd);
+    _launchBarVisible = false;
+    _launchBarCanvasGroup->SetAlpha(0);
     _backButton->clicked.Subscribe(this, &LaunchScreen::GoBack);
 
     StartFingerHint();
@@ -122,6 +133,7 @@ Task<> LaunchScreen::PlayExitAsync(CancellationToken ct) {
 }
 
 void LaunchScreen::SetBackEnabled(bool enabled) {
+    _backButton->SetInteractable(enabled);
     _backButtonCanvasGroup->SetInteractable(enabled);
     _backButtonCanvasGroup->SetBlocksRaycasts(enabled);
 }
@@ -167,12 +179,6 @@ void LaunchScreen::HandleReturnedToStart() {
 }
 
 void LaunchScreen::StartFingerHint() {
-    _finger->SetAlpha(0);
-    _fingerHolderVisible = !WaitsForGo();
-    _fingerHolder->SetAlpha(_fingerHolderVisible ? 1 : 0);
-    if (WaitsForGo()) _multiplayer->OnLaunchAllowed.Subscribe(this, &LaunchScreen::ShowFingerAtGo);
-    if (_multiplayer->IsActive()) _multiplayer->OnLaunchBlocked.Subscribe(this, &LaunchScreen::HideHintAtRaceEnd);
-
     const bool seenBefore = std::exchange(_save->GameData().hasSeenSlingshotHint, true);
     if (!seenBefore) _save->SaveGame();
     RunFingerHintLoopAsync(_fingerCts.Restart(DestroyToken()), seenBefore ? FingerDelaySeconds : 0).Forget();
