@@ -221,7 +221,7 @@ TEST_F(MultiplayerNetworkTest, AHostOfAnotherVersionTurnsTheGuestAwayWithAReadab
 
 TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReadableErrors) {
     const std::string code = Await(host, host.Rooms().CreateFriendsRoomAsync({}));
-    ASSERT_EQ(code.size(), 6u);
+    ASSERT_EQ(code.size(), 4u);
     EXPECT_TRUE(host.Rooms().IsFriendsRoom());
     EXPECT_TRUE(Await(guest, guest.Rooms().FindRoomsAsync({})).empty()) << "a friends room is not listed";
 
@@ -236,11 +236,12 @@ TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReada
         }
         return std::string("joined");
     };
-    EXPECT_EQ(failure("1234"), "Enter a 6-digit code");
-    EXPECT_EQ(failure(code == "000000" ? "000001" : "000000"), "No room with this code");
+    EXPECT_EQ(failure("123"), "Enter a 4-digit code");
+    EXPECT_EQ(failure("1 2 3 4 5"), "Enter a 4-digit code");
+    EXPECT_EQ(failure(code == "0000" ? "0001" : "0000"), "No room with this code");
     EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
 
-    Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 3) + " - " + code.substr(3), {}));
+    Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 2) + " - " + code.substr(2), {}));
     Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
     EXPECT_TRUE(guest.Rooms().IsFriendsRoom());
 
