@@ -166,6 +166,8 @@ TEST_F(MultiplayerNetworkTest, TheProbeReachesTheRelayEitherWayApartFromTheGameA
 }
 
 TEST_F(MultiplayerNetworkTest, AListedRoomWithAPasswordSeatsBothRacersAndCarriesOnWhenItsHostLeaves) {
+    EXPECT_EQ(host.Rooms().Status(),
+              "Room: Idle '' 0+0 bots/0 phase=Waiting round=0 host=?\nNetwork: " + host.Network().Status());
     Await(host, host.Rooms().CreateRoomAsync("  ", 4, 3, "oink", {}));
     EXPECT_TRUE(host.Rooms().IsHost());
     EXPECT_FALSE(host.Rooms().CanGo()) << "a listed room needs two people";
@@ -193,6 +195,11 @@ TEST_F(MultiplayerNetworkTest, AListedRoomWithAPasswordSeatsBothRacersAndCarries
     EXPECT_TRUE(host.Rooms().CanGo());
     EXPECT_FALSE(guest.Rooms().CanGo()) << "only the host starts";
     EXPECT_EQ(guest.Rooms().HostId(), host.Rooms().LocalId());
+    const std::string name = host.Rooms().Room->Name;
+    EXPECT_EQ(host.Rooms().Status(), "Room: InRoom '" + name + "' 2+0 bots/4 phase=Waiting round=0 host=ME\nNetwork: " +
+                                         host.Network().Status());
+    EXPECT_EQ(guest.Rooms().Status(), "Room: InRoom '" + name + "' 2+0 bots/4 phase=Waiting round=0 host=" +
+                                          *host.Rooms().LocalId() + "\nNetwork: " + guest.Network().Status());
 
     Await(host, host.Rooms().LeaveAsync());
     Until([&] { return guest.Rooms().IsHost() && guest.Rooms().Members().size() == 1; }, "the guest to host");
