@@ -30,9 +30,8 @@ inline constexpr int NicknameMaxLength = 16;
 inline constexpr int RoomNameMaxLength = 24;
 inline constexpr int PasswordMinLength = 4;
 inline constexpr int PasswordMaxLength = 16;
-/// Six digits: a million codes, which the relay's limit on joins keeps out of a guesser's reach, and still one glance
-/// to read out and type.
-inline constexpr int FriendsCodeLength = 6;
+/// Four digits, zero-padded: one glance to read out and type. The relay's limit on joins slows a guesser down.
+inline constexpr int FriendsCodeLength = 4;
 inline constexpr char LegacyFriendsRoomAppVersion[] = "700303.9";
 /// How often the room browser asks the relay for its list again.
 inline constexpr float RoomListRefreshSeconds = 5;

@@ -38,8 +38,9 @@ struct RelayOptions {
     /// are there more often (`RealtimeKeepAliveMs`).
     double streamSilenceSeconds = 60;
     /// Joins by id that one link, and one address, may ask for: a burst, then a steady pace. Plenty for people who
-    /// type a code or pick a room, even many behind one router; far too few to guess a friends code or a password.
-    /// One address gets at most its burst and a second of its pace, ten, in any second.
+    /// type a code or pick a room, even many behind one router; far too few to guess a password, and one address needs
+    /// more than half an hour to try the ten thousand friends codes. One address gets at most its burst and a second of
+    /// its pace, ten, in any second.
     struct Pace {
         double burst;
         double perSecond;

@@ -359,6 +359,21 @@ TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacer
     EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing) << "the host races on";
 }
 
+TEST_F(MatchRoundTest, AHostWhoSitsTheRoundOutHandsTheRoomBackToARacer) {
+    RaceTogether(600);
+    const std::string hostId = host.Id();
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Dropped(host.Match().RoundId(), {guest.Id()}), true);
+    Until([&] { return guest.Rooms().IsSittingOut(); }, "the guest to sit out");
+    host.Get<IMultiplayerNetwork>().HandOverMaster(guest.Id());
+    Until([&] { return guest.game->Log().Has("Handing the room over to " + hostId + ", who is in the race"); },
+          "the guest to hand the room on");
+    Until([&] { return host.Rooms().IsHost() && guest.Rooms().HostId() == hostId; }, "the racer to host again");
+    guest.game->Wait(MultiplayerRoomService::HandOverWaitSeconds + 0.5);
+    EXPECT_FALSE(guest.game->Log().Has("Hosting the room now")) << "the one who sits out never hosts";
+    EXPECT_FALSE(guest.Rooms().IsHost());
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing);
+}
+
 TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBestTime) {
     RaceTogether(600);
     const float track = host.Match().TargetDistance();

@@ -166,6 +166,8 @@ TEST_F(MultiplayerNetworkTest, TheProbeReachesTheRelayEitherWayApartFromTheGameA
 }
 
 TEST_F(MultiplayerNetworkTest, AListedRoomWithAPasswordSeatsBothRacersAndCarriesOnWhenItsHostLeaves) {
+    EXPECT_EQ(host.Rooms().Status(),
+              "Room: Idle '' 0+0 bots/0 phase=Waiting round=0 host=?\nNetwork: " + host.Network().Status());
     Await(host, host.Rooms().CreateRoomAsync("  ", 4, 3, "oink", {}));
     EXPECT_TRUE(host.Rooms().IsHost());
     EXPECT_FALSE(host.Rooms().CanGo()) << "a listed room needs two people";
@@ -193,6 +195,11 @@ TEST_F(MultiplayerNetworkTest, AListedRoomWithAPasswordSeatsBothRacersAndCarries
     EXPECT_TRUE(host.Rooms().CanGo());
     EXPECT_FALSE(guest.Rooms().CanGo()) << "only the host starts";
     EXPECT_EQ(guest.Rooms().HostId(), host.Rooms().LocalId());
+    const std::string name = host.Rooms().Room->Name;
+    EXPECT_EQ(host.Rooms().Status(), "Room: InRoom '" + name + "' 2+0 bots/4 phase=Waiting round=0 host=ME\nNetwork: " +
+                                         host.Network().Status());
+    EXPECT_EQ(guest.Rooms().Status(), "Room: InRoom '" + name + "' 2+0 bots/4 phase=Waiting round=0 host=" +
+                                          *host.Rooms().LocalId() + "\nNetwork: " + guest.Network().Status());
 
     Await(host, host.Rooms().LeaveAsync());
     Until([&] { return guest.Rooms().IsHost() && guest.Rooms().Members().size() == 1; }, "the guest to host");
@@ -221,7 +228,7 @@ TEST_F(MultiplayerNetworkTest, AHostOfAnotherVersionTurnsTheGuestAwayWithAReadab
 
 TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReadableErrors) {
     const std::string code = Await(host, host.Rooms().CreateFriendsRoomAsync({}));
-    ASSERT_EQ(code.size(), 6u);
+    ASSERT_EQ(code.size(), 4u);
     EXPECT_TRUE(host.Rooms().IsFriendsRoom());
     EXPECT_TRUE(Await(guest, guest.Rooms().FindRoomsAsync({})).empty()) << "a friends room is not listed";
 
@@ -236,11 +243,12 @@ TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReada
         }
         return std::string("joined");
     };
-    EXPECT_EQ(failure("1234"), "Enter a 6-digit code");
-    EXPECT_EQ(failure(code == "000000" ? "000001" : "000000"), "No room with this code");
+    EXPECT_EQ(failure("123"), "Enter a 4-digit code");
+    EXPECT_EQ(failure("1 2 3 4 5"), "Enter a 4-digit code");
+    EXPECT_EQ(failure(code == "0000" ? "0001" : "0000"), "No room with this code");
     EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
 
-    Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 3) + " - " + code.substr(3), {}));
+    Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 2) + " - " + code.substr(2), {}));
     Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
     EXPECT_TRUE(guest.Rooms().IsFriendsRoom());
 

@@ -24,9 +24,9 @@ TEST(MultiplayerSettings, NamesAreCleanedAndCutWithoutSplittingACharacter) {
     EXPECT_EQ(LocationName(26), "CIRCUS");
     EXPECT_EQ(LocationName(27), "CITY 28");
     EXPECT_EQ(DefaultRoomName("abcdefghijklmnopqrs"), "abcdefghijklmnop's room");
-    EXPECT_TRUE(IsFriendsCode("042715"));
-    EXPECT_FALSE(IsFriendsCode(" 12345") || IsFriendsCode("12a456") || IsFriendsCode("12345") ||
-                 IsFriendsCode("1234567") || IsFriendsCode("0427"));
+    EXPECT_TRUE(IsFriendsCode("0000") && IsFriendsCode("9999") && IsFriendsCode("0427"));
+    EXPECT_FALSE(IsFriendsCode("123") || IsFriendsCode("12345") || IsFriendsCode("12a4") || IsFriendsCode(" 123") ||
+                 IsFriendsCode("042715"));
 }
 
 TEST(RaceIdentityGenerator, PresetsFollowTheAvatarAndGuestsAreRecognised) {

@@ -778,14 +778,20 @@ bool MultiplayerRoomService::HandOverToRacer() {
             if (std::ranges::find(peers, id) != peers.end()) {
                 Log::Info("{} Handing the room over to {}, who is in the race", LogTag, id);
                 _network.HandOverMaster(id);
-                // Until the relay has moved the role, or when it refuses, this client is the master and hosts on.
-                return !_network.IsMaster();
+                HostOnUnlessHandedOverAsync(_roomCts->Token()).Forget();
+                return true;
             }
     }
     Log::Info("{} Nobody from race {} is left: the room waits for the next one", LogTag, RoundId);
     Phase = RoomPhase::Waiting;
     RoundEndServerMs = 0;
     return false;
+}
+
+Task<> MultiplayerRoomService::HostOnUnlessHandedOverAsync(CancellationToken ct) {
+    if (!co_await PauseAsync(HandOverWaitSeconds, ct)) co_return;
+    // The relay refused the hand-over: the room is not left without a host.
+    if (IsActive() && _network.IsMaster() && _hostId != LocalId()) TakeOver();
 }
 
 void MultiplayerRoomService::TakeOver() {

@@ -40,6 +40,8 @@ public:
     static constexpr char LogTag[] = "[MpRoom]";
     static constexpr float HelloWaitSeconds = 8;
     static constexpr char NoSuchRoom[] = "The room no longer exists";
+    /// How long a client that hands the room to a racer waits for the relay to move the host's role.
+    static constexpr float HandOverWaitSeconds = 2;
     /// The relay's answer to joins that come too fast, as when a code or a password is guessed.
     static constexpr char TooManyTries[] = "Too many tries, wait a moment";
 
@@ -147,6 +149,8 @@ private:
     void HandlePeerGone(const std::string& id);
     void HandleMasterChanged(const std::string& masterId);
     bool HandOverToRacer();
+    /// A client that asked the relay to hand the room on hosts it after all when it is still the master by then.
+    Task<> HostOnUnlessHandedOverAsync(CancellationToken ct);
     void TakeOver();
     void HandleRoomDataChanged(const std::string& key);
     void ReloadBots();
