@@ -78,6 +78,12 @@ protected:
 
     /// A friends room of the two, and a round started by the host. A city given first is jumped to by the panel.
     void RaceTogether(int raceSeconds, std::optional<int> hostCity = {}, std::optional<int> guestCity = {}) {
+        GoTogether(raceSeconds, hostCity, guestCity);
+        Until([&] { return Both(MatchPhase::Playing); }, "the race to run on both");
+    }
+
+    /// A friends room of the two, and the host's start of a round.
+    void GoTogether(int raceSeconds, std::optional<int> hostCity = {}, std::optional<int> guestCity = {}) {
         Start(host, {}, raceSeconds);
         Start(guest, host.game->EmbeddedServer().Url(), raceSeconds);
         if (hostCity) JumpByPanel(host, *hostCity);
@@ -89,7 +95,6 @@ protected:
         guest.Rooms().SetReady(true);
         Until([&] { return host.Rooms().CanGo(); }, "a room ready to go");
         host.Rooms().Go();
-        Until([&] { return Both(MatchPhase::Playing); }, "the race to run on both");
     }
 
     void TearDown() override {
@@ -357,6 +362,66 @@ TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacer
     EXPECT_EQ(guest.aborts, 1) << "a round sat out got no result";
     EXPECT_EQ(guest.game->State(), "RaceMenuState");
     EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing) << "the host races on";
+}
+
+// The host may end the round before a guest's clock runs out: its results end the guest's race at once, and the
+// guest shows the host's numbers rather than its own view of the race. Results of another round, from anyone but the
+// host, or a second time, change nothing.
+TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
+    RaceTogether(600);
+    const int round = host.Match().RoundId();
+    const std::string hostId = host.Id(), guestId = guest.Id();
+    const std::vector<ResultEntry> sent{{guestId, "", true, 33.3f, 1, false}, {hostId, "", false, 0, 0.5f, false}};
+    const auto stepBoth = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            for (Racer* racer : {&host, &guest})
+                racer->game->Wait(1.0 / 30);
+    };
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round + 1, sent), true);
+    guest.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
+    stepBoth(30);
+    EXPECT_TRUE(Both(MatchPhase::Playing));
+
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
+    Until([&] { return !guest.results.empty(); }, "the guest's results");
+    EXPECT_TRUE(guest.game->Log().Has("[MpMatch] The race is over"));
+    EXPECT_FALSE(guest.game->Log().Has("No results from the host"));
+    ASSERT_EQ(guest.results[0].size(), 2u);
+    EXPECT_EQ(guest.results[0][0].Id, guestId);
+    EXPECT_TRUE(guest.results[0][0].Finished);
+    EXPECT_FLOAT_EQ(guest.results[0][0].FinishSeconds, 33.3f);
+    EXPECT_EQ(guest.results[0][0].Place, 1);
+    EXPECT_EQ(guest.results[0][1].Id, hostId);
+    EXPECT_FLOAT_EQ(guest.results[0][1].Progress, 0.5f);
+    EXPECT_EQ(guest.results[0][1].Place, 2);
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing) << "the host's own clock still runs";
+
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
+    stepBoth(30);
+    EXPECT_EQ(guest.results.size(), 1u) << "the standings of a round are applied once";
+}
+
+// A racer whose game never loads the race is not waited for beyond a friends room's thirty seconds: the host drops it,
+// and, with nobody else left, sends no Go but ends the round alone. The dropped racer sits the round out.
+TEST_F(MatchRoundTest, ARacerWhoNeverLoadsIsDroppedAfterTheWaitAndTheHostEndsTheRoundAlone) {
+    GoTogether(600);
+    for (int frame = 0; frame < 29 * 30; ++frame) // the guest's game runs no more
+        host.game->Wait(1.0 / 30);
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::WaitingForPlayers) << "within the wait, the host still waits";
+    for (int frame = 0; frame < 10 * 30 && host.results.empty(); ++frame)
+        host.game->Wait(1.0 / 30);
+    host.game->GetRuntime().MakeCurrent();
+    EXPECT_TRUE(host.game->Log().Has("did not load in time, the race goes on without them"));
+    EXPECT_TRUE(host.game->Log().Has("[MpMatch] Everyone else left the race"));
+    ASSERT_EQ(host.results.size(), 1u);
+    EXPECT_EQ(std::ranges::find(host.phases, MatchPhase::Countdown), host.phases.end()) << "no Go was given";
+    ASSERT_EQ(host.results[0].size(), 2u);
+    EXPECT_EQ(host.results[0][0].Id, host.Id());
+    EXPECT_TRUE(host.results[0][1].Left);
+
+    guest.game->WaitUntil([&] { return guest.game->Log().Has("went on without us"); }, "the guest's sit-out");
+    guest.game->WaitUntil([&] { return guest.Match().Phase() == MatchPhase::Idle; }, "the guest's way back");
+    EXPECT_TRUE(guest.results.empty());
 }
 
 TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBestTime) {
