@@ -424,6 +424,22 @@ TEST_F(MatchRoundTest, ARacerWhoNeverLoadsIsDroppedAfterTheWaitAndTheHostEndsThe
     EXPECT_TRUE(guest.results.empty());
 }
 
+// An end time that the host sends while a guest still loads waits for Go there, and then brings the round's end
+// forward; of two such times the earlier wins.
+TEST_F(MatchRoundTest, AnEndHeardBeforeGoEndsTheRoundAtTheEarlierTimeOnceGoArrives) {
+    GoTogether(600);
+    Until([&] { return guest.Match().Phase() == MatchPhase::Loading; }, "the guest's loading");
+    host.game->GetRuntime().MakeCurrent();
+    IMultiplayerNetwork& hostNetwork = host.Get<IMultiplayerNetwork>();
+    const int64_t end = hostNetwork.ServerNowMs() + 40'000;
+    hostNetwork.Send(MultiplayerMessages::EndAt(host.Match().RoundId(), end), true);
+    hostNetwork.Send(MultiplayerMessages::EndAt(host.Match().RoundId(), end + 5'000), true);
+    Until([&] { return Both(MatchPhase::Playing); }, "the race to run on both");
+    EXPECT_EQ(guest.Match().Clock().EndServerMs, end);
+    EXPECT_EQ(host.Match().Clock().EndServerMs, host.Match().Clock().GoServerMs + 600'000)
+        << "the host does not hear itself";
+}
+
 TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBestTime) {
     RaceTogether(600);
     const float track = host.Match().TargetDistance();
