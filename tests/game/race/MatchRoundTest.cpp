@@ -481,6 +481,37 @@ TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBe
     EXPECT_EQ(flights[2], std::make_tuple(true, track, false));
 }
 
+// A fall is a record only when it beats the round's best by a whole metre, and the round's first never is. A
+// projectile's hit marks that one flight alone as struck.
+TEST_F(MatchRoundTest, AFallIsARecordOnlyWhenItBeatsTheBestByAWholeMetre) {
+    RaceTogether(600);
+    ASSERT_GT(host.Match().TargetDistance(), 100);
+    std::vector<bool> struck;
+    host.Match().OnLocalFlightEnded.Subscribe(&host, [&](bool, float, int64_t, bool hit) { struck.push_back(hit); });
+    const auto shown = [&] {
+        for (Node* node : host.game->Find("Label"))
+            if (const Text* text = node->Get<Text>(); text && text->GetText().find("YOUR ") != std::string::npos)
+                return text->GetText().find("YOUR NEW RECORD") != std::string::npos ? "record" : "result";
+        return "nothing";
+    };
+    const std::vector<std::pair<float, std::string>> falls{
+        {40.2f, "result"}, // the round's first
+        {30, "result"},    {40.9f, "result"}, {41.25f, "record"}, {41.75f, "result"}, {90, "record"},
+    };
+    for (size_t index = 0; index < falls.size(); ++index) {
+        const auto& [metres, expected] = falls[index];
+        SCOPED_TRACE(metres);
+        host.game->GetRuntime().MakeCurrent();
+        PigController& pig = *host.Get<LevelController>().CurrentPig();
+        pig.OnLaunch.Raise(); // as the slingshot lets go
+        if (index == 1) pig.OnHitByProjectile.Raise();
+        host.Get<MultiplayerMode>().ReportLocalFlightFinished(metres);
+        EXPECT_EQ(shown(), expected);
+    }
+    EXPECT_EQ(struck, (std::vector<bool>{false, true, false, false, false, false}));
+    EXPECT_EQ(host.Match().LocalAttempts(), 6);
+}
+
 // Each racer times their own flight; a finish heard late, on the other game, still shows that racer's own time, the
 // same on the race's board in flight and on the podium, in each game.
 TEST_F(MatchRoundTest, AFinishHeardLateShowsTheSameTimeOnTheBoardAndThePodiumOfBothGames) {
