@@ -1,4 +1,5 @@
 #include "engine/core/Build.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -332,6 +333,24 @@ TEST_F(MatchRoundTest, ANewHostTakesOverTheRoundAndCutsItShort) {
     EXPECT_TRUE(guest.game->Log().Has("cut short by the host"));
     EXPECT_FALSE(host.game->Log().Has("No results from the host")) << "the new host sent them";
     EXPECT_EQ(host.results[0].size(), 2u);
+}
+
+// A host whose game goes to the background hands the race to a connected racer first; back, it races on as a guest.
+TEST_F(MatchRoundTest, AHostGoingToTheBackgroundHandsTheRaceOver) {
+    RaceTogether(600);
+    const std::vector<Standing> live = host.Match().LiveStandings();
+    const auto seen = std::ranges::find(live, guest.Id(), &Standing::Id);
+    ASSERT_NE(seen, live.end());
+    const std::string guestName = seen->Nickname;
+    host.game->GetRuntime().MakeCurrent();
+    Application::Current().SetPaused(true);
+    EXPECT_TRUE(host.game->Log().Has("[MpMatch] Going to the background: handing the race over to " + guestName));
+    Application::Current().SetPaused(false);
+    Until([&] { return guest.Rooms().IsHost() && !host.Rooms().IsHost(); }, "the hand-over");
+    EXPECT_TRUE(Both(MatchPhase::Playing));
+    guest.Match().EndRaceNow();
+    Until([&] { return !host.results.empty() && !guest.results.empty(); }, "the new host's results");
+    EXPECT_FALSE(host.game->Log().Has("No results from the host"));
 }
 
 TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacerSitsTheRoundOut) {
