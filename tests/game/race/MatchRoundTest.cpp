@@ -322,6 +322,24 @@ TEST_F(MatchRoundTest, TheLeaveButtonAndEscapeAskAndLeaveTheRaceWhileTheOtherRac
     EXPECT_TRUE(host.results[0][1].Left);
 }
 
+// A room lost while the podium is up ends nothing there: the player leaves the podium as ever, and the reason is
+// shown once back in the race menu.
+TEST_F(MatchRoundTest, ARoomLostOnThePodiumIsToldAfterTheWayBack) {
+    RaceTogether(12);
+    Until([&] { return guest.game->State() == "RaceResultState"; }, "the guest's podium");
+    guest.game->GetRuntime().MakeCurrent();
+    const Task<> lost = guest.Rooms().LeaveAsync(std::string("Connection lost"));
+    Until([&] { return lost.IsDone(); }, "the room to be lost");
+    EXPECT_EQ(guest.Match().Phase(), MatchPhase::Results);
+    EXPECT_EQ(guest.aborts, 0);
+    EXPECT_FALSE(guest.game->IsVisible("\"Connection lost\""));
+    ExitResults(guest);
+    guest.game->WaitUntil([&] { return guest.Match().Phase() == MatchPhase::Idle; }, "the way back");
+    guest.game->WaitFor("\"Connection lost\"");
+    EXPECT_EQ(guest.game->State(), "RaceMenuState");
+    EXPECT_EQ(guest.aborts, 0);
+}
+
 TEST_F(MatchRoundTest, ANewHostTakesOverTheRoundAndCutsItShort) {
     RaceTogether(600);
     host.Get<IMultiplayerNetwork>().HandOverMaster(guest.Id());
