@@ -1,4 +1,5 @@
 #include "engine/core/Build.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -78,6 +79,12 @@ protected:
 
     /// A friends room of the two, and a round started by the host. A city given first is jumped to by the panel.
     void RaceTogether(int raceSeconds, std::optional<int> hostCity = {}, std::optional<int> guestCity = {}) {
+        GoTogether(raceSeconds, hostCity, guestCity);
+        Until([&] { return Both(MatchPhase::Playing); }, "the race to run on both");
+    }
+
+    /// A friends room of the two, and the host's start of a round.
+    void GoTogether(int raceSeconds, std::optional<int> hostCity = {}, std::optional<int> guestCity = {}) {
         Start(host, {}, raceSeconds);
         Start(guest, host.game->EmbeddedServer().Url(), raceSeconds);
         if (hostCity) JumpByPanel(host, *hostCity);
@@ -89,7 +96,6 @@ protected:
         guest.Rooms().SetReady(true);
         Until([&] { return host.Rooms().CanGo(); }, "a room ready to go");
         host.Rooms().Go();
-        Until([&] { return Both(MatchPhase::Playing); }, "the race to run on both");
     }
 
     void TearDown() override {
@@ -316,6 +322,24 @@ TEST_F(MatchRoundTest, TheLeaveButtonAndEscapeAskAndLeaveTheRaceWhileTheOtherRac
     EXPECT_TRUE(host.results[0][1].Left);
 }
 
+// A room lost while the podium is up ends nothing there: the player leaves the podium as ever, and the reason is
+// shown once back in the race menu.
+TEST_F(MatchRoundTest, ARoomLostOnThePodiumIsToldAfterTheWayBack) {
+    RaceTogether(12);
+    Until([&] { return guest.game->State() == "RaceResultState"; }, "the guest's podium");
+    guest.game->GetRuntime().MakeCurrent();
+    const Task<> lost = guest.Rooms().LeaveAsync(std::string("Connection lost"));
+    Until([&] { return lost.IsDone(); }, "the room to be lost");
+    EXPECT_EQ(guest.Match().Phase(), MatchPhase::Results);
+    EXPECT_EQ(guest.aborts, 0);
+    EXPECT_FALSE(guest.game->IsVisible("\"Connection lost\""));
+    ExitResults(guest);
+    guest.game->WaitUntil([&] { return guest.Match().Phase() == MatchPhase::Idle; }, "the way back");
+    guest.game->WaitFor("\"Connection lost\"");
+    EXPECT_EQ(guest.game->State(), "RaceMenuState");
+    EXPECT_EQ(guest.aborts, 0);
+}
+
 TEST_F(MatchRoundTest, ANewHostTakesOverTheRoundAndCutsItShort) {
     RaceTogether(600);
     host.Get<IMultiplayerNetwork>().HandOverMaster(guest.Id());
@@ -327,6 +351,24 @@ TEST_F(MatchRoundTest, ANewHostTakesOverTheRoundAndCutsItShort) {
     EXPECT_TRUE(guest.game->Log().Has("cut short by the host"));
     EXPECT_FALSE(host.game->Log().Has("No results from the host")) << "the new host sent them";
     EXPECT_EQ(host.results[0].size(), 2u);
+}
+
+// A host whose game goes to the background hands the race to a connected racer first; back, it races on as a guest.
+TEST_F(MatchRoundTest, AHostGoingToTheBackgroundHandsTheRaceOver) {
+    RaceTogether(600);
+    const std::vector<Standing> live = host.Match().LiveStandings();
+    const auto seen = std::ranges::find(live, guest.Id(), &Standing::Id);
+    ASSERT_NE(seen, live.end());
+    const std::string guestName = seen->Nickname;
+    host.game->GetRuntime().MakeCurrent();
+    Application::Current().SetPaused(true);
+    EXPECT_TRUE(host.game->Log().Has("[MpMatch] Going to the background: handing the race over to " + guestName));
+    Application::Current().SetPaused(false);
+    Until([&] { return guest.Rooms().IsHost() && !host.Rooms().IsHost(); }, "the hand-over");
+    EXPECT_TRUE(Both(MatchPhase::Playing));
+    guest.Match().EndRaceNow();
+    Until([&] { return !host.results.empty() && !guest.results.empty(); }, "the new host's results");
+    EXPECT_FALSE(host.game->Log().Has("No results from the host"));
 }
 
 TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacerSitsTheRoundOut) {
@@ -374,6 +416,82 @@ TEST_F(MatchRoundTest, AHostWhoSitsTheRoundOutHandsTheRoomBackToARacer) {
     EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing);
 }
 
+// The host may end the round before a guest's clock runs out: its results end the guest's race at once, and the
+// guest shows the host's numbers rather than its own view of the race. Results of another round, from anyone but the
+// host, or a second time, change nothing.
+TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
+    RaceTogether(600);
+    const int round = host.Match().RoundId();
+    const std::string hostId = host.Id(), guestId = guest.Id();
+    const std::vector<ResultEntry> sent{{guestId, "", true, 33.3f, 1, false}, {hostId, "", false, 0, 0.5f, false}};
+    const auto stepBoth = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            for (Racer* racer : {&host, &guest})
+                racer->game->Wait(1.0 / 30);
+    };
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round + 1, sent), true);
+    guest.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
+    stepBoth(30);
+    EXPECT_TRUE(Both(MatchPhase::Playing));
+
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
+    Until([&] { return !guest.results.empty(); }, "the guest's results");
+    EXPECT_TRUE(guest.game->Log().Has("[MpMatch] The race is over"));
+    EXPECT_FALSE(guest.game->Log().Has("No results from the host"));
+    ASSERT_EQ(guest.results[0].size(), 2u);
+    EXPECT_EQ(guest.results[0][0].Id, guestId);
+    EXPECT_TRUE(guest.results[0][0].Finished);
+    EXPECT_FLOAT_EQ(guest.results[0][0].FinishSeconds, 33.3f);
+    EXPECT_EQ(guest.results[0][0].Place, 1);
+    EXPECT_EQ(guest.results[0][1].Id, hostId);
+    EXPECT_FLOAT_EQ(guest.results[0][1].Progress, 0.5f);
+    EXPECT_EQ(guest.results[0][1].Place, 2);
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing) << "the host's own clock still runs";
+
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
+    stepBoth(30);
+    EXPECT_EQ(guest.results.size(), 1u) << "the standings of a round are applied once";
+}
+
+// A racer whose game never loads the race is not waited for beyond a friends room's thirty seconds: the host drops it,
+// and, with nobody else left, sends no Go but ends the round alone. The dropped racer sits the round out.
+TEST_F(MatchRoundTest, ARacerWhoNeverLoadsIsDroppedAfterTheWaitAndTheHostEndsTheRoundAlone) {
+    GoTogether(600);
+    for (int frame = 0; frame < 29 * 30; ++frame) // the guest's game runs no more
+        host.game->Wait(1.0 / 30);
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::WaitingForPlayers) << "within the wait, the host still waits";
+    for (int frame = 0; frame < 10 * 30 && host.results.empty(); ++frame)
+        host.game->Wait(1.0 / 30);
+    host.game->GetRuntime().MakeCurrent();
+    EXPECT_TRUE(host.game->Log().Has("did not load in time, the race goes on without them"));
+    EXPECT_TRUE(host.game->Log().Has("[MpMatch] Everyone else left the race"));
+    ASSERT_EQ(host.results.size(), 1u);
+    EXPECT_EQ(std::ranges::find(host.phases, MatchPhase::Countdown), host.phases.end()) << "no Go was given";
+    ASSERT_EQ(host.results[0].size(), 2u);
+    EXPECT_EQ(host.results[0][0].Id, host.Id());
+    EXPECT_TRUE(host.results[0][1].Left);
+
+    guest.game->WaitUntil([&] { return guest.game->Log().Has("went on without us"); }, "the guest's sit-out");
+    guest.game->WaitUntil([&] { return guest.Match().Phase() == MatchPhase::Idle; }, "the guest's way back");
+    EXPECT_TRUE(guest.results.empty());
+}
+
+// An end time that the host sends while a guest still loads waits for Go there, and then brings the round's end
+// forward; of two such times the earlier wins.
+TEST_F(MatchRoundTest, AnEndHeardBeforeGoEndsTheRoundAtTheEarlierTimeOnceGoArrives) {
+    GoTogether(600);
+    Until([&] { return guest.Match().Phase() == MatchPhase::Loading; }, "the guest's loading");
+    host.game->GetRuntime().MakeCurrent();
+    IMultiplayerNetwork& hostNetwork = host.Get<IMultiplayerNetwork>();
+    const int64_t end = hostNetwork.ServerNowMs() + 40'000;
+    hostNetwork.Send(MultiplayerMessages::EndAt(host.Match().RoundId(), end), true);
+    hostNetwork.Send(MultiplayerMessages::EndAt(host.Match().RoundId(), end + 5'000), true);
+    Until([&] { return Both(MatchPhase::Playing); }, "the race to run on both");
+    EXPECT_EQ(guest.Match().Clock().EndServerMs, end);
+    EXPECT_EQ(host.Match().Clock().EndServerMs, host.Match().Clock().GoServerMs + 600'000)
+        << "the host does not hear itself";
+}
+
 TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBestTime) {
     RaceTogether(600);
     const float track = host.Match().TargetDistance();
@@ -413,6 +531,37 @@ TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBe
     EXPECT_NEAR(guestSees().FinishSeconds, 2, 0.1);
     ASSERT_EQ(flights.size(), 3u);
     EXPECT_EQ(flights[2], std::make_tuple(true, track, false));
+}
+
+// A fall is a record only when it beats the round's best by a whole metre, and the round's first never is. A
+// projectile's hit marks that one flight alone as struck.
+TEST_F(MatchRoundTest, AFallIsARecordOnlyWhenItBeatsTheBestByAWholeMetre) {
+    RaceTogether(600);
+    ASSERT_GT(host.Match().TargetDistance(), 100);
+    std::vector<bool> struck;
+    host.Match().OnLocalFlightEnded.Subscribe(&host, [&](bool, float, int64_t, bool hit) { struck.push_back(hit); });
+    const auto shown = [&] {
+        for (Node* node : host.game->Find("Label"))
+            if (const Text* text = node->Get<Text>(); text && text->GetText().find("YOUR ") != std::string::npos)
+                return text->GetText().find("YOUR NEW RECORD") != std::string::npos ? "record" : "result";
+        return "nothing";
+    };
+    const std::vector<std::pair<float, std::string>> falls{
+        {40.2f, "result"}, // the round's first
+        {30, "result"},    {40.9f, "result"}, {41.25f, "record"}, {41.75f, "result"}, {90, "record"},
+    };
+    for (size_t index = 0; index < falls.size(); ++index) {
+        const auto& [metres, expected] = falls[index];
+        SCOPED_TRACE(metres);
+        host.game->GetRuntime().MakeCurrent();
+        PigController& pig = *host.Get<LevelController>().CurrentPig();
+        pig.OnLaunch.Raise(); // as the slingshot lets go
+        if (index == 1) pig.OnHitByProjectile.Raise();
+        host.Get<MultiplayerMode>().ReportLocalFlightFinished(metres);
+        EXPECT_EQ(shown(), expected);
+    }
+    EXPECT_EQ(struck, (std::vector<bool>{false, true, false, false, false, false}));
+    EXPECT_EQ(host.Match().LocalAttempts(), 6);
 }
 
 // Each racer times their own flight; a finish heard late, on the other game, still shows that racer's own time, the

@@ -49,11 +49,9 @@ Task<> MultiplayerMatchService::EndRoundAsync() {
     try {
         _mode.BlockLaunch();
         if (const Ref<SlingshotController> slingshot = _level.CurrentSlingshot()) slingshot->SetInputLock(true);
-        if (_hud) {
-            _hud->ShowCountdown("");
-            _hud->HideIndicators();
-        }
+        if (_hud) _hud->ShowCountdown("");
         if (_racePlay) _racePlay->SetTime(0);
+        if (_hud) _hud->HideIndicators();
         if (!_aloneInRace && _racePlay) {
             _racePlay->ShowTimeIsOver();
             _timeIsOverUntil = Time::RealtimeSinceStartup() + TimeIsOverSeconds;
@@ -166,12 +164,13 @@ Task<> MultiplayerMatchService::ShowResultsAsync(std::vector<Standing> standings
     try {
         RaceResultPage* result = _resultState.Get();
         if (result) result->Setup(standings, LocalId(), quickRace, _targetDistance);
-        const Outcome<> waited = co_await [](MultiplayerMatchService* self, CancellationToken token) -> Task<> {
+        const Outcome<> waited =
+            co_await [](MultiplayerMatchService* self, bool quick, CancellationToken token) -> Task<> {
             const double left = self->_timeIsOverUntil - Time::RealtimeSinceStartup();
             if (left > 0) co_await DelayRealtime(left, token);
-            co_await self->Interstitials().ShowBeforeResultsAsync(self->_room.IsQuickRace()).WithCancellation(token);
-        }(this, ct)
-                                                                                                            .Settled();
+            co_await self->Interstitials().ShowBeforeResultsAsync(quick).WithCancellation(token);
+        }(this, quickRace, ct)
+                                                                                                   .Settled();
         HideRacePlay();
         waited.Rethrow();
         co_await WaitForStateChangeAsync();
