@@ -7,8 +7,6 @@
 #include "game/race/network/RelayDirectory.h"
 #include "game/rules/MultiplayerSettings.h"
 
-#include <typeinfo>
-
 namespace Vostrelin {
 
 namespace PhotonProtocolChoice {
@@ -90,15 +88,8 @@ Task<Result> ProbeAsync(bool webSockets, float timeoutSeconds, CancellationToken
     const Outcome<Result> outcome = co_await RunAsync(webSockets, timeoutSeconds, startedAt, ct).Settled();
     outcome.ThrowIfCancelled();
     if (outcome.Succeeded()) co_return outcome.Value();
-    const auto elapsedMs = static_cast<int64_t>((Time::RealtimeSinceStartup() - startedAt) * 1000);
-    try {
-        outcome.Rethrow();
-    } catch (const std::exception& error) {
-        const std::string type =
-            dynamic_cast<const MultiplayerNetworkException*>(&error) ? "MultiplayerNetworkException" : "Exception";
-        co_return Result{.Milliseconds = elapsedMs, .Error = type + ": " + error.what()};
-    }
-    co_return Result{.Milliseconds = elapsedMs, .Error = "Exception"};
+    co_return Result{.Milliseconds = static_cast<int64_t>((Time::RealtimeSinceStartup() - startedAt) * 1000),
+                     .Error = DescribeException(outcome.Error())};
 }
 
 } // namespace PhotonReachabilityProbe

@@ -746,6 +746,49 @@ TEST(QuickRaceOfThreeTest, EveryRacerIsPaidItsPlacesTrophiesAndSeesThemAtOnce) {
         games.pop_back();
 }
 
+// A screen that fails on a prize's news keeps the quick race's results from none of the match's other listeners, and
+// the claim stays queued until a flush sends it.
+TEST(QuickRaceTest, AScreenFailingOnThePrizeLeavesTheResultsToTheOthersAndTheClaimQueued) {
+    Tools::Driver game(Tools::DriverOptions{.remoteConfig = {{"multiplayer",
+                                                              {{"race_max_seconds", 20},
+                                                               {"quick_race_wait_seconds", 2},
+                                                               {"quick_race_bot_join_chance", 0}}}},
+                                            .tutorials = false});
+    game.WaitForBoot();
+    game.WaitForState("LaunchState");
+    game.GetRuntime().MakeCurrent();
+    auto& profile = game.Get<RaceProfileService>();
+    auto& match = game.Get<MultiplayerMatchService>();
+    int failures = 0, results = 0;
+    profile.OnPrizeChanged.Subscribe(&failures, [&failures](const std::string&) {
+        ++failures;
+        throw std::runtime_error("the prize's badge has no picture");
+    });
+    match.OnRaceResults.Subscribe(&results, [&results](const std::vector<Standing>&) { ++results; });
+    const Task<> matched = game.Get<MultiplayerRoomService>().QuickMatchAsync({});
+    game.WaitUntil([&] { return matched.IsDone() && match.Phase() == MatchPhase::Playing; }, "the race with bots");
+    const std::string key =
+        RaceKeys::For(game.Get<IMultiplayerNetwork>().RoomId(), game.Get<MultiplayerRoomService>().RoundId)
+            .value_or("");
+    game.Get<LevelController>().CurrentPig()->OnLaunch.Raise();
+    game.Wait(2);
+    game.Get<MultiplayerMode>().ReportLocalFinishLineCrossed();
+    game.WaitUntil([&] { return results > 0; }, "the race's results");
+    EXPECT_EQ(profile.PendingClaims(), 1) << "the claim is kept for the next flush";
+    const Task<> flush = profile.FlushPendingAsync();
+    game.WaitUntil(
+        [&] {
+            const auto prize = profile.TryGetPrize(key);
+            return prize && prize->State == RacePrizeState::Granted;
+        },
+        "the prize to be granted");
+    EXPECT_TRUE(flush.IsDone());
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(failures, 2) << "told of the claim and of the grant";
+    profile.OnPrizeChanged.Unsubscribe(&failures);
+    match.OnRaceResults.Unsubscribe(&results);
+}
+
 TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
     using MultiplayerStandings::Rank;
     const std::vector<StandingInput> inputs{

@@ -269,10 +269,14 @@ void RaceProfileService::CarryServerDollars() {
 // --- Tickets of races
 
 void RaceProfileService::HandleRoundStarting(const RoundStart& start) {
-    if (!IsEnabled() || !_rooms.IsQuickRace()) return;
-    const std::optional<std::string> key = RaceKeys::For(_network.RoomId(), start.RoundId);
-    _unsettledRace = key;
-    if (key) SpendAsync(*key).Forget();
+    try {
+        if (!IsEnabled() || !_rooms.IsQuickRace()) return;
+        const std::optional<std::string> key = RaceKeys::For(_network.RoomId(), start.RoundId);
+        _unsettledRace = key;
+        if (key) SpendAsync(*key).Forget();
+    } catch (const std::exception& error) {
+        Log::Exception(error); // the room starts its round all the same
+    }
 }
 
 Task<> RaceProfileService::SpendAsync(std::string raceKey) {
@@ -305,6 +309,14 @@ Task<> RaceProfileService::SpendAsync(std::string raceKey) {
 // --- Prizes
 
 void RaceProfileService::HandleRaceResults(const std::vector<Standing>& standings) {
+    try {
+        ClaimPrize(standings);
+    } catch (const std::exception& error) {
+        Log::Exception(error); // the match shows its results all the same
+    }
+}
+
+void RaceProfileService::ClaimPrize(const std::vector<Standing>& standings) {
     _unsettledRace.reset();
     if (!IsEnabled() || standings.empty() || !_rooms.IsQuickRace()) return;
     const std::optional<std::string> key = RaceKeys::For(_network.RoomId(), _rooms.RoundId);

@@ -114,6 +114,8 @@ private:
     void Apply(const RaceProfile& profile);
     Task<> PrefetchAsync();
     Task<> SpendAsync(std::string raceKey);
+    /// Queues the claim of the local racer's place and sends it.
+    void ClaimPrize(const std::vector<Standing>& standings);
     PendingRacePurchase QueuePurchase(std::string source, int rubiesPaid, int amount);
     Task<RaceFunctionResult> SendPurchaseAsync(std::string purchaseId, bool retryOnce);
     /// Settles a purchase with its final answer. Only the caller that takes it off the queue pays or refunds it,
