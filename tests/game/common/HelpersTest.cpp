@@ -22,6 +22,12 @@ TEST_F(HelpersTest, AmountsAreShortened) {
     for (const auto& [price, text] : prices)
         EXPECT_EQ(FormatPrice(price), text);
     EXPECT_EQ(ToKiloFormat(12'346), "12.35k");
+    // The counters' balances: two decimals from ten thousand on.
+    const std::pair<double, const char*> balances[] = {{9999, "9 999"},      {10'000, "10k"}, {12'345, "12.35k"},
+                                                       {999'999, "1000k"},   {1e6, "1M"},     {0, "0"},
+                                                       {-12'345, "-12.35k"}, {1.5e6, "1.5M"}, {NAN, "0"}};
+    for (const auto& [balance, text] : balances)
+        EXPECT_EQ(ToKiloFormat(balance), text) << balance;
     EXPECT_EQ(ToShortKiloFormat(1150), "1.2k");
     EXPECT_EQ(FormatMultiplier(1.256f), "1.26");
 }

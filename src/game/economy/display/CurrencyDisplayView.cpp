@@ -9,15 +9,16 @@ namespace Vostrelin {
 REGISTER_COMPONENT(CurrencyDisplayView);
 
 void CurrencyDisplayView::Describe(Fields& f) {
-    f("_balanceText", _balanceText);
-    f("_icon", _icon);
+    f.Optional("_balanceText", _balanceText);
+    f.Optional("_icon", _icon);
 }
 
 void CurrencyDisplayView::SetBalance(double balance) {
-    _balanceText->SetText(PriceFormatterUtility::ToKiloFormat(balance));
+    if (_balanceText) _balanceText->SetText(PriceFormatterUtility::ToKiloFormat(balance));
 }
 
 void CurrencyDisplayView::SetIcon(const Sprite& sprite) {
+    if (!_icon) return;
     // One picture swapped for another keeps the image as it was, also when it was switched off by hand.
     const bool hadSprite = static_cast<bool>(_icon->GetSprite());
     _icon->SetSprite(sprite);
@@ -25,7 +26,7 @@ void CurrencyDisplayView::SetIcon(const Sprite& sprite) {
 }
 
 Node& CurrencyDisplayView::IconTransform() const {
-    return _icon->GetNode();
+    return _icon ? _icon->GetNode() : GetNode();
 }
 
 } // namespace Vostrelin
