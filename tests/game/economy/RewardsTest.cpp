@@ -321,6 +321,18 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
     EXPECT_EQ(Balance(Rubies), 10);
 }
 
+// An offer that holds no currency still reads as one: the label keeps its lead word and its blank.
+TEST_F(RewardsTest, TheUniversalVideoOfferOfNoCurrencyLeavesOnlyItsLeadWord) {
+    Get<UniversalRewardsService>().ShowRewardsPopupModal(
+        {.Rewards = {MakeReward(Coins, 5)}, .ShowRV = true, .AmplifiedRewards = {std::make_shared<PropReward>()}});
+    Game().WaitFor("ClaimButton");
+    Game().Wait(1.5);
+    const Ref<Node> offer = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("VideoButton");
+    EXPECT_EQ(offer->Find("Label")->Require<Text>().GetText(), "Get ");
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return Balance(Coins) == 5; }, "the coins");
+}
+
 // The cells take the slots of the grid made for their number, or of the largest; the burst plays and goes out.
 TEST_F(RewardsTest, TheUniversalPopupLaysItsCellsInAPreparedGridUnderABurst) {
     Get<UniversalRewardsService>().ShowRewardsPopupModal({.Rewards = {MakeReward(Rubies, 30), MakeReward(Coins, 100)}});

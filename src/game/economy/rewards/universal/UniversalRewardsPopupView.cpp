@@ -4,6 +4,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Strings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -199,11 +200,11 @@ std::string UniversalRewardsPopupView::FormatCurrency(Currency currency, double 
 
 void UniversalRewardsPopupView::SetupRVReward(const RewardList& rewards) {
     if (!_rvLoc) return;
-    std::string text = "Get";
+    std::vector<std::string> offered;
     for (const RewardPtr& reward : rewards)
         if (const auto* money = reward ? reward->As<CurrencyReward>() : nullptr)
-            text += " " + FormatCurrency(money->Currency, money->Amount);
-    _rvLoc->SetText(text);
+            offered.push_back(FormatCurrency(money->Currency, money->Amount));
+    _rvLoc->SetText("Get " + Strings::Join(offered, " "));
 }
 
 Task<> UniversalRewardsPopupView::ShowAsync(CancellationToken ct) {
