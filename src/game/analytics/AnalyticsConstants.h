@@ -60,13 +60,6 @@ inline constexpr char BreakCancelled[] = "piggy_bank_break_cancelled";
 inline constexpr char BreakFailed[] = "piggy_bank_break_failed";
 } // namespace PiggyBank
 
-namespace FlightRewards {
-inline constexpr char Claim[] = "flight_rewards_claim";
-inline constexpr char ClaimRv[] = "flight_rewards_claim_rv";
-inline constexpr char Completed[] = "flight_rewards_completed";
-inline constexpr char UnknownSku[] = "flight_rewards_unknown_sku";
-} // namespace FlightRewards
-
 namespace Tutorial {
 inline constexpr char StallLaunchShown[] = "stall_launch_tutor_shown";
 inline constexpr char StallLaunchCompleted[] = "stall_launch_tutor_completed";

@@ -147,7 +147,8 @@ AnalyticsParams RaceAnalytics::ShopParameters(int offer, const IReward* reward, 
         kind = "skin";
         item = Text(skin->SkinId);
     } else if (reward) {
-        kind = Strings::ToLower(EnumName(reward->Sku()));
+        // Each kind's class is its sku's name followed by "Reward", as `PropReward`.
+        kind = Strings::ToLower(EnumName(reward->Sku()) + "Reward");
     }
     return {{"offer", int64_t{offer}},
             {"reward", kind},

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/AdService.h"
 #include "game/ads/CoffeeBreakPopupController.h"
@@ -653,7 +654,10 @@ TEST_F(AdsTest, BlocksMakeRoomForTheBanner) {
         {"name": "Block", "UiRect": {"size": 200}, "Image": {}, "BannerFit": {"_above": ["Roof"]},
          "children": [{"UiRect": {"size": 900}, "Image": {"alpha": 0}}]},
         {"name": "Side", "UiRect": {"pos": [400, -500], "size": 100}, "Image": {}, "AlignTopWith": {"_reference": "Block"}},
-        {"use": "ui/kit/scroll", "set": {"Content": {"children": [{"name": "Spacer", "UiRect": {}, "BannerScrollSpacer": {}}]}}}]})"));
+        {"use": "ui/kit/scroll", "set": {"Content": {"children": [{"name": "Spacer", "UiRect": {}, "BannerScrollSpacer": {}}]}}},
+        {"name": "Outer", "UiRect": {}, "children": [{"name": "List", "UiRect": {"anchor": "stretchTop", "pivot": "top"},
+         "VerticalLayoutGroup": {}, "ContentSizeFitter": {"height": true},
+         "children": [{"name": "LooseSpacer", "UiRect": {}, "BannerScrollSpacer": {}}, {"name": "Row", "UiRect": {}}]}]}]})"));
     const Ref<Node> root = Get<Container>().Instantiate(layout);
     Game().Wait(0.5);
     const auto rect = [&](const char* name) -> UiRect& { return UiRect::Of(*root->FindDescendant(name)); };
@@ -661,6 +665,13 @@ TEST_F(AdsTest, BlocksMakeRoomForTheBanner) {
     EXPECT_NEAR(rect("Block").AnchoredPosition().y + 90, Top, 0.5);
     EXPECT_NEAR(rect("Side").AnchoredPosition().y + 50, Top, 0.5);
     EXPECT_NEAR(rect("Spacer").Height(), 3 * 58 + 12, 1);
+    // A list outside a scroll view is measured against the parent of its content, and its spacer goes last.
+    EXPECT_NEAR(rect("LooseSpacer").Height(), 3 * 58 + 12, 1);
+    EXPECT_EQ(root->FindDescendant("LooseSpacer")->SiblingIndex(), 1);
+
+    Get<BannerAd>().HideBanner();
+    Game().Wait(0.1);
+    EXPECT_EQ(root->FindDescendant("Spacer")->Require<LayoutElement>().Wanted(1).min, 0) << "no banner, no room";
 }
 
 // Once settled, an element follows the other's top only when it has moved a unit or more and stood still for a while,

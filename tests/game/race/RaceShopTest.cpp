@@ -8,6 +8,7 @@
 #include "game/race/ui/RaceShopPopupController.h"
 #include "game/swag/skins/SkinsService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 namespace {
@@ -79,6 +80,15 @@ TEST_F(RaceShopTest, TheSlotsSkipAnOwnedSkinAndABoughtSkinAloneLeavesItsSlot) {
     EXPECT_FALSE(slot("First")->IsActiveSelf()) << "the bought skin";
     EXPECT_TRUE(slot("Second")->IsActiveSelf()) << "the bought hat";
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::MpDollar), 80);
+    // A reward of a kind without its own name is told by its class.
+    Game().Wait(1);
+    const std::vector<Json> purchases = JournalEvents("mp_shop_purchase");
+    ASSERT_EQ(purchases.size(), 2u);
+    EXPECT_EQ(purchases[0]["params"]["reward"], "skin");
+    EXPECT_EQ(purchases[0]["params"]["item"], "robo");
+    EXPECT_EQ(purchases[1]["params"]["offer"], 2);
+    EXPECT_EQ(purchases[1]["params"]["reward"], "swagitemreward");
+    EXPECT_EQ(purchases[1]["params"]["item"], "unknown");
 
     Game().Restart();
     Game().WaitForState("LobbyState", 60);

@@ -1,5 +1,6 @@
 #include "game/ads/banner/BannerFit.h"
 
+#include "engine/core/ScopeExit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/ads/banner/BannerAd.h"
@@ -21,6 +22,7 @@ void BannerFit::RestPose::Describe(Fields& f) {
 }
 
 void BannerFit::RestPose::SwapWithLive() {
+    if (!Rect) return;
     const Vector2 position = std::exchange(AnchoredPosition, Rect->AnchoredPosition());
     Rect->SetSizeDelta(std::exchange(SizeDelta, Rect->SizeDelta()));
     Rect->SetAnchoredPosition(position);
@@ -40,8 +42,8 @@ void BannerFit::Describe(Fields& f) {
 }
 
 void BannerFit::OnCreate() {
-    _blocks = _alsoMove;
-    _blocks.insert(_blocks.begin(), UiRect::Of(GetNode()));
+    _blocks = {UiRect::Of(GetNode())};
+    std::ranges::copy_if(_alsoMove, std::back_inserter(_blocks), [](const Ref<UiRect>& rect) { return bool(rect); });
     _design = Read();
 }
 
@@ -87,9 +89,13 @@ void BannerFit::Fit(bool settling) {
     Write(_design);
     for (RestPose& pose : _restPoses)
         pose.SwapWithLive();
-    if (settling) Layout::Flush();
-    MeasureAndPlace();
-    std::for_each(_restPoses.rbegin(), _restPoses.rend(), std::mem_fn(&RestPose::SwapWithLive));
+    {
+        // The elements stand as they were whatever the measuring met.
+        const ScopeExit putBack(
+            [this] { std::for_each(_restPoses.rbegin(), _restPoses.rend(), std::mem_fn(&RestPose::SwapWithLive)); });
+        if (settling) Layout::Flush();
+        MeasureAndPlace();
+    }
 
     if (const Poses fitted = Read(); Accept(fitted, settling)) {
         _applied = fitted;
@@ -109,8 +115,12 @@ bool BannerFit::Accept(const Poses& fitted, bool settling) {
     const auto same = [](const BlockPose& a, const BlockPose& b) {
         return Distance(a.position, b.position) <= DeadZoneUnits && SqrLength(a.scale - b.scale) <= 1e-6f;
     };
+    if (std::ranges::equal(fitted, _applied, same)) {
+        _pending.clear();
+        return false;
+    }
     if (std::ranges::equal(fitted, _pending, same)) return Time::UnscaledNow() - _pendingSince >= ConfirmSec;
-    _pending = std::ranges::equal(fitted, _applied, same) ? Poses() : fitted;
+    _pending = fitted;
     _pendingSince = Time::UnscaledNow();
     return false;
 }
@@ -128,6 +138,7 @@ void BannerFit::MeasureAndPlace() {
 
     std::vector<Room> rooms;
     for (const auto& [node, rect] : drawn) {
+        if (rect.width <= 0) continue;
         const Vector2 pivot(rect.Center().x, anchorLine);
         const auto shrink = [&](Vector2 point) { return LerpUnclamped(pivot, point, _bannerScale); };
         node->SetLocalScale(node->LocalScale() * _bannerScale);
@@ -163,6 +174,7 @@ float BannerFit::PushingShift(const std::vector<Room>& rooms) const {
 }
 
 float BannerFit::CentringShift(const std::vector<Room>& rooms) const {
+    if (rooms.empty()) return 0;
     const Room lowest = std::ranges::min(rooms, {}, &Room::ceiling);
     const std::optional<float> bannerTop = BannerTop();
     if (std::isinf(lowest.ceiling) || !bannerTop) return 0;

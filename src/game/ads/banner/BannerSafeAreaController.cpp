@@ -13,7 +13,7 @@ constexpr std::array InsetLayers{UILayerType::Screen, UILayerType::Popup, UILaye
 } // namespace
 
 Task<> BannerSafeAreaController::Initialize(CancellationToken) {
-    ApplyInsets(0);
+    ResetInsets();
     _banner.OnBannerVisibilityChanged.Subscribe(this, &BannerSafeAreaController::OnVisibilityChanged);
     if (_banner.IsBannerVisible()) OnVisibilityChanged(true);
     return {};
@@ -22,7 +22,7 @@ Task<> BannerSafeAreaController::Initialize(CancellationToken) {
 void BannerSafeAreaController::Dispose() {
     _banner.OnBannerVisibilityChanged.Unsubscribe(this);
     _following.Cancel();
-    ApplyInsets(0);
+    ResetInsets();
 }
 
 void BannerSafeAreaController::OnVisibilityChanged(bool visible) {
@@ -30,7 +30,7 @@ void BannerSafeAreaController::OnVisibilityChanged(bool visible) {
     if (visible)
         FollowBannerAsync(ct).Forget();
     else
-        ApplyInsets(0);
+        ResetInsets();
 }
 
 Task<> BannerSafeAreaController::FollowBannerAsync(CancellationToken ct) {
@@ -41,10 +41,19 @@ Task<> BannerSafeAreaController::FollowBannerAsync(CancellationToken ct) {
     }
 }
 
+UiRect* BannerSafeAreaController::InsetLayer(UILayerType layer) const {
+    const Ref<Node> node = _layers.GetLayer(layer);
+    return node ? node->Get<UiRect>() : nullptr;
+}
+
+void BannerSafeAreaController::ResetInsets() const {
+    for (const UILayerType layer : InsetLayers)
+        if (UiRect* rect = InsetLayer(layer)) rect->SetOffsetMin({rect->OffsetMin().x, 0});
+}
+
 void BannerSafeAreaController::ApplyInsets(float insetPx) const {
     for (const UILayerType layer : InsetLayers) {
-        const Ref<Node> node = _layers.GetLayer(layer);
-        UiRect* found = node ? node->Get<UiRect>() : nullptr;
+        UiRect* found = InsetLayer(layer);
         if (!found) continue;
         UiRect& rect = *found;
         const Canvas* canvas = rect.RootCanvas();

@@ -2,10 +2,15 @@
 
 #include "game/common/IService.h"
 
+namespace Engine {
+class UiRect;
+} // namespace Engine
+
 namespace Vostrelin {
 
 class BannerAd;
 class UILayerProvider;
+enum class UILayerType;
 
 /// Raises the bottom edge of the interface's layers above the banner while it shows.
 class BannerSafeAreaController final : public IService, public IDisposable {
@@ -19,6 +24,9 @@ public:
 private:
     void OnVisibilityChanged(bool visible);
     Task<> FollowBannerAsync(CancellationToken ct);
+    UiRect* InsetLayer(UILayerType layer) const;
+    /// Every layer down to the bottom again.
+    void ResetInsets() const;
     void ApplyInsets(float insetPx) const;
 
     BannerAd& _banner;

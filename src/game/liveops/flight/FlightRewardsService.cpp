@@ -2,7 +2,6 @@
 
 #include "engine/platform/Preferences.h"
 #include "game/ads/RvCardsRewardCalculator.h"
-#include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/GameEvents.h"
 #include "game/config/RemoteConfigKeys.h"
@@ -91,7 +90,7 @@ const FlightRewardsRemoteConfig& FlightRewardsService::Config() const {
     _configRevision = _holder.Revision();
     _config = document;
     if (const int dropped = _config.DropUnknownRewards(); dropped > 0)
-        _analytics.TrySendEvent(AnalyticsConstants::Events::FlightRewards::UnknownSku, {{"count", dropped}});
+        _analytics.TrySendEvent("flight_rewards_unknown_sku", {{"count", dropped}});
     return _config;
 }
 
@@ -187,10 +186,9 @@ void FlightRewardsService::OnFlightEnded() {
     RefreshCoinsBase(*CurrentStep());
     SaveAndNotify();
     if (IsReady())
-        _analytics.TrySendEvent(AnalyticsConstants::Events::FlightRewards::Completed,
-                                {{"step", CurrentStepNumber()},
-                                 {"list", IsInFirstSteps() ? "first" : "loop"},
-                                 {"flights", data.FlightsInCycle}});
+        _analytics.TrySendEvent("flight_rewards_completed", {{"step", CurrentStepNumber()},
+                                                             {"list", IsInFirstSteps() ? "first" : "loop"},
+                                                             {"flights", data.FlightsInCycle}});
 }
 
 bool FlightRewardsService::CanClaim(bool rv) const {
@@ -242,11 +240,11 @@ Task<> FlightRewardsService::ShowClaimAsync(AppliedRewards applied, std::optiona
 }
 
 void FlightRewardsService::SendClaimEvent(bool rv, const RewardList& rewards) {
-    namespace Events = AnalyticsConstants::Events::FlightRewards;
-    _analytics.TrySendEvent(rv ? Events::ClaimRv : Events::Claim, {{"step", _cycle->stepNumber},
-                                                                   {"list", _cycle->firstStep ? "first" : "loop"},
-                                                                   {"flights", _cycle->flights},
-                                                                   {"reward", DescribeRewards(rewards)}});
+    _analytics.TrySendEvent(rv ? "flight_rewards_claim_rv" : "flight_rewards_claim",
+                            {{"step", _cycle->stepNumber},
+                             {"list", _cycle->firstStep ? "first" : "loop"},
+                             {"flights", _cycle->flights},
+                             {"reward", DescribeRewards(rewards)}});
 }
 
 std::string FlightRewardsService::DescribeRewards(const RewardList& rewards) {
