@@ -582,7 +582,7 @@ TEST(QuickRaceOfThreeTest, EveryRacerIsPaidItsPlacesTrophiesAndSeesThemAtOnce) {
         games.pop_back();
 }
 
-TEST(QuickRaceWithBotsTest, TheHostFliesItsBotsAndTheirCrashesAndFinalsCountAsEveryonesDo) {
+TEST(QuickRaceWithBotsTest, TheHostFliesItsBotsAndTheirFinishesAndFinalsCountAsEveryonesDo) {
     Tools::Driver game(Tools::DriverOptions{.seed = 2,
                                             .remoteConfig = {{"multiplayer",
                                                               {{"race_max_seconds", 30},
@@ -601,7 +601,7 @@ TEST(QuickRaceWithBotsTest, TheHostFliesItsBotsAndTheirCrashesAndFinalsCountAsEv
     game.WaitUntil([&] { return match.Phase() == MatchPhase::Playing; }, "the race", 120);
     const std::string me = game.Get<IMultiplayerNetwork>().LocalId().value_or("");
 
-    // While the race runs, the bots' crashes come back to the host as their progress.
+    // While the race runs, what the host sends for its bots comes back to its own records as their progress.
     game.WaitUntil(
         [&] {
             const std::vector<Standing> live = match.LiveStandings();
