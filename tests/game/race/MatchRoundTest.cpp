@@ -789,6 +789,45 @@ TEST(QuickRaceTest, AScreenFailingOnThePrizeLeavesTheResultsToTheOthersAndTheCla
     match.OnRaceResults.Unsubscribe(&results);
 }
 
+TEST(QuickRaceWithBotsTest, TheHostFliesItsBotsAndTheirFinishesAndFinalsCountAsEveryonesDo) {
+    Tools::Driver game(Tools::DriverOptions{.seed = 2,
+                                            .remoteConfig = {{"multiplayer",
+                                                              {{"race_max_seconds", 30},
+                                                               {"silence_timeout_seconds", 60},
+                                                               {"quick_race_wait_seconds", 4},
+                                                               {"quick_race_bot_join_chance", 1}}}},
+                                            .tutorials = false});
+    game.WaitForBoot();
+    game.WaitForState("LaunchState");
+    MultiplayerMatchService& match = game.Get<MultiplayerMatchService>();
+    std::vector<std::vector<Standing>> results;
+    match.OnRaceResults.Subscribe(&results,
+                                  [&](const std::vector<Standing>& standings) { results.push_back(standings); });
+    const Task<> matched = game.Get<MultiplayerRoomService>().QuickMatchAsync({});
+    game.WaitUntil([&] { return matched.IsDone(); }, "the quick match");
+    game.WaitUntil([&] { return match.Phase() == MatchPhase::Playing; }, "the race", 120);
+    const std::string me = game.Get<IMultiplayerNetwork>().LocalId().value_or("");
+
+    // While the race runs, what the host sends for its bots comes back to its own records as their progress.
+    game.WaitUntil(
+        [&] {
+            const std::vector<Standing> live = match.LiveStandings();
+            return std::ranges::any_of(live, [&](const Standing& s) { return s.Id != me && s.Progress > 0; });
+        },
+        "a bot's progress", 40);
+    game.WaitUntil([&] { return !results.empty(); }, "the results", 60);
+    const std::vector<Standing>& standings = results.back();
+    ASSERT_GE(standings.size(), 2u) << "the player and at least one bot";
+    for (const Standing& standing : standings) {
+        if (standing.Id == me) continue;
+        SCOPED_TRACE(standing.Nickname);
+        EXPECT_FALSE(standing.Left) << "every bot reported its final";
+        EXPECT_TRUE(standing.Finished || standing.Progress > 0) << "and flew";
+        if (standing.Finished) EXPECT_GT(standing.FinishSeconds, 0) << "timed from its launch";
+    }
+    match.OnRaceResults.Unsubscribe(&results);
+}
+
 TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
     using MultiplayerStandings::Rank;
     const std::vector<StandingInput> inputs{

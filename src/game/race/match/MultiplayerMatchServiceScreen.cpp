@@ -44,7 +44,7 @@ void MultiplayerMatchService::ShowRacePlay() {
     }
     root->SetSiblingIndex(screenLayer->SiblingIndex() + 1);
     _racePlay->LeaveClicked.Subscribe(this, [this] { AskToLeaveAsync().Forget(); });
-    _racePlay->ShowAsync({}).Forget();
+    _racePlay->ShowAsync(_racePlay->DestroyToken()).Forget();
     _racePlay->SetTime(static_cast<float>(_start ? _start->RaceMaxSeconds : 0));
     _racePlay->SetSpeedometerShown(false, 0);
     _racePlay->AddRacer(LocalId(), Icon(LocalId()), true);

@@ -11,6 +11,7 @@
 #include "game/race/leaderboard/SeasonRewardRow.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/race/ui/MultiplayerPopups.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,52 @@ TEST_F(RaceSeasonTest, ReadersShareOneLoadAndTheCacheServesUntilTheBoardGoesStal
     EXPECT_FALSE(Await(orphaned));
     EXPECT_FALSE(client.Last());
     client.Changed.Unsubscribe(this);
+}
+
+TEST_F(RaceSeasonTest, EveryNewPlaceInTheSeasonIsReportedOnceWithTheWayFromTheLastOne) {
+    ASSERT_TRUE(Await(Get<RaceProfileService>().DevWinAsync(10, {})).Ok);
+    const std::string key = "RaceLeaderboard.Position.Prod";
+    const auto read = [&] {
+        Get<RaceLeaderboardClient>().Invalidate();
+        return Await(Get<RaceLeaderboardClient>().GetAsync());
+    };
+    const auto moves = [&] {
+        game->Wait(0.5); // the analytics queue drains on its own
+        return JournalEvents(LeaderboardAnalytics::PositionChanged);
+    };
+    const auto board = read();
+    ASSERT_TRUE(board && board->Me);
+    const int place = board->Me->Place;
+    std::vector<Json> sent = moves();
+    ASSERT_EQ(sent.size(), 1u);
+    const Json expected = {
+        {"season", board->Version + 1}, {"from", 0}, {"to", place}, {"change", 0}, {"trophies", 10}, {"matches", 1},
+        {"players", board->Players}};
+    Json own = Json::object(); // beside the defaults that every event carries
+    for (const auto& [name, value] : sent[0]["params"].items())
+        if (expected.contains(name)) own[name] = value;
+    EXPECT_EQ(own, expected) << "the first place of a season comes from nowhere";
+    EXPECT_EQ(Preferences::GetString(key), fmt::format("{}:{}", board->Version, place));
+
+    read();
+    EXPECT_EQ(moves().size(), 1u) << "the same place again is no news";
+
+    Preferences::SetString(key, fmt::format("{}:{}", board->Version, place + 3));
+    read();
+    sent = moves();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]["params"]["from"], place + 3);
+    EXPECT_EQ(sent[1]["params"]["change"], 3) << "three places better";
+
+    // A place kept from another season, or a record that is not one, counts as none.
+    for (const std::string& stored : {fmt::format("{}:{}", board->Version + 1, place + 3), std::string("1:2:3")}) {
+        Preferences::SetString(key, stored);
+        read();
+        sent = moves();
+        EXPECT_EQ(sent.back()["params"]["from"], 0) << stored;
+        EXPECT_EQ(sent.back()["params"]["change"], 0) << stored;
+    }
+    EXPECT_EQ(sent.size(), 4u);
 }
 
 TEST_F(RaceSeasonTest, MaintenanceClosesTheBoardUntilTheTitleDataOpensIt) {
