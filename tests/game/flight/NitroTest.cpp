@@ -1,6 +1,7 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
+#include "game/flight/nitro/NitroFragment.h"
 #include "game/flight/nitro/NitroService.h"
 #include "tests/support/GameTest.h"
 
@@ -101,6 +102,23 @@ TEST_F(NitroTest, ABoughtPackFliesBottlesToTheWidgetWhichCountsThemUp) {
     Game().WaitUntil([&] { return Game().Find("NitroFlight").empty(); }, "the bottles to land");
     Game().Wait(0.6);
     EXPECT_EQ(text("NitroFragment/Counter/Label").GetText(), std::to_string(before + 5));
+}
+
+TEST_F(NitroTest, TheWidgetShowsItsChargesInPlainDigitsAndTheBuyHintOnlyAtNone) {
+    BootToLobby();
+    Game().WaitFor("NitroFragment");
+    auto& widget = Game().Find("NitroFragment").front()->Require<NitroFragment>();
+    const auto& label = Game().Find("NitroFragment/Counter/Label").front()->Require<Text>();
+    const struct {
+        int charges;
+        const char* text;
+        bool hint;
+    } cases[] = {{0, "0", true}, {3, "3", false}, {1234, "1234", false}};
+    for (const auto& c : cases) {
+        widget.UpdateView(c.charges);
+        EXPECT_EQ(label.GetText(), c.text);
+        EXPECT_EQ(widget.GetNode().Find("Buy")->IsActiveSelf(), c.hint) << c.charges;
+    }
 }
 
 } // namespace

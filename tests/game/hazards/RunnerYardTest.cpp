@@ -120,6 +120,21 @@ TEST_F(RunnerYard, ADoubleTapShowsTheHaloForItsTimeAndAnotherDoesNotProlongIt) {
     EXPECT_FALSE(halo.IsActiveSelf()) << "shown for 7 s from the first double tap, then shrunk away";
 }
 
+TEST_F(RunnerYard, AHaloWithNoTimeToShowIsShrunkAwayAgainAtOnce) {
+    const Ref<Node> holder = Instantiate(Template::FromJson(ParseJson(R"({ "name": "Quick",
+        "UltController": { "ultVisuals": "Halo", "activeDuration": 0 }, "children": [{ "name": "Halo" }] })")),
+                                         {0, 600, 0}, NoRotation);
+    Node& halo = *holder->Find("Halo");
+    Game().Wait(0.1);
+    const Vector2 centre = Vector2(Screen::Size()) / 2.0f;
+    Input::SendPointerDown(0, centre);
+    Game().Wait(0.05);
+    Input::SendPointerUp(0, centre);
+    Game().Wait(1);
+    EXPECT_FALSE(halo.IsActiveSelf()) << "active for a single frame, then shrunk and hidden";
+    EXPECT_EQ(halo.LocalScale(), VectorZero);
+}
+
 TEST_F(RunnerYard, AJumpSpeedsTheRunnerUpOnceForItsTime) {
     Node& runner = *yard->Find("Runner");
     Game().Wait(0.5);

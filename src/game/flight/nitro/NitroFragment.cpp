@@ -2,7 +2,6 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/common/text/TextExtensions.h"
 #include "game/economy/display/CurrencyAnimationService.h"
 #include "game/flight/nitro/NitroPopupController.h"
 #include "game/flight/nitro/NitroService.h"
@@ -36,7 +35,7 @@ void NitroFragment::RefreshCharges() {
 
 void NitroFragment::UpdateView(int charges) {
     if (_suppressUpdate) return;
-    _chargesText->SetText(StringExtensions::ToStringWithSpaces(charges));
+    _chargesText->SetText(std::to_string(charges));
     _buyLabel->SetActive(charges == 0);
 }
 
@@ -56,8 +55,7 @@ Task<> NitroFragment::AnimateChargesAsync(int from, int to, float duration) {
     _suppressUpdate = true;
     for (float elapsed = 0; elapsed < duration;) {
         elapsed += Time::DeltaTime();
-        _chargesText->SetText(
-            StringExtensions::ToStringWithSpaces(RoundToInt(SmoothStep(from, to, elapsed / duration))));
+        _chargesText->SetText(std::to_string(RoundToInt(SmoothStep(from, to, elapsed / duration))));
         co_await NextFrame(DestroyToken());
     }
     _suppressUpdate = false;

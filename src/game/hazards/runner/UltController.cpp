@@ -17,11 +17,12 @@ private:
 
     void Update() override {
         if (Input::PointerPressed() &&
-            Time::Now() - std::exchange(_lastClickTime, Time::Now()) <= doubleClickThreshold && _timer <= 0)
+            Time::Now() - std::exchange(_lastClickTime, Time::Now()) <= doubleClickThreshold && !_isActive)
             Activate();
-        if (_timer <= 0) return;
+        if (!_isActive) return;
         ultVisuals->Rotate(Axis::Forward * (rotationSpeed * Time::DeltaTime()));
         if ((_timer -= Time::DeltaTime()) > 0) return;
+        _isActive = false;
         Tweens::Kill(*ultVisuals);
         Tweens::Scale(*ultVisuals, 0.0f, animDuration).SetEase(disappearEase).OnComplete([node = ultVisuals] {
             node->SetActive(false);
@@ -29,6 +30,7 @@ private:
     }
 
     void Activate() {
+        _isActive = true;
         _timer = activeDuration;
         ultVisuals->SetActive(true);
         Tweens::Kill(*ultVisuals);
@@ -42,7 +44,8 @@ private:
     float animDuration = 0.4f;
     Ease appearEase = Ease::OutBack;
     Ease disappearEase = Ease::InBack;
-    float _timer = 0;
+    bool _isActive = false;
+    float _timer = 0;         ///< seconds left
     float _lastClickTime = 0; ///< so a single tap in the runtime's first moments counts as a double one
 };
 
