@@ -203,6 +203,9 @@ TEST_F(RacePlayScreenTest, TheTimerWarnsAndPulsesAndTheLeaderboardShowsUnderTheB
     EXPECT_NE(Game().Find("RaceBar/Leaderboard").front()->Require<Text>().PlainText().find("<b>Oink</b>"),
               std::string::npos)
         << "a nickname's markup shows as typed";
+    // A flyer's distance is the bare whole number, rounded down.
+    EXPECT_EQ(RacePlayScreen::LeaderboardText({Row::Flyer("Bo", 1269.9f, false)}, Color::White),
+              fmt::format("1. <noparse>Bo</noparse> 1269 {}", MeasurementUnits::DistanceShort()));
     // The board is in the timer's face, the race font with its heavy outline, so that it reads on a pale sky.
     const Text& board = Game().Find("RaceBar/Leaderboard").front()->Require<Text>();
     ASSERT_TRUE(timer.Outline());
