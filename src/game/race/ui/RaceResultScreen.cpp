@@ -11,7 +11,6 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/common/text/MeasurementUnits.h"
-#include "game/common/text/TextExtensions.h"
 #include "game/race/RaceResultPage.h"
 #include "game/race/match/Standing.h"
 #include "game/race/ui/MultiplayerPopupView.h"
@@ -324,8 +323,7 @@ void RaceResultScreen::ShowPodium(int place, const Sprite& avatar, std::string_v
     RaceResultSlotView::ValueAt valueAt;
     if (dollars >= 1)
         valueAt = [dollars](float share) -> std::optional<std::string> {
-            return StringExtensions::ToStringWithSpaces(
-                static_cast<int64_t>(RoundHalfEven(static_cast<double>(dollars) * share)));
+            return fmt::format("{}", static_cast<long long>(RoundHalfEven(static_cast<double>(dollars) * share)));
         };
     ShowSlot(place, avatar, nickname, std::move(valueAt), ResultAt(finishSeconds, metres), finishSeconds.has_value(),
              false);
