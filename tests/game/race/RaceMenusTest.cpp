@@ -276,6 +276,23 @@ TEST_F(RaceMenusTest, TheRoomBrowserOpensInTheLobby) {
     EXPECT_EQ(Game().State(), "LobbyState");
 }
 
+// Without a server the list says so, and the log keeps the failure's own words.
+TEST_F(RaceMenusTest, TheRoomBrowserWithoutAServerSaysNoConnection) {
+    options.remoteConfig["multiplayer"] = Json{{"unlock_level", 0}};
+    options.serverUrl = "http://127.0.0.1:9";
+    LaunchAsReturningPlayer();
+    Game().WaitForState("LobbyState", 60);
+    Game().Wait(1.5);
+    Get<MultiplayerPopups>().ShowBrowser();
+    Game().WaitFor("\"NO CONNECTION\"", 60);
+    const std::vector<std::string> lines = GameLog().LinesWith("[MpBrowser] Listing rooms failed: ");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().ends_with("Listing rooms failed: Could not reach the race server")) << lines.front();
+    // The clock's servers are out of reach as well.
+    GameLog().Count("[TimeService]");
+    GameLog().Count("[NTP]");
+}
+
 TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefaultWhenCancelled) {
     EnterRaceMenu();
     MultiplayerPopups& popups = Get<MultiplayerPopups>();
