@@ -40,6 +40,7 @@ constexpr float ExitAfterPlayAgain = 0.08f;
 constexpr float TitleGrowSeconds = 0.45f;
 constexpr float TitleTypeSeconds = 0.4f;
 constexpr float DecorationTurn = 35;
+constexpr float DecorationSwingPeriod = 0.4f;
 constexpr float DollarGap = 8;
 
 void SetActive(const Ref<Node>& node, bool active) {
@@ -413,7 +414,9 @@ void RaceResultScreen::InsertTitleReveal(TweenSequence& sequence, float at) {
                 _restRotations.try_emplace(decoration.Get(), decoration->LocalRotation()).first->second;
             const float turn = decoration->LocalPosition().x > 0 ? -DecorationTurn : DecorationTurn;
             decoration->SetLocalRotation(rest * Euler(0, 0, turn));
-            sequence.Insert(at + 0.1f, Tweens::LocalRotate(*decoration, rest, 0.7f).SetEase(Ease::OutElastic));
+            sequence.Insert(
+                at + 0.1f,
+                Tweens::LocalRotate(*decoration, rest, 0.7f).SetEase(Ease::OutElastic, DecorationSwingPeriod));
         }
     }
     Text& label = *_placeText;
