@@ -287,6 +287,14 @@ TEST_F(RacePlayScreenTest, ANewerBannerTakesOverAndARecordLeavesTheLabelAloneUnt
     EXPECT_FALSE(allLeft.IsDone());
     Await(allLeft);
     EXPECT_NEAR(Label().Alpha(), 0, 1e-3f);
+    // Cancelled in its last fade, the banner still ends quietly.
+    CancellationSource leaving;
+    const Task<> cancelled = screen.ShowAllLeftAsync(leaving.Token());
+    Game().Wait(2.35);
+    leaving.Cancel();
+    Game().Wait(0.1);
+    ASSERT_TRUE(cancelled.IsDone());
+    EXPECT_EQ(cancelled.Status(), TaskStatus::Succeeded);
 
     // The round's visuals may go in the middle of a banner: the scene gets its colour back all the same.
     screen.ShowWasted();

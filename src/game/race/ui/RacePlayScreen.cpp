@@ -465,7 +465,8 @@ Task<> RacePlayScreen::ShowAllLeftAsync(CancellationToken ct) {
     }
     _labelFade = Tweens::Fade(*_wastedText, 0, WastedFadeSeconds).SetLink(_wastedText->GetNode());
     Saturate(0, WastedFadeSeconds, 0);
-    co_await Delay(WastedFadeSeconds, linked.Token());
+    // A cancelled fade ends the banner as quietly as a cancelled hold.
+    co_await Delay(WastedFadeSeconds, linked.Token()).Settled();
 }
 
 void RacePlayScreen::HideWasted() {
