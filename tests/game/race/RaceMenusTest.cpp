@@ -220,6 +220,20 @@ protected:
     }
 };
 
+// The racer's trophies show at most 99999, and they and the dollars are bare whole numbers.
+TEST_F(RaceMenusTest, TheMenuWritesTrophiesAndDollarsAsBareNumbersAndCapsTheTrophies) {
+    options.development = true; // for the server's profile tool
+    EnterRaceMenu();
+    const RaceFunctionResult set =
+        Await(Get<RaceProfileService>().DevSetAsync(std::nullopt, 120000, std::nullopt, false, {}), 20);
+    ASSERT_TRUE(set.Ok);
+    Get<CurrencyService>().SetBalance(Currency::MpDollar, 12'345);
+    Game().Wait(1);
+    const auto shown = [this](const char* path) { return Game().Find(path).at(0)->Require<Text>().GetText(); };
+    EXPECT_EQ(shown("Racer/Stats/Trophies/Label"), "99999");
+    EXPECT_EQ(shown("Racer/Stats/Dollars/Label"), "12345");
+}
+
 // Tickets refill and are spent on the server, so the shop's counter asks again twice a second.
 TEST_F(RaceMenusTest, TheRaceShopCountsTheTicketsOfNowAndFollowsAChange) {
     options.development = true; // for the server's ticket tool
