@@ -20,7 +20,9 @@ float Drop(float t) {
 }
 
 float EaseIn(Family family, float t, float overshoot) {
-    constexpr float ElasticPeriod = 0.3f;
+    // An elastic ease swings with this period unless it is given its own.
+    constexpr float DefaultElasticPeriod = 0.3f;
+    const float period = overshoot == DefaultOvershoot ? DefaultElasticPeriod : overshoot;
     switch (family) {
     case Family::Sine: return 1 - std::cos(t * Pi / 2);
     case Family::Quad: return t * t;
@@ -29,7 +31,7 @@ float EaseIn(Family family, float t, float overshoot) {
     case Family::Quint: return t * t * t * t * t;
     case Family::Expo: return std::exp2(10 * (t - 1));
     case Family::Circ: return 1 - std::sqrt(1 - t * t);
-    case Family::Elastic: return std::exp2(10 * (t - 1)) * std::cos((t - 1) * 2 * Pi / ElasticPeriod);
+    case Family::Elastic: return std::exp2(10 * (t - 1)) * std::cos((t - 1) * 2 * Pi / period);
     case Family::Back: return t * t * ((overshoot + 1) * t - overshoot);
     case Family::Bounce: return 1 - Drop(1 - t);
     }
@@ -47,7 +49,7 @@ float Eased(Ease ease, float t, float overshoot) {
     if (side == Side::In) return EaseIn(family, t, overshoot);
     if (side == Side::Out) return 1 - EaseIn(family, 1 - t, overshoot);
 
-    overshoot *= 1.525f; // Each half covers half the way, yet should overshoot as far.
+    if (family == Family::Back) overshoot *= 1.525f; // Each half covers half the way, yet should overshoot as far.
     return t < 0.5f ? EaseIn(family, 2 * t, overshoot) / 2 : 1 - EaseIn(family, 2 - 2 * t, overshoot) / 2;
 }
 

@@ -87,6 +87,9 @@ TEST(Ease, MatchesKnownValues) {
                                               {Ease::OutElastic, 1.0156f}, {Ease::InOutCirc, 0.5f}};
     for (const auto& [ease, value] : halfway)
         EXPECT_NEAR(Eased(ease, 0.5f), value, 1e-3) << EnumName(ease);
+    // An elastic ease given its own period swings with it.
+    EXPECT_NEAR(Eased(Ease::OutElastic, 0.5f, 0.4f), 1, 1e-4);
+    EXPECT_NEAR(Eased(Ease::OutElastic, 0.25f, 0.4f), 1.125f, 1e-4);
 }
 
 TEST(Curve, ReadsEveryFormAndWritesItBack) {

@@ -220,6 +220,20 @@ protected:
     }
 };
 
+// The racer's trophies show at most 99999, and they and the dollars are bare whole numbers.
+TEST_F(RaceMenusTest, TheMenuWritesTrophiesAndDollarsAsBareNumbersAndCapsTheTrophies) {
+    options.development = true; // for the server's profile tool
+    EnterRaceMenu();
+    const RaceFunctionResult set =
+        Await(Get<RaceProfileService>().DevSetAsync(std::nullopt, 120000, std::nullopt, false, {}), 20);
+    ASSERT_TRUE(set.Ok);
+    Get<CurrencyService>().SetBalance(Currency::MpDollar, 12'345);
+    Game().Wait(1);
+    const auto shown = [this](const char* path) { return Game().Find(path).at(0)->Require<Text>().GetText(); };
+    EXPECT_EQ(shown("Racer/Stats/Trophies/Label"), "99999");
+    EXPECT_EQ(shown("Racer/Stats/Dollars/Label"), "12345");
+}
+
 // Tickets refill and are spent on the server, so the shop's counter asks again twice a second.
 TEST_F(RaceMenusTest, TheRaceShopCountsTheTicketsOfNowAndFollowsAChange) {
     options.development = true; // for the server's ticket tool
@@ -274,6 +288,23 @@ TEST_F(RaceMenusTest, TheRoomBrowserOpensInTheLobby) {
     Get<MultiplayerPopups>().ShowBrowser();
     Game().WaitFor("\"ROOMS\"", 10);
     EXPECT_EQ(Game().State(), "LobbyState");
+}
+
+// Without a server the list says so, and the log keeps the failure's own words.
+TEST_F(RaceMenusTest, TheRoomBrowserWithoutAServerSaysNoConnection) {
+    options.remoteConfig["multiplayer"] = Json{{"unlock_level", 0}};
+    options.serverUrl = "http://127.0.0.1:9";
+    LaunchAsReturningPlayer();
+    Game().WaitForState("LobbyState", 60);
+    Game().Wait(1.5);
+    Get<MultiplayerPopups>().ShowBrowser();
+    Game().WaitFor("\"NO CONNECTION\"", 60);
+    const std::vector<std::string> lines = GameLog().LinesWith("[MpBrowser] Listing rooms failed: ");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().ends_with("Listing rooms failed: Could not reach the race server")) << lines.front();
+    // The clock's servers are out of reach as well.
+    GameLog().Count("[TimeService]");
+    GameLog().Count("[NTP]");
 }
 
 TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefaultWhenCancelled) {

@@ -203,6 +203,9 @@ TEST_F(RacePlayScreenTest, TheTimerWarnsAndPulsesAndTheLeaderboardShowsUnderTheB
     EXPECT_NE(Game().Find("RaceBar/Leaderboard").front()->Require<Text>().PlainText().find("<b>Oink</b>"),
               std::string::npos)
         << "a nickname's markup shows as typed";
+    // A flyer's distance is the bare whole number, rounded down.
+    EXPECT_EQ(RacePlayScreen::LeaderboardText({Row::Flyer("Bo", 1269.9f, false)}, Color::White),
+              fmt::format("1. <noparse>Bo</noparse> 1269 {}", MeasurementUnits::DistanceShort()));
     // The board is in the timer's face, the race font with its heavy outline, so that it reads on a pale sky.
     const Text& board = Game().Find("RaceBar/Leaderboard").front()->Require<Text>();
     ASSERT_TRUE(timer.Outline());
@@ -284,6 +287,14 @@ TEST_F(RacePlayScreenTest, ANewerBannerTakesOverAndARecordLeavesTheLabelAloneUnt
     EXPECT_FALSE(allLeft.IsDone());
     Await(allLeft);
     EXPECT_NEAR(Label().Alpha(), 0, 1e-3f);
+    // Cancelled in its last fade, the banner still ends quietly.
+    CancellationSource leaving;
+    const Task<> cancelled = screen.ShowAllLeftAsync(leaving.Token());
+    Game().Wait(2.35);
+    leaving.Cancel();
+    Game().Wait(0.1);
+    ASSERT_TRUE(cancelled.IsDone());
+    EXPECT_EQ(cancelled.Status(), TaskStatus::Succeeded);
 
     // The round's visuals may go in the middle of a banner: the scene gets its colour back all the same.
     screen.ShowWasted();

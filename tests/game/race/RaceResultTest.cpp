@@ -76,12 +76,12 @@ protected:
     std::optional<Task<RaceResultChoice>> _choice;
 };
 
-// A racer who did not finish shows the whole distance in the same groups of three as every other board.
-TEST_F(RaceResultTest, ADistanceShowsInGroupsOfThreeAsOnEveryBoard) {
+// A racer who did not finish shows the bare whole distance, rounded down, with no groups of digits.
+TEST_F(RaceResultTest, ADistanceShowsAsTheBareWholeNumber) {
     Boot();
     const std::string unit = " " + MeasurementUnits::DistanceShort();
-    EXPECT_EQ(RaceResultScreen::ResultText(std::nullopt, 1269.9f), "1 269" + unit);
-    EXPECT_EQ(RaceResultScreen::ResultText(std::nullopt, 1234567), "1 234 567" + unit);
+    EXPECT_EQ(RaceResultScreen::ResultText(std::nullopt, 1269.9f), "1269" + unit);
+    EXPECT_EQ(RaceResultScreen::ResultText(std::nullopt, 1234567), "1234567" + unit);
     EXPECT_EQ(RaceResultScreen::ResultText(std::nullopt, -5), "0" + unit);
 }
 
@@ -93,9 +93,9 @@ TEST_F(RaceResultTest, AQuickRacePaysThePodiumAndMarksThePlayerByPositionWhenItH
     EXPECT_FALSE(Game().IsVisible("Podium/First/Portrait/You"));
     EXPECT_TRUE(Game().IsVisible("\"1:01.25\""));
     EXPECT_TRUE(Game().IsVisible("\"<color=red>Bo</color>\"")) << "a nickname's markup shows as typed";
-    EXPECT_TRUE(Game().IsVisible(fmt::format("\"2 900 {}\"", MeasurementUnits::DistanceShort())))
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"2900 {}\"", MeasurementUnits::DistanceShort())))
         << "half of the track, on the podium";
-    EXPECT_TRUE(Game().IsVisible(fmt::format("\"1 450 {}\"", MeasurementUnits::DistanceShort())));
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"1450 {}\"", MeasurementUnits::DistanceShort())));
     // The third place of a four-racer race pays one trophy and one dollar; the player without a place gets nothing.
     EXPECT_TRUE(Game().IsVisible("Podium/First/Step/Cups/Cup3"));
     EXPECT_FALSE(Game().IsVisible("Podium/Third/Step/Cups"));
@@ -125,7 +125,7 @@ TEST_F(RaceResultTest, ThePodiumShowsEachResultAsItStandsWhileItRises) {
     Get<GameStateMachine>().ChangeStateAsync<RaceResultState>().Forget();
     Game().WaitForState("RaceResultState", 20);
     const std::string unit = " " + MeasurementUnits::DistanceShort();
-    const std::set<std::string> results = {"1:01.25", "1:10.50", "2 900" + unit};
+    const std::set<std::string> results = {"1:01.25", "1:10.50", "2900" + unit};
     std::set<std::string> seen;
     for (int frame = 0; frame < 80; ++frame) {
         for (const char* place : {"First", "Second", "Third"}) {

@@ -98,8 +98,8 @@ TEST_F(RaceShopTest, TheSlotsSkipAnOwnedSkinAndABoughtSkinAloneLeavesItsSlot) {
     EXPECT_EQ(amount("Fourth"), "30") << "the fifth offer takes the owned skin's slot";
 }
 
-// The balance and the prices stand in groups of three, as every other board writes its amounts.
-TEST_F(RaceShopTest, TheBalanceAndThePricesStandInGroupsOfThree) {
+// The balance and the prices are bare whole numbers, with no groups of digits.
+TEST_F(RaceShopTest, TheBalanceAndThePricesAreBareWholeNumbers) {
     options.remoteConfig["race_shop"] = ParseJson(R"({"Offers": [
         {"Price": 1269, "Reward": {"SkuId": "Currency", "Currency": "Rubies", "Amount": 5000}}]})");
     BootToLobby();
@@ -108,8 +108,8 @@ TEST_F(RaceShopTest, TheBalanceAndThePricesStandInGroupsOfThree) {
     Game().WaitFor("\"RACE SHOP\"");
     Game().Wait(1);
     const auto shown = [this](const char* path) { return Game().Find(path).at(0)->Require<Text>().GetText(); };
-    EXPECT_EQ(shown("Body/Balance/Label"), "12 345");
-    EXPECT_EQ(shown("Body/Offers/First/BuyButton/Line/Price"), "1 269");
+    EXPECT_EQ(shown("Body/Balance/Label"), "12345");
+    EXPECT_EQ(shown("Body/Offers/First/BuyButton/Line/Price"), "1269");
 }
 
 // Each purchase is paid and credited at once; the banner then shows them landing one by one, each held a moment.

@@ -1,8 +1,8 @@
 #include "game/common/text/MeasurementUnits.h"
 
+#include "engine/core/Format.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
-#include "game/common/text/TextExtensions.h"
 
 #include <cmath>
 
@@ -29,7 +29,7 @@ std::string DistanceShort() {
 }
 std::string FormatDistance(double distance) {
     const double whole = std::floor(std::max(0.0, distance));
-    return StringExtensions::ToStringWithSpaces(static_cast<uint64_t>(whole)) + " " + DistanceShort();
+    return fmt::format("{} {}", static_cast<uint64_t>(whole), DistanceShort());
 }
 std::string DistanceShortUpper() {
     return IsImperial() ? "FT" : "M";

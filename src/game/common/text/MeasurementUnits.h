@@ -18,7 +18,7 @@ std::string DistanceShortUpper();
 /// "Feet" or "Meters".
 std::string DistanceLong();
 std::string Speed();
-/// A distance as every board shows it: the whole number, at least 0, in groups of three, then the unit: "1 269 ft".
+/// A race distance: the whole number, rounded down and at least 0, then the unit: "1269 ft".
 std::string FormatDistance(double distance);
 
 /// The mode in effect is always the automatic one: a chosen mode is stored, but not read back.

@@ -152,7 +152,7 @@ Task<> MultiplayerBrowserPopupController::RefreshAsync(CancellationToken ct) {
     const Outcome<std::vector<RoomListing>> listed = co_await _room->FindRoomsAsync(ct).Settled();
     if (listed.WasCancelled()) co_return;
     if (listed.Failed()) {
-        Log::Warning("{} Listing rooms failed: {}", LogTag, DescribeException(listed.Error()));
+        Log::Warning("{} Listing rooms failed: {}", LogTag, ExceptionMessage(listed.Error()));
         _rooms.clear();
         View().ShowRooms({}, "NO CONNECTION", 0);
         co_return;

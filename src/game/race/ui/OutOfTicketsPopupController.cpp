@@ -4,7 +4,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/ads/IAdService.h"
-#include "game/common/text/TextExtensions.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/race/profile/RaceProfileService.h"
 
@@ -35,10 +34,10 @@ std::string OutOfTicketsPopupView::TicketsLabel(int amount) {
 
 void OutOfTicketsPopupView::Setup(int tickets, int rvAmount, int rubiesAmount, int price) {
     _rvAmount = rvAmount;
-    _ticketsText->SetText(StringExtensions::ToStringWithSpaces(tickets));
+    _ticketsText->SetText(fmt::format("{}", tickets));
     _rvButton->SetLabel(TicketsLabel(rvAmount));
     _rubiesLabel->SetText(TicketsLabel(rubiesAmount));
-    _priceText->SetText(StringExtensions::ToStringWithSpaces(price));
+    _priceText->SetText(fmt::format("{}", price));
 }
 
 void OutOfTicketsPopupView::SetRvCooldown(double secondsLeft) {

@@ -7,7 +7,6 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/Currency.h"
-#include "game/common/text/TextExtensions.h"
 #include "game/economy/CurrencyService.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/profile/RaceProfileService.h"
@@ -98,10 +97,10 @@ void RaceMenuScreen::ShowPlayer() {
     MultiplayerService& profile = *_profile;
     SetLook(profile.Icon(profile.IconIndex()), profile.Nickname());
     const bool on = _raceProfile && _raceProfile->IsEnabled();
-    _dollarsText->SetText(on ? StringExtensions::ToStringWithSpaces(_raceProfile->Dollars()) : "0");
+    _dollarsText->SetText(on ? fmt::format("{}", _raceProfile->Dollars()) : "0");
     if (_totalTrophiesText)
-        _totalTrophiesText->SetText(StringExtensions::ToStringWithSpaces(
-            MultiplayerSettings::ShownTrophies(on ? _raceProfile->Trophies() : profile.Trophies())));
+        _totalTrophiesText->SetText(
+            fmt::format("{}", MultiplayerSettings::ShownTrophies(on ? _raceProfile->Trophies() : profile.Trophies())));
     ShowTickets();
 }
 
@@ -120,8 +119,8 @@ void RaceMenuScreen::ShowPrizes() {
     SetActive(_prizesRoot, on);
     for (size_t place = 0; place < 3; ++place) {
         const RacePrize prize = on ? _raceProfile->PrizeFor(ShownRacers, static_cast<int>(place) + 1) : RacePrize{};
-        SetPrizeText(_prizeTrophiesTexts, place, on ? "+" + StringExtensions::ToStringWithSpaces(prize.Trophies) : "-");
-        SetPrizeText(_prizeDollarsTexts, place, on ? "+" + StringExtensions::ToStringWithSpaces(prize.Dollars) : "-");
+        SetPrizeText(_prizeTrophiesTexts, place, on ? fmt::format("+{}", prize.Trophies) : "-");
+        SetPrizeText(_prizeDollarsTexts, place, on ? fmt::format("+{}", prize.Dollars) : "-");
     }
 }
 
@@ -129,7 +128,7 @@ void RaceMenuScreen::ShowTickets() {
     const bool on = _raceProfile && _raceProfile->IsEnabled();
     const std::optional<int> tickets = on ? _raceProfile->TicketsNow() : std::nullopt;
     SetActive(_ticketBadge, on);
-    if (_ticketCountText) _ticketCountText->SetText(tickets ? StringExtensions::ToStringWithSpaces(*tickets) : "?");
+    if (_ticketCountText) _ticketCountText->SetText(tickets ? fmt::format("{}", *tickets) : "?");
     const std::optional<int> cap = on ? _raceProfile->KnownCap() : std::nullopt;
     const bool refill = tickets && cap && *tickets < *cap;
     SetActive(_refillBadge, refill);

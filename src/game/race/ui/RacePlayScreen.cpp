@@ -424,7 +424,7 @@ Task<> RacePlayScreen::ResultSequenceAsync(int showing, CancellationToken ct) {
     if (showing != _labelShow) co_return;
     if (!held.Failed() && _wastedText)
         _labelFade = Tweens::Fade(*_wastedText, 0, WastedFadeSeconds).SetLink(_wastedText->GetNode());
-    Saturate(0, held.Failed() ? 0 : WastedFadeSeconds, 0);
+    Saturate(0, WastedFadeSeconds, 0);
 }
 
 void RacePlayScreen::ShowLabelAlone(const std::string& text) {
@@ -465,7 +465,8 @@ Task<> RacePlayScreen::ShowAllLeftAsync(CancellationToken ct) {
     }
     _labelFade = Tweens::Fade(*_wastedText, 0, WastedFadeSeconds).SetLink(_wastedText->GetNode());
     Saturate(0, WastedFadeSeconds, 0);
-    co_await Delay(WastedFadeSeconds, linked.Token());
+    // A cancelled fade ends the banner as quietly as a cancelled hold.
+    co_await Delay(WastedFadeSeconds, linked.Token()).Settled();
 }
 
 void RacePlayScreen::HideWasted() {

@@ -11,7 +11,6 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/common/text/MeasurementUnits.h"
-#include "game/common/text/TextExtensions.h"
 #include "game/race/RaceResultPage.h"
 #include "game/race/match/Standing.h"
 #include "game/race/ui/MultiplayerPopupView.h"
@@ -41,6 +40,7 @@ constexpr float ExitAfterPlayAgain = 0.08f;
 constexpr float TitleGrowSeconds = 0.45f;
 constexpr float TitleTypeSeconds = 0.4f;
 constexpr float DecorationTurn = 35;
+constexpr float DecorationSwingPeriod = 0.4f;
 constexpr float DollarGap = 8;
 
 void SetActive(const Ref<Node>& node, bool active) {
@@ -324,8 +324,7 @@ void RaceResultScreen::ShowPodium(int place, const Sprite& avatar, std::string_v
     RaceResultSlotView::ValueAt valueAt;
     if (dollars >= 1)
         valueAt = [dollars](float share) -> std::optional<std::string> {
-            return StringExtensions::ToStringWithSpaces(
-                static_cast<int64_t>(RoundHalfEven(static_cast<double>(dollars) * share)));
+            return fmt::format("{}", static_cast<long long>(RoundHalfEven(static_cast<double>(dollars) * share)));
         };
     ShowSlot(place, avatar, nickname, std::move(valueAt), ResultAt(finishSeconds, metres), finishSeconds.has_value(),
              false);
@@ -415,7 +414,9 @@ void RaceResultScreen::InsertTitleReveal(TweenSequence& sequence, float at) {
                 _restRotations.try_emplace(decoration.Get(), decoration->LocalRotation()).first->second;
             const float turn = decoration->LocalPosition().x > 0 ? -DecorationTurn : DecorationTurn;
             decoration->SetLocalRotation(rest * Euler(0, 0, turn));
-            sequence.Insert(at + 0.1f, Tweens::LocalRotate(*decoration, rest, 0.7f).SetEase(Ease::OutElastic));
+            sequence.Insert(
+                at + 0.1f,
+                Tweens::LocalRotate(*decoration, rest, 0.7f).SetEase(Ease::OutElastic, DecorationSwingPeriod));
         }
     }
     Text& label = *_placeText;

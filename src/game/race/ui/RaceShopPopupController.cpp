@@ -8,7 +8,6 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/Currency.h"
-#include "game/common/text/TextExtensions.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/economy/CurrencyService.h"
@@ -82,7 +81,7 @@ void RaceShopOfferView::Bind(const std::string& title, const Sprite& icon, Color
     if (_glow) _glow->SetColor(glow);
     _amount->SetText(amount);
     _amount->GetNode().SetActive(!amount.empty());
-    _price->SetText(StringExtensions::ToStringWithSpaces(price));
+    _price->SetText(std::to_string(price));
 }
 
 void RaceShopOfferView::SetAffordable(bool affordable) {
@@ -136,7 +135,7 @@ Node& RaceShopPopupView::OfferIcon(int index) const {
 }
 
 void RaceShopPopupView::SetBalance(int dollars) {
-    _balanceText->SetText(StringExtensions::ToStringWithSpaces(dollars));
+    _balanceText->SetText(std::to_string(dollars));
 }
 
 void RaceShopPopupView::ShowCurrencyBanner(Currency currency, double balance) {

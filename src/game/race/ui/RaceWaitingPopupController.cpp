@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/common/text/TextExtensions.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/match/RoundClock.h"
 #include "game/race/network/IMultiplayerNetwork.h"
@@ -38,7 +37,7 @@ void RaceSeatView::Bind(const Sprite& portrait, std::string_view nickname, int t
     _portrait->SetSprite(portrait);
     _portrait->SetEnabled(static_cast<bool>(portrait));
     _nickname->SetText(MultiplayerPopupView::Literal(nickname));
-    _trophies->SetText(StringExtensions::ToStringWithSpaces(trophies));
+    _trophies->SetText(fmt::format("{}", trophies));
 }
 
 void RaceSeatView::BindEmpty() {
