@@ -16,9 +16,9 @@ namespace {
 
 constexpr char RoundTrip[] = "o";
 
-std::optional<DateTime> ReadTime(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    return DateTime::TryParse(text);
+std::optional<DateTime> ReadTime(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return std::nullopt;
+    return DateTime::TryParse(*text);
 }
 
 } // namespace
@@ -159,7 +159,7 @@ void BonusPromoService::Deactivate() {
 }
 
 void BonusPromoService::ClearActivation() {
-    Data().ExpirationTimeUtc.clear();
+    Data().ExpirationTimeUtc.reset();
     Data().RemainingPurchases = 0;
     Save();
 }

@@ -5,6 +5,9 @@
 #include "game/economy/rewards/IReward.h"
 #include "game/ui/popups/PopupHandle.h"
 
+#include <optional>
+#include <string>
+
 namespace Vostrelin {
 
 class PopupService;
@@ -29,10 +32,10 @@ struct BonusPromoConfig {
 
 struct BonusPromoData {
     int RemainingPurchases = 0;
-    /// Round-trip text ("o"); never cleared, it spaces the activations.
-    std::string LastActivationTimeUtc;
-    /// Empty when no activation is pending.
-    std::string ExpirationTimeUtc;
+    /// Round-trip text ("o"); null before the first activation, then never cleared: it spaces the activations.
+    std::optional<std::string> LastActivationTimeUtc;
+    /// Null when no activation is pending.
+    std::optional<std::string> ExpirationTimeUtc;
     /// -1 when the promo never switched on.
     int SessionIndexAtLastActivation = -1;
     bool PopupShownInCurrentCycle = false;
