@@ -1,6 +1,5 @@
 #include "game/liveops/BonusPromoService.h"
 
-#include "game/config/RemoteConfigKeys.h"
 #include "game/device/time/TimeService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/rewards/RewardService.h"
@@ -31,6 +30,10 @@ void BonusPromoConfig::Describe(Fields& f) {
     f("MaxPurchases", MaxPurchases);
     f("PromoRewards", PromoRewards);
     f("SpenderPromoRewards", SpenderPromoRewards);
+}
+
+std::string BonusPromoConfig::ToJson() const {
+    return Engine::ToJson(*this).dump(2);
 }
 
 void BonusPromoData::Describe(Fields& f) {

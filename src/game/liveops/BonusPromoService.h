@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
+#include "game/config/RemoteConfigHolderBase.h"
+#include "game/config/RemoteConfigKeys.h"
 #include "game/config/RemoteConfigService.h"
 #include "game/economy/rewards/IReward.h"
 #include "game/ui/popups/PopupHandle.h"
@@ -28,6 +30,14 @@ struct BonusPromoConfig {
     RewardList SpenderPromoRewards;
 
     void Describe(Fields& f);
+    /// Indented, as the document reads: enums by name, rewards in their shared form, null members left out.
+    std::string ToJson() const;
+};
+
+/// The same document as an asset of its own, for the developer panel.
+class BonusPromoConfigHolder : public RemoteConfigHolderBase<BonusPromoConfig> {
+public:
+    std::string_view RemoteKey() const override { return RemoteConfigKeys::BonusPromo; }
 };
 
 struct BonusPromoData {

@@ -80,6 +80,23 @@ TEST_F(BonusPromoTest, ItEndsWithItsTimeAndAnActivationThatExpiredOfflineIsClear
     EXPECT_EQ(saved["RemainingPurchases"], 0);
 }
 
+TEST_F(BonusPromoTest, TheDeveloperPanelsCopyOfTheDocumentWritesItBackIndentedAsItReads) {
+    BootToLobby();
+    const BonusPromoConfig& config = Get<BonusPromoConfigHolder>().GetRemoteConfig();
+    EXPECT_EQ(config.SessionsWithoutPurchase, 2);
+    EXPECT_EQ(config.HoursBetweenActivations, 24);
+    ASSERT_EQ(config.PromoRewards.size(), 1u);
+
+    const std::string text = config.ToJson();
+    EXPECT_NE(text.find("\n  \"MaxPurchases\": 1"), std::string::npos) << text;
+    const Json written = ParseJson(text);
+    EXPECT_EQ(written["PromoRewards"][0]["SkuId"], "Currency") << text;
+    EXPECT_EQ(written["PromoRewards"][0]["Currency"], "Rubies") << text;
+    ASSERT_TRUE(Promo().Configuration().has_value());
+    EXPECT_EQ(Promo().Configuration()->ToJson(), text) << "the service's own reading of the same document";
+    EXPECT_EQ(FromJsonText<BonusPromoConfig>(text).ToJson(), text) << "it reads back as it was";
+}
+
 TEST(BonusPromoPopupViewTest, TheCountdownShowsHoursOnlyWhileOneIsLeft) {
     EXPECT_EQ(BonusPromoPopupView::FormatRemaining(TimeSpan::FromSeconds(3599)), "59:59");
     EXPECT_EQ(BonusPromoPopupView::FormatRemaining(TimeSpan::FromHours(1)), "1:00:00");
