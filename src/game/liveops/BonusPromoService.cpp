@@ -1,6 +1,5 @@
 #include "game/liveops/BonusPromoService.h"
 
-#include "game/config/RemoteConfigKeys.h"
 #include "game/device/time/TimeService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/rewards/RewardService.h"
@@ -16,9 +15,9 @@ namespace {
 
 constexpr char RoundTrip[] = "o";
 
-std::optional<DateTime> ReadTime(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    return DateTime::TryParse(text);
+std::optional<DateTime> ReadTime(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return std::nullopt;
+    return DateTime::TryParse(*text);
 }
 
 } // namespace
@@ -31,6 +30,10 @@ void BonusPromoConfig::Describe(Fields& f) {
     f("MaxPurchases", MaxPurchases);
     f("PromoRewards", PromoRewards);
     f("SpenderPromoRewards", SpenderPromoRewards);
+}
+
+std::string BonusPromoConfig::ToJson() const {
+    return Engine::ToJson(*this).dump(2);
 }
 
 void BonusPromoData::Describe(Fields& f) {
@@ -159,7 +162,7 @@ void BonusPromoService::Deactivate() {
 }
 
 void BonusPromoService::ClearActivation() {
-    Data().ExpirationTimeUtc.clear();
+    Data().ExpirationTimeUtc.reset();
     Data().RemainingPurchases = 0;
     Save();
 }

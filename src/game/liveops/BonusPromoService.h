@@ -1,9 +1,14 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
+#include "game/config/RemoteConfigHolderBase.h"
+#include "game/config/RemoteConfigKeys.h"
 #include "game/config/RemoteConfigService.h"
 #include "game/economy/rewards/IReward.h"
 #include "game/ui/popups/PopupHandle.h"
+
+#include <optional>
+#include <string>
 
 namespace Vostrelin {
 
@@ -25,14 +30,22 @@ struct BonusPromoConfig {
     RewardList SpenderPromoRewards;
 
     void Describe(Fields& f);
+    /// Indented, as the document reads: enums by name, rewards in their shared form, null members left out.
+    std::string ToJson() const;
+};
+
+/// The same document as an asset of its own, for the developer panel.
+class BonusPromoConfigHolder : public RemoteConfigHolderBase<BonusPromoConfig> {
+public:
+    std::string_view RemoteKey() const override { return RemoteConfigKeys::BonusPromo; }
 };
 
 struct BonusPromoData {
     int RemainingPurchases = 0;
-    /// Round-trip text ("o"); never cleared, it spaces the activations.
-    std::string LastActivationTimeUtc;
-    /// Empty when no activation is pending.
-    std::string ExpirationTimeUtc;
+    /// Round-trip text ("o"); null before the first activation, then never cleared: it spaces the activations.
+    std::optional<std::string> LastActivationTimeUtc;
+    /// Null when no activation is pending.
+    std::optional<std::string> ExpirationTimeUtc;
     /// -1 when the promo never switched on.
     int SessionIndexAtLastActivation = -1;
     bool PopupShownInCurrentCycle = false;

@@ -1,8 +1,11 @@
+#include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/liveops/BonusPromoPopupController.h"
 #include "game/liveops/BonusPromoService.h"
 #include "game/liveops/UserActivityTrackService.h"
 #include "tests/support/GameTest.h"
+
+#include <regex>
 
 namespace Vostrelin {
 
@@ -65,7 +68,33 @@ TEST_F(BonusPromoTest, ItEndsWithItsTimeAndAnActivationThatExpiredOfflineIsClear
     EXPECT_FALSE(Promo().IsActive());
     EXPECT_EQ(Promo().RemainingTime(), TimeSpan::Zero());
     EXPECT_EQ(Promo().Data().RemainingPurchases, 0);
-    EXPECT_TRUE(Promo().Data().ExpirationTimeUtc.empty());
+    EXPECT_FALSE(Promo().Data().ExpirationTimeUtc.has_value());
+
+    // The saved record: no pending end, and the start kept in the round-trip form for the spacing.
+    const Json saved = ParseJson(Engine::Preferences::GetString("BonusPromo"));
+    EXPECT_TRUE(!saved.contains("ExpirationTimeUtc") || saved["ExpirationTimeUtc"].is_null()) << saved.dump();
+    ASSERT_TRUE(saved.contains("LastActivationTimeUtc")) << saved.dump();
+    EXPECT_TRUE(std::regex_match(saved["LastActivationTimeUtc"].get<std::string>(),
+                                 std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{7}Z)")))
+        << saved.dump();
+    EXPECT_EQ(saved["RemainingPurchases"], 0);
+}
+
+TEST_F(BonusPromoTest, TheDeveloperPanelsCopyOfTheDocumentWritesItBackIndentedAsItReads) {
+    BootToLobby();
+    const BonusPromoConfig& config = Get<BonusPromoConfigHolder>().GetRemoteConfig();
+    EXPECT_EQ(config.SessionsWithoutPurchase, 2);
+    EXPECT_EQ(config.HoursBetweenActivations, 24);
+    ASSERT_EQ(config.PromoRewards.size(), 1u);
+
+    const std::string text = config.ToJson();
+    EXPECT_NE(text.find("\n  \"MaxPurchases\": 1"), std::string::npos) << text;
+    const Json written = ParseJson(text);
+    EXPECT_EQ(written["PromoRewards"][0]["SkuId"], "Currency") << text;
+    EXPECT_EQ(written["PromoRewards"][0]["Currency"], "Rubies") << text;
+    ASSERT_TRUE(Promo().Configuration().has_value());
+    EXPECT_EQ(Promo().Configuration()->ToJson(), text) << "the service's own reading of the same document";
+    EXPECT_EQ(FromJsonText<BonusPromoConfig>(text).ToJson(), text) << "it reads back as it was";
 }
 
 TEST(BonusPromoPopupViewTest, TheCountdownShowsHoursOnlyWhileOneIsLeft) {

@@ -90,6 +90,7 @@ void GameLifetimeScope::InstallFeatures() {
     Config<NewShopLocalConfig>("config/new_shop_local");
     Service<UserActivityTrackService>();
     Singleton<CityVisitLockedMessage>();
+    Singleton<BonusPromoConfigHolder>();
     Service<BonusPromoService>();
     Service<FreeResourcesService>();
     Singleton<ShopFreeResourceTypeHandler>().As<IFreeResourceTypeHandler>();

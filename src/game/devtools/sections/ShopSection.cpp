@@ -1,6 +1,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Random.h"
 #include "game/devtools/sections/Sections.h"
+#include "game/liveops/BonusPromoService.h"
 #include "game/shop/daily/DailyShopService.h"
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/SwagItemRevealPopupController.h"
@@ -32,10 +33,14 @@ DebugSection& ShopDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) 
             dailyShop->ForceRefresh();
             Log::Info("[Cheats] Daily Shop marked for refresh.");
         });
-    if (!cheats->SwagConfig()) return section;
-    for (const SwagRarity rarity : {SwagRarity::Common, SwagRarity::Rare, SwagRarity::Legendary})
-        section.AddButton(fmt::format("Reveal {} Item (preview)", EnumName(rarity)),
-                          [cheats, rarity] { PreviewReveal(cheats, rarity); });
+    if (cheats->SwagConfig())
+        for (const SwagRarity rarity : {SwagRarity::Common, SwagRarity::Rare, SwagRarity::Legendary})
+            section.AddButton(fmt::format("Reveal {} Item (preview)", EnumName(rarity)),
+                              [cheats, rarity] { PreviewReveal(cheats, rarity); });
+    section.AddButton("Log Bonus Promo Settings", [cheats] {
+        if (BonusPromoConfigHolder* holder = cheats ? cheats->Services().TryResolve<BonusPromoConfigHolder>() : nullptr)
+            Log::Info("[DEV] Bonus promo settings: {}", holder->GetRemoteConfig().ToJson());
+    });
     return section;
 }
 
