@@ -73,6 +73,7 @@ void Camera::Describe(Fields& f) {
     f("depth", depth);
     f("overlayOrder", overlayOrder);
     f("postProcessing", postProcessing);
+    f("shadows", shadows);
 }
 
 void Camera::OnEnable() {

@@ -31,6 +31,8 @@ public:
     /// When set, the camera draws over the canvases up to this sorting order and under the rest.
     std::optional<int> overlayOrder;
     bool postProcessing = true;
+    /// When false, nothing it draws is shadowed by the sun.
+    bool shadows = true;
     /// Lets custom draws sample the depth of the opaque scene, on `DrawList::DepthTextureUnit`.
     bool requiresDepthTexture = false;
     std::shared_ptr<Texture> target; ///< a render target; none is the screen

@@ -410,6 +410,9 @@ TEST_F(RenderTest, SomethingOutOfViewCastsItsShadowIntoIt) {
     const Bitmap picture = Rendering::Capture();
     EXPECT_LT(At(picture).r, sunlit - 0.2f);
     EXPECT_NEAR(At(picture, 0.1f, 0.5f).r, sunlit, 0.02f);
+    // A camera may draw without them.
+    camera->shadows = false;
+    EXPECT_NEAR(At(Rendering::Capture()).r, sunlit, 0.02f);
 }
 
 TEST_F(RenderTest, OnlyCastersWhoseShadowsCanFallInViewAreDrawnIntoTheShadowMap) {

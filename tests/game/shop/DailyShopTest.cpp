@@ -1,5 +1,8 @@
+#include "engine/core/Strings.h"
+#include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/shop/NewShopConfig.h"
+#include "game/shop/NewShopItems.h"
 #include "game/shop/daily/DailyShopService.h"
 #include "game/swag/SwagBoxService.h"
 #include "tests/support/GameTest.h"
@@ -100,6 +103,47 @@ TEST_F(DailyShopTest, TheScheduleTurnsAtItsOffsetTakenWithinThePeriod) {
     EXPECT_EQ(Shop().TimeUntilRefresh().Ticks(), dayLeft.Ticks()) << "a period of nothing is a day";
     const DateTime now = Shop().Now();
     EXPECT_EQ((now.Ticks() + dayLeft.Ticks()) % TimeSpan::FromDays(1).Ticks(), 0) << "midnight UTC";
+}
+
+// The shop's cards show the offer: rarity titles, prices red while too dear, a countdown in whole hours, and a new
+// offer within a second of the period's end while the shop stays open.
+TEST_F(DailyShopTest, TheCardsShowTheOfferPricesTheyCannotPayAndTheNextOfferOnTime) {
+    auto& currency = Get<CurrencyService>();
+    currency.SetBalance(Currency::Rubies, 30);
+    PlaySteps("lobby");
+    Game().Tap("ShopButton");
+    Game().WaitFor("\"FREE STUFF\"", 10);
+    Game().Wait(1);
+    const auto text = [](Node& card, std::string_view path) -> Text& { return card.Find(path)->Require<Text>(); };
+    std::vector<Node*> cards = Game().Find("DailyItem");
+    ASSERT_EQ(cards.size(), 3u);
+    const std::vector<SlotPtr> slots = Shop().GetVisibleSlots(chances);
+    const DailyShopSubCategoryInfo info;
+    Color affordable{};
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const std::string rarity = Strings::ToUpper(std::string(EnumName(slots[i]->rarity)));
+        EXPECT_EQ(text(*cards[i], "Ribbon/Label").GetText(), rarity + " ITEM");
+        const int price = info.GetPrice(slots[i]->rarity);
+        Text& label = text(*cards[i], "Buy/Label");
+        EXPECT_EQ(label.GetText(), fmt::format("<sprite=0> {}", price));
+        if (price <= 30) affordable = label.GetColor();
+        EXPECT_EQ(label.GetColor() == UnaffordablePriceColor, price > 30) << rarity << " at " << price;
+    }
+    currency.SetBalance(Currency::Rubies, 1000);
+    for (Node* card : cards)
+        EXPECT_EQ(text(*card, "Buy/Label").GetColor(), affordable) << "rubies earned turn the prices back";
+
+    const std::string timer = Game().Find("DailyShop").at(0)->Find("Timer/Label")->Require<Text>().GetText();
+    const TimeSpan left = Shop().TimeUntilRefresh();
+    EXPECT_EQ(timer.substr(0, 11), "Refresh in ");
+    EXPECT_EQ(timer.size(), std::string("Refresh in 00:00:00").size()) << timer;
+    EXPECT_EQ(std::stoi(timer.substr(11, 2)), static_cast<int>(left.TotalHours())) << timer;
+
+    Game().SkipTime(left.TotalSeconds() + 0.5);
+    Game().Wait(1.2);
+    EXPECT_FALSE(Shop().IsStale());
+    EXPECT_EQ(Game().Find("DailyItem").size(), 3u);
+    EXPECT_EQ(JournalEvents("swag_daily_shop_shown").size(), 2u) << "the new period is reported while open";
 }
 
 } // namespace

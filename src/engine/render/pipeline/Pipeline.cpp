@@ -226,7 +226,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
     if (seaOfFog) lighting.seaOfFog = atmosphere.altitudeFog;
 
     std::optional<View> sun;
-    if (settings.sunShadows && settings.shadowDistance > 0 && lighting.shadowStrength > 0 &&
+    if (camera.shadows && settings.sunShadows && settings.shadowDistance > 0 && lighting.shadowStrength > 0 &&
         camera.cullingMask.bits != 0) {
         const int resolution = settings.shadowResolution > 0
                                    ? Clamp(settings.shadowResolution, MinShadowSize, MaxShadowSize)

@@ -17,6 +17,7 @@ void RevealItemOverlay::OnCreate() {
     _renderCam->backgroundColor = Color(0, 0, 0, 0);
     _renderCam->cullingMask = LayerMask::Of(_itemLayer);
     _renderCam->depth = 100;
+    _renderCam->shadows = false;
     _renderCam->postProcessing = false;
     _renderCam->SetEnabled(false);
 
