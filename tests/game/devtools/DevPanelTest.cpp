@@ -1510,6 +1510,28 @@ TEST_F(DevPanelTest, AJumpCountsThroughTheCirclesOfTheList) {
     EXPECT_EQ(levels.CurrentLevelIndex(), 2);
 }
 
+TEST_F(DevPanelTest, TheLevelFieldTakesASignedWholeNumberBetweenBlanksAndIgnoresAnyOtherText) {
+    options.development = true;
+    BootToLobby();
+    LevelController& levels = Get<LevelController>();
+    const auto enter = [&](std::string_view text) {
+        Game().TapPanelRow("Go To Level (id)");
+        Game().Wait(0.3);
+        Input::SendText(text);
+        Game().Wait(0.1);
+        Game().TapPanelRow("OK");
+        Game().Wait(0.1);
+    };
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Progress");
+    enter("2x");
+    EXPECT_EQ(levels.EconomyLevelIndex(), 0);
+    enter(" +2 ");
+    Game().WaitUntil([&] { return levels.EconomyLevelIndex() == 2; }, "the jump to level 2");
+    Game().WaitForState("LobbyState");
+    EXPECT_EQ(levels.CurrentLevelIndex(), 2);
+}
+
 TEST_F(DevPanelTest, AJumpFromTheSlingshotLeavesItForTheLobbyOfTheNewCityAtOnce) {
     BootToLobby();
     Game().Tap("StartButton");

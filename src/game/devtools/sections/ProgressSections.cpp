@@ -13,7 +13,6 @@
 #include "game/saving/SaveController.h"
 #include "game/ui/states/GameStateMachine.h"
 
-#include <charconv>
 #include <filesystem>
 
 namespace Vostrelin {
@@ -37,14 +36,6 @@ std::string HelicopterRoutes() {
 }
 
 constexpr int CostTableLines = 30;
-
-std::optional<int> ParseWhole(std::string_view text) {
-    const std::string trimmed = Strings::Trim(text);
-    int value = 0;
-    const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (trimmed.empty() || error != std::errc{} || end != trimmed.data() + trimmed.size()) return std::nullopt;
-    return value;
-}
 
 double FirstUpgradeCost(CheatUtility* cheats, int level) {
     if (!cheats || !cheats->Economy()) return 0;
@@ -122,12 +113,12 @@ DebugSection& ProgressDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         "Go To Level (id)",
         [cheats] { return Ready(cheats) ? std::to_string(cheats->Level()->EconomyLevelIndex()) : "0"; },
         [cheats](const std::string& text) {
-            if (const auto level = ParseWhole(text)) JumpTo(cheats, *level);
+            if (const auto level = Strings::ParseInt(text)) JumpTo(cheats, *level);
         });
     section.AddInput(
         "Switch To City (index)", [] { return std::string("0"); },
         [cheats](const std::string& text) {
-            const auto city = ParseWhole(text);
+            const auto city = Strings::ParseInt(text);
             if (city && Ready(cheats)) cheats->Level()->SwitchToCityAsync(*city, *cheats->StateMachine(), {}).Forget();
         });
     section.AddButton("Old circle: this city on a 2nd circle of 700303.9", [cheats] {
