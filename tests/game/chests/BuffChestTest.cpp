@@ -1,5 +1,6 @@
 #include "game/chests/room/BuffChest.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Strings.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Screen.h"
@@ -431,6 +432,23 @@ TEST_F(BuffChestTest, TheRoomsMoleWalksItsRingStopsForTheChestAndGoesToItsSpot) 
     Game().WaitUntil([&] { return Distance(body.Position(), spot.Position()) <= 0.1f; }, "the spot", 20);
     Game().Wait(0.1);
     EXPECT_NEAR(body.EulerAngles().y, 205, 0.1);
+}
+
+// A mole without its spot or a chest to face still idles: with one waypoint it stays where it is.
+TEST_F(BuffChestTest, AMoleWithoutItsSpotOrChestIdlesWhereItStands) {
+    Boot();
+    const Ref<Node> body = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({ "name": "Mole",
+        "position": [1, 0, 2], "model": "chests/mole", "Animator": { "controller": "clips/chests/mole" },
+        "MoleVisual": { "_animator": ".", "_waypoints": ["Way"], "_idleMinSeconds": 0.2, "_idleMaxSeconds": 0.3 },
+        "children": [{ "name": "Way" }] })")));
+    MoleVisual& mole = body->Require<MoleVisual>();
+    const Ref<Animator> animator = body->Get<Animator>();
+    mole.StartIdle();
+    EXPECT_TRUE(animator->HasTrigger("HappyIdle"));
+    mole.StartWander();
+    Game().Wait(1);
+    EXPECT_EQ(body->Position(), Vector3(1, 0, 2));
+    mole.StopAll();
 }
 
 TEST_F(BuffChestTest, TheChestOpensOnlyWhenReadyAndACancelledOpeningTellsNoOne) {
