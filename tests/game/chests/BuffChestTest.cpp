@@ -14,6 +14,7 @@
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/BuffWidget.h"
+#include "game/chests/ContentItemLauncher.h"
 #include "game/chests/RecordChest.h"
 #include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
@@ -449,6 +450,25 @@ TEST_F(BuffChestTest, AMoleWithoutItsSpotOrChestIdlesWhereItStands) {
     Game().Wait(1);
     EXPECT_EQ(body->Position(), Vector3(1, 0, 2));
     mole.StopAll();
+}
+
+// A coin made without a collider still flies its life out; a fixed throw along no direction goes straight up.
+TEST_F(BuffChestTest, ACoinWithoutAColliderIsThrownStraightUpAndGoesAtTheEndOfItsLife) {
+    Boot();
+    const Ref<Node> coin = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({ "name": "Coin",
+        "RigidBody": { "kinematic": true },
+        "ContentItemLauncher": { "_body": ".", "_useFixedLaunch": true, "_fixedDirection": [0, 0, 0] } })")));
+    ContentItemLauncher& launcher = coin->Require<ContentItemLauncher>();
+    EXPECT_EQ(coin->LocalScale(), VectorZero) << "made as it waits in a pool";
+    launcher.Launch();
+    Game().Wait(0.2);
+    const Vector3 velocity = coin->Require<RigidBody>().Velocity();
+    EXPECT_NEAR(velocity.x, 0, 1e-4f);
+    EXPECT_NEAR(velocity.z, 0, 1e-4f);
+    EXPECT_GT(velocity.y, 0);
+    EXPECT_NEAR(coin->LocalScale().x, 1, 1e-3f);
+    Game().Wait(2);
+    EXPECT_FALSE(coin) << "without a pool it is destroyed";
 }
 
 TEST_F(BuffChestTest, TheChestOpensOnlyWhenReadyAndACancelledOpeningTellsNoOne) {
