@@ -403,6 +403,25 @@ TEST_F(BuffChestTest, ABarePigTurnsItsOwnWayRound) {
     pig.CloseMouth();
 }
 
+// Walks called off before they start end at their stop: no last step home, no turn, no meal.
+TEST_F(BuffChestTest, APigsWalksCalledOffBeforehandLeaveItAsItIs) {
+    Boot();
+    const Ref<Node> body = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({"BuffChestPig": {}})")));
+    BuffChestPig& pig = body->Require<BuffChestPig>();
+    CancellationSource off;
+    off.Cancel();
+    body->SetPosition({0.03f, 0, 0});
+    body->SetRotation(Euler(0, 90, 0));
+    Await(pig.WalkHomeAsync(off.Token()));
+    EXPECT_EQ(body->Position(), Vector3(0.03f, 0, 0));
+    EXPECT_NEAR(body->EulerAngles().y, 90, 1e-3);
+
+    const Ref<Node> food = Node::Create("Food");
+    food->SetPosition({0, 0, 4});
+    Await(pig.WalkToFoodAndEatAsync(food, off.Token()));
+    EXPECT_EQ(body->Position(), Vector3(0.03f, 0, 0)) << "not a step toward the food";
+}
+
 // With the chest ready the mole walks its ring on the ground; the chest opening stops it where it stands, and it then
 // goes to its spot and takes its facing.
 TEST_F(BuffChestTest, TheRoomsMoleWalksItsRingStopsForTheChestAndGoesToItsSpot) {
@@ -445,7 +464,7 @@ TEST_F(BuffChestTest, AMoleWithoutItsSpotOrChestIdlesWhereItStands) {
     MoleVisual& mole = body->Require<MoleVisual>();
     const Ref<Animator> animator = body->Get<Animator>();
     mole.StartIdle();
-    EXPECT_TRUE(animator->HasTrigger("HappyIdle"));
+    EXPECT_TRUE(animator->GetBool("HappyIdle")) << "set at once, with no spot to go to";
     mole.StartWander();
     Game().Wait(1);
     EXPECT_EQ(body->Position(), Vector3(1, 0, 2));
