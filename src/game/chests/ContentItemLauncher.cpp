@@ -17,7 +17,7 @@ constexpr char DropSound[] = "CoinDropSound";
 
 void ContentItemLauncher::Describe(Fields& f) {
     f("_body", _body);
-    f("_collider", _collider);
+    f.Optional("_collider", _collider);
     f("_useFixedLaunch", _useFixedLaunch);
     f("_fixedDirection", _fixedDirection);
     f("_fixedForce", _fixedForce);
@@ -56,7 +56,7 @@ void ContentItemLauncher::ApplyLaunch(Vector3 direction, float force) {
     Node& node = GetNode();
     Tweens::Kill(node);
     Tweens::Scale(node, _displayScale, PopInSeconds).SetEase(Ease::OutBack).OnComplete([this] {
-        _collider->SetEnabled(true);
+        if (_collider) _collider->SetEnabled(true);
         Audio::Play(DropSound);
     });
     _body->SetKinematic(false);
@@ -69,7 +69,7 @@ void ContentItemLauncher::ApplyLaunch(Vector3 direction, float force) {
 
 Task<> ContentItemLauncher::DisableTriggerAfterDelayAsync() {
     co_await Delay(_triggerDisableDelay, DestroyToken());
-    _collider->SetTrigger(false);
+    if (_collider) _collider->SetTrigger(false);
 }
 
 Task<> ContentItemLauncher::LifecycleAsync() {
@@ -78,7 +78,7 @@ Task<> ContentItemLauncher::LifecycleAsync() {
     if (_lifetime - _shrinkDuration > 0) co_await Delay(_lifetime - _shrinkDuration, gone);
     Node& node = GetNode();
     Tweens::Kill(node);
-    _collider->SetEnabled(false);
+    if (_collider) _collider->SetEnabled(false);
     Tweens::Scale(node, 0.0f, _shrinkDuration).SetEase(Ease::InCubic);
     co_await Delay(_shrinkDuration, gone);
     if (_pool)
@@ -88,7 +88,7 @@ Task<> ContentItemLauncher::LifecycleAsync() {
 }
 
 void ContentItemLauncher::OnCreate() {
-    _initialColliderIsTrigger = _collider->IsTrigger();
+    if (_collider) _initialColliderIsTrigger = _collider->IsTrigger();
     ResetState();
 }
 
@@ -99,9 +99,10 @@ void ContentItemLauncher::ResetState() {
         _body->SetAngularVelocity(VectorZero);
     }
     _body->SetKinematic(true);
-    _collider->SetEnabled(false);
-    _collider->SetTrigger(_initialColliderIsTrigger);
     GetNode().SetLocalScale(VectorZero);
+    if (!_collider) return;
+    _collider->SetTrigger(_initialColliderIsTrigger);
+    _collider->SetEnabled(false);
 }
 
 void ContentItemLauncher::OnCollisionEnter(const Collision& collision) {

@@ -1,5 +1,6 @@
 #include "game/chests/room/BuffChest.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Strings.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Screen.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/BuffWidget.h"
+#include "game/chests/ContentItemLauncher.h"
 #include "game/chests/RecordChest.h"
 #include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
@@ -401,6 +403,25 @@ TEST_F(BuffChestTest, ABarePigTurnsItsOwnWayRound) {
     pig.CloseMouth();
 }
 
+// Walks called off before they start end at their stop: no last step home, no turn, no meal.
+TEST_F(BuffChestTest, APigsWalksCalledOffBeforehandLeaveItAsItIs) {
+    Boot();
+    const Ref<Node> body = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({"BuffChestPig": {}})")));
+    BuffChestPig& pig = body->Require<BuffChestPig>();
+    CancellationSource off;
+    off.Cancel();
+    body->SetPosition({0.03f, 0, 0});
+    body->SetRotation(Euler(0, 90, 0));
+    Await(pig.WalkHomeAsync(off.Token()));
+    EXPECT_EQ(body->Position(), Vector3(0.03f, 0, 0));
+    EXPECT_NEAR(body->EulerAngles().y, 90, 1e-3);
+
+    const Ref<Node> food = Node::Create("Food");
+    food->SetPosition({0, 0, 4});
+    Await(pig.WalkToFoodAndEatAsync(food, off.Token()));
+    EXPECT_EQ(body->Position(), Vector3(0.03f, 0, 0)) << "not a step toward the food";
+}
+
 // With the chest ready the mole walks its ring on the ground; the chest opening stops it where it stands, and it then
 // goes to its spot and takes its facing.
 TEST_F(BuffChestTest, TheRoomsMoleWalksItsRingStopsForTheChestAndGoesToItsSpot) {
@@ -431,6 +452,42 @@ TEST_F(BuffChestTest, TheRoomsMoleWalksItsRingStopsForTheChestAndGoesToItsSpot) 
     Game().WaitUntil([&] { return Distance(body.Position(), spot.Position()) <= 0.1f; }, "the spot", 20);
     Game().Wait(0.1);
     EXPECT_NEAR(body.EulerAngles().y, 205, 0.1);
+}
+
+// A mole without its spot or a chest to face still idles: with one waypoint it stays where it is.
+TEST_F(BuffChestTest, AMoleWithoutItsSpotOrChestIdlesWhereItStands) {
+    Boot();
+    const Ref<Node> body = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({ "name": "Mole",
+        "position": [1, 0, 2], "model": "chests/mole", "Animator": { "controller": "clips/chests/mole" },
+        "MoleVisual": { "_animator": ".", "_waypoints": ["Way"], "_idleMinSeconds": 0.2, "_idleMaxSeconds": 0.3 },
+        "children": [{ "name": "Way" }] })")));
+    MoleVisual& mole = body->Require<MoleVisual>();
+    const Ref<Animator> animator = body->Get<Animator>();
+    mole.StartIdle();
+    EXPECT_TRUE(animator->GetBool("HappyIdle")) << "set at once, with no spot to go to";
+    mole.StartWander();
+    Game().Wait(1);
+    EXPECT_EQ(body->Position(), Vector3(1, 0, 2));
+    mole.StopAll();
+}
+
+// A coin made without a collider still flies its life out; a fixed throw along no direction goes straight up.
+TEST_F(BuffChestTest, ACoinWithoutAColliderIsThrownStraightUpAndGoesAtTheEndOfItsLife) {
+    Boot();
+    const Ref<Node> coin = Game().Services().Instantiate(Template::FromJson(ParseJson(R"({ "name": "Coin",
+        "RigidBody": { "kinematic": true },
+        "ContentItemLauncher": { "_body": ".", "_useFixedLaunch": true, "_fixedDirection": [0, 0, 0] } })")));
+    ContentItemLauncher& launcher = coin->Require<ContentItemLauncher>();
+    EXPECT_EQ(coin->LocalScale(), VectorZero) << "made as it waits in a pool";
+    launcher.Launch();
+    Game().Wait(0.2);
+    const Vector3 velocity = coin->Require<RigidBody>().Velocity();
+    EXPECT_NEAR(velocity.x, 0, 1e-4f);
+    EXPECT_NEAR(velocity.z, 0, 1e-4f);
+    EXPECT_GT(velocity.y, 0);
+    EXPECT_NEAR(coin->LocalScale().x, 1, 1e-3f);
+    Game().Wait(2);
+    EXPECT_FALSE(coin) << "without a pool it is destroyed";
 }
 
 TEST_F(BuffChestTest, TheChestOpensOnlyWhenReadyAndACancelledOpeningTellsNoOne) {

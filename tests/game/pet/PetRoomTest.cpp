@@ -522,7 +522,7 @@ TEST_F(PetRoomTest, TidyPilesShareTheirBurgersOutOverThePointsAndKnockedOffBurge
     TamagochiRoom& room = EnterRoom(0);
     const Ref<Node> tidy = Instantiate(Template::FromJson(ParseJson(R"({ "name": "Tidy", "position": [0, 0, 3],
         "TamagochiBurgerSpawner": { "_defaultPrefab": "pet/burger",
-          "_foodPrefabs": [{ "FoodType": "Broccoli", "Prefab": "pet/pile_broccoli" }, { "FoodType": "Lobster", "Prefab": "pet/pile_lobster" }],
+          "_foodPrefabs": [{ "FoodType": "None", "Prefab": "pet/pile_lobster" }, { "FoodType": "Broccoli", "Prefab": "pet/pile_broccoli" }, { "FoodType": "Lobster", "Prefab": "pet/pile_lobster" }],
           "_spawnPoints": ["A", "B", "C", "D", "E", "F"] },
         "children": [
           { "name": "A", "position": [-3, 0, 0], "BurgerSpawnPoint": { "HorizontalSpacing": 0.6 } },
@@ -545,6 +545,12 @@ TEST_F(PetRoomTest, TidyPilesShareTheirBurgersOutOverThePointsAndKnockedOffBurge
             percent.push_back(tidy->Find(point)->Get<BurgerSpawnPoint>()->PercentageOfBurgers);
         return percent;
     };
+
+    // Before any food is chosen a burger is the default one, whatever the list holds for no food.
+    pile.SpawnStaticBurger(Vector3(0), tidy);
+    ASSERT_EQ(pile.SpawnedCount(), 1);
+    EXPECT_EQ(pile.Burgers().front()->GetNode().Name(), "PileBurger");
+    EXPECT_EQ(pile.PeekNextFoodType(), FoodType::CheeseBurger);
 
     pile.DistributePercentagesProgressive();
     EXPECT_EQ(shares(), (std::vector{35, 25, 15, 10, 10, 5}));

@@ -65,9 +65,10 @@ void BuffChestPig::PlayEatParticles() {
 
 Task<> BuffChestPig::WalkToFoodAndEatAsync(Ref<Node> food, CancellationToken ct) {
     co_await WalkAsync([food] { return food->Position(); }, _eatDistance, ct);
+    if (ct.IsCancelled()) co_return;
     TriggerAnim(AnimParam::Eat);
     co_await Delay(_eatDuration, ct);
-    CloseMouth();
+    if (!ct.IsCancelled()) CloseMouth();
 }
 
 Task<> BuffChestPig::WalkHomeAsync(CancellationToken ct) {
@@ -75,9 +76,12 @@ Task<> BuffChestPig::WalkHomeAsync(CancellationToken ct) {
     // Toward home it always turns the positive way, however far round that is.
     if (const Vector3 way = Horizontal(_homePosition - node.Position()); SqrLength(way) > MinSqrWay)
         co_await TurnTowardsAsync(LookRotation(way), std::string(AnimParam::RotateRight), 1, ct);
+    if (ct.IsCancelled()) co_return;
     co_await WalkAsync([this] { return _homePosition; }, HomeDistance, ct);
+    if (ct.IsCancelled()) co_return;
     node.SetPosition(WithY(_homePosition, node.Position().y));
     co_await TurnFullAsync(_homeRotation, std::string(AnimParam::RotateLeft), -1, ct);
+    if (ct.IsCancelled()) co_return;
     node.SetRotation(_homeRotation);
     GoIdle();
 }
@@ -86,7 +90,7 @@ Task<> BuffChestPig::WalkAsync(std::function<Vector3()> target, float stopDistan
     Node& node = GetNode();
     TriggerAnim(AnimParam::Walk);
     const ScopeExit stop([this] { TriggerAnim(AnimParam::StopWalk); });
-    for (;;) {
+    while (!ct.IsCancelled()) {
         const Vector3 way = Horizontal(target() - node.Position());
         const float distance = Length(way);
         if (distance <= stopDistance) break;
@@ -104,7 +108,7 @@ Task<> BuffChestPig::TurnTowardsAsync(Quaternion targetRot, std::string rotateTr
 
 Task<> BuffChestPig::TurnFullAsync(Quaternion targetRot, std::string rotateTrigger, int direction,
                                    CancellationToken ct) {
-    if (co_await TurnAsync(targetRot, std::move(rotateTrigger), direction, FullTurnLeftOver, ct))
+    if (co_await TurnAsync(targetRot, std::move(rotateTrigger), direction, FullTurnLeftOver, ct) && !ct.IsCancelled())
         GetNode().SetRotation(targetRot);
 }
 
@@ -115,7 +119,7 @@ Task<bool> BuffChestPig::TurnAsync(Quaternion targetRot, std::string rotateTrigg
     TriggerAnim(rotateTrigger);
     Node& node = GetNode();
     const float stopAt = std::max(angle - leftOver, 0.0f);
-    for (float turned = 0; turned < stopAt;) {
+    for (float turned = 0; turned < stopAt && !ct.IsCancelled();) {
         const float step = std::min(_rotationSpeed * Time::DeltaTime(), stopAt - turned);
         node.SetRotation(AngleAxis(step * static_cast<float>(direction), Axis::Up) * node.Rotation());
         turned += step;

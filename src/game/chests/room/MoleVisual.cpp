@@ -15,9 +15,9 @@ constexpr float FacingDegrees = 0.1f;
 
 void MoleVisual::Describe(Fields& f) {
     f("_animator", _animator);
-    f("_idleTransform", _idleTransform);
-    f("_chestTransform", _chestTransform);
-    f("_waypoints", _waypoints);
+    f.Optional("_idleTransform", _idleTransform);
+    f.Optional("_chestTransform", _chestTransform);
+    f.Optional("_waypoints", _waypoints);
     f("_swimYOffset", _swimYOffset);
     f("_idleMinSeconds", _idleMinSeconds);
     f("_idleMaxSeconds", _idleMaxSeconds);
@@ -43,8 +43,10 @@ void MoleVisual::OnChestHide() {
 }
 
 Task<> MoleVisual::GoIdleAsync(CancellationToken ct) {
-    co_await MoveToAsync(_idleTransform->Position(), ct);
-    GetNode().SetRotation(_idleTransform->Rotation());
+    if (_idleTransform) {
+        co_await MoveToAsync(_idleTransform->Position(), ct);
+        GetNode().SetRotation(_idleTransform->Rotation());
+    }
     _animator->SetTrigger(_happyIdleTrigger);
 }
 
@@ -70,11 +72,18 @@ Task<> MoleVisual::WanderAsync(float delay, CancellationToken ct) {
         co_return;
     }
     for (int current = NearestWaypoint();;) {
-        for (int legs = count > 1 ? Random::Range(1, count) : 0; legs > 0; --legs) {
+        int target = 0;
+        if (count > 1) {
+            do
+                target = Random::Range(0, count);
+            while (target == current);
+        }
+        // Always forward round the ring, however far that is.
+        while (current != target) {
             current = (current + 1) % count;
             co_await TravelToAsync(current, ct);
         }
-        co_await FaceAsync(_chestTransform->Position(), ct);
+        if (_chestTransform) co_await FaceAsync(_chestTransform->Position(), ct);
         _animator->SetTrigger(Random::Chance(0.5f) ? _idleTrigger : _carryIdleTrigger);
         co_await Delay(Random::Range(_idleMinSeconds, _idleMaxSeconds), ct);
     }

@@ -216,7 +216,7 @@ FoodType TamagochiBurgerSpawner::PeekNextFoodType() const {
 }
 
 void TamagochiBurgerSpawner::SpawnStaticBurger(Vector3 position, Ref<Node> parent) {
-    const Template* prefab = _currentPrefab ? _currentPrefab : PrefabFor(FoodType::None);
+    const Template* prefab = _currentPrefab ? _currentPrefab : _defaultPrefab ? &_defaultPrefab : nullptr;
     if (!prefab) return;
     const Ref<TamagochiBurger> burger =
         Instantiate(*prefab, position, RandomRotation(), std::move(parent))->Require<TamagochiBurger>();
