@@ -728,12 +728,72 @@ TEST_F(AdsTest, TheMultiplierBarLandsWhereItsPointerStands) {
     Await(bar->PlayBonusRevealAsync({}));
     Game().WaitFor("\"x7.5\"");
     Game().WaitFor("\"x1.9 boost\"");
+    EXPECT_EQ(MultiplierBarWidget::FormatBoost(1.25f), "x1.2") << "tenths, halves to even";
     bar->Begin();
     Game().Wait(1.5);
     EXPECT_EQ(bar->Freeze(), 7.5f);
     bar->ShowFlyingText();
     Game().Wait(1.3);
     EXPECT_EQ(bar->CurrentMultiplier(), 7.5f);
+}
+
+// Three half zones make five segments. Each label takes its zone's colour, grows with its value and sits inset from
+// the outer edge of its segment, the middle one centred; the moving pointer tells each zone it enters.
+TEST_F(AdsTest, TheMultiplierBarsLabelsFollowTheirZonesAndThePointerTellsEachZoneItEnters) {
+    Start();
+    const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+    const auto bar = Instantiate<MultiplierBarWidget>(Template::FromJson(Json::parse(R"({"use": "ui/ads/multiplier_bar",
+            "MultiplierBarWidget": {"_labelEdgeInset": 0.15, "_minLabelSize": 20, "_maxLabelSize": 40}})")),
+                                                      layer);
+    const auto labels = [&] {
+        std::vector<const Text*> shown;
+        for (const Ref<Node>& child : bar->GetNode().Children())
+            if (child->Name() == "ZoneLabel" && child->IsActiveSelf()) shown.push_back(&child->Require<Text>());
+        return shown;
+    };
+    bar->Build({{25, 1.5f}, {25, 2}, {25, 3}}, 1);
+
+    struct Expected {
+        const char* text;
+        float x, size;
+        int zone;
+    };
+    const Expected expected[] = {{"x1.5", 0.03f, 20, 0},
+                                 {"x2", 0.23f, 80.0f / 3, 1},
+                                 {"x3", 0.5f, 40, 2},
+                                 {"x2", 0.77f, 80.0f / 3, 1},
+                                 {"x1.5", 0.97f, 20, 0}};
+    const Color colours[] = {{0.94f, 0.24f, 0.45f, 1}, {0.98f, 0.79f, 0.19f, 1}, {0.44f, 0.83f, 0.30f, 1}};
+    ASSERT_EQ(labels().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Text& label = *labels()[i];
+        EXPECT_EQ(label.GetText(), expected[i].text) << i;
+        EXPECT_NEAR(UiRect::Of(label.GetNode()).AnchorMin().x, expected[i].x, 1e-5f) << i;
+        EXPECT_NEAR(label.FontSize(), expected[i].size, 1e-4f) << i;
+        EXPECT_EQ(label.GetColor(), colours[expected[i].zone]) << i;
+    }
+
+    std::vector<float> told;
+    bar->OnCurrentMultiplierChanged.Subscribe(this, [&told](float multiplier) { told.push_back(multiplier); });
+    bar->Begin();
+    Game().Wait(0.9);
+    EXPECT_EQ(told, (std::vector<float>{1.5f, 2, 3, 2, 1.5f}));
+
+    bar->Build({{25, 2}, {25, 2}});
+    Game().Wait(0.02);
+    ASSERT_EQ(labels().size(), 3);
+    for (const Text* label : labels())
+        EXPECT_EQ(label->FontSize(), 40) << "all equal: the largest size";
+
+    // The bonus values count up to sizes by their place among the distinct values: the top one largest, the others
+    // spread from the least size to the greater one.
+    bar->Build({{25, 1.5f}, {25, 2}, {25, 2.5f}, {25, 3}}, 1, {{25, 3}, {25, 5}, {25, 6}, {25, 8}});
+    Await(bar->PlayBonusRevealAsync({}));
+    std::vector<std::pair<std::string, float>> revealed;
+    for (const Text* label : labels())
+        revealed.emplace_back(label->GetText(), label->FontSize());
+    EXPECT_EQ(revealed, (std::vector<std::pair<std::string, float>>{
+                            {"x3", 52}, {"x5", 56}, {"x6", 60}, {"x8", 74}, {"x6", 60}, {"x5", 56}, {"x3", 52}}));
 }
 
 // A bar put away in the middle of its reveal shows the bonus values; an ordinary round after it hides the badge and

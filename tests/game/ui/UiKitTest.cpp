@@ -76,6 +76,46 @@ TEST_F(UiKit, AButtonPlaysTheAnimationOfEachStateItEnters) {
     EXPECT_NEAR(scale(pressed), 0.5f, 1e-3f);
 }
 
+// Held down, the button keeps its pressed look as the finger slides off, and tells its release; locking it still
+// shows it locked.
+TEST_F(UiKit, AButtonHeldDownStaysPressedOffItsFaceUntilReleasedOrLocked) {
+    const Ref<Node> node =
+        OnCanvas(R"({"UiRect":{"size":200},"Image":{},"ExtendedButton":{"_keepPressedWhileHeld":true}})");
+    auto& button = node->Require<ExtendedButton>();
+    std::vector<SelectionState> entered;
+    for (const SelectionState state : {SelectionState::Normal, SelectionState::Pressed, SelectionState::Disabled})
+        button.OnEntered(state).Subscribe(this, [&entered, state] { entered.push_back(state); });
+    int released = 0;
+    button.PointerUp.Subscribe(this, [&released](const PointerEvent&) { ++released; });
+    const auto squashed = [&] { return UiRect::Of(*node).drawScale.y < 0.95f; };
+    const Vector2 centre = CentreOf(*node);
+    const Vector2 outside = centre + Vector2(1000, 0);
+
+    Input::SendPointerDown(0, centre);
+    runtime.RunFor(0.3);
+    Input::SendPointerMove(0, outside);
+    runtime.RunFor(0.3);
+    EXPECT_EQ(entered, (std::vector{SelectionState::Pressed, SelectionState::Pressed})) << "told again off its face";
+    EXPECT_TRUE(squashed());
+    Input::SendPointerUp(0, outside);
+    runtime.RunFor(0.3);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(entered.back(), SelectionState::Normal);
+    EXPECT_FALSE(squashed());
+
+    entered.clear();
+    Input::SendPointerDown(0, centre);
+    runtime.RunFor(0.05);
+    button.SetInteractable(false);
+    runtime.RunFor(0.3);
+    EXPECT_EQ(entered, (std::vector{SelectionState::Pressed, SelectionState::Disabled}));
+    EXPECT_TRUE(button.Disabled());
+    EXPECT_FALSE(squashed());
+    Input::SendPointerUp(0, centre);
+    runtime.RunFor(0.05);
+    EXPECT_EQ(released, 2);
+}
+
 TEST_F(UiKit, ABarShowsDividersBetweenItsVisibleCountersOnly) {
     const Ref<Node> bar = OnCanvas(R"({"UiRect":{},"CurrencyBarDividers":{},"children":[
         {"name":"Coins","UiRect":{},"children":[{"name":"Divider","UiRect":{}}]},

@@ -166,6 +166,42 @@ TEST_F(Widgets, RowsAndGridsShareOutTheirWidth) {
     }
 }
 
+// Three 300-wide cells fit a row of 960. Two are stretched over the width of a full row, taller and pushed down, and
+// the grid grows to hold them; a short second row is centred by itself; a grid of fixed columns is never stretched.
+TEST_F(Widgets, AShopGridStretchesALoneShortRowAndCentresAShortLastOne) {
+    const auto grid = [&](std::string_view settings, int children) {
+        std::string cells;
+        for (int i = 0; i < children; ++i)
+            cells += std::string(i ? "," : "") + R"({"UiRect":{}})";
+        const Ref<Node> node = OnCanvas(fmt::format(
+            R"({{"UiRect":{{"size":[960,0]}},"ContentSizeFitter":{{"height":true}},"BeautyGridLayoutGroup":{{"cell":[300,100],
+              "spacing":20,"align":"top","_stretchPartialRow":true,"_stretchTopInset":40,"_stretchCellHeight":150{}}},
+              "children":[{}]}})",
+            settings, cells));
+        runtime.RunFrame();
+        return node;
+    };
+    // Left, top, width and height within the grid.
+    const auto place = [](Node& cell) {
+        const UiRect& rect = UiRect::Of(cell);
+        return Vector4(rect.AnchoredPosition().x - rect.Width() / 2, -rect.AnchoredPosition().y - rect.Height() / 2,
+                       rect.Width(), rect.Height());
+    };
+
+    const Ref<Node> pair = grid("", 2);
+    EXPECT_EQ(place(*pair->Child(0)), Vector4(10, 40, 460, 150));
+    EXPECT_EQ(place(*pair->Child(1)), Vector4(490, 40, 460, 150));
+    EXPECT_EQ(UiRect::Of(*pair).Height(), 190);
+
+    const Ref<Node> four = grid("", 4);
+    EXPECT_EQ(place(*four->Child(0)), Vector4(10, 0, 300, 100));
+    EXPECT_EQ(place(*four->Child(3)), Vector4(330, 120, 300, 100));
+    EXPECT_EQ(UiRect::Of(*four).Height(), 220);
+
+    const Ref<Node> fixed = grid(R"(,"constraint":"fixedColumnCount","count":3)", 2);
+    EXPECT_EQ(place(*fixed->Child(1)), Vector4(490, 0, 300, 100));
+}
+
 // A cell already right but for float rounding is kept as it is, so that a still grid is never laid out again.
 TEST_F(Widgets, AGridFillingItsWidthPicksColumnsAndCellAndKeepsANearlyEqualCell) {
     const Ref<Node> grid = OnCanvas(

@@ -17,7 +17,7 @@ void ScreenLeftInset::Apply() {
     const UiRect* parent = rect.ParentRect();
     if (!canvas || !parent) return;
     const float width = canvas->GetRect().Width();
-    if (std::abs(width - _lastCanvasWidth) < 1e-4f) return;
+    if (Approximately(width, _lastCanvasWidth)) return;
     _lastCanvasWidth = width;
     rect.SetAnchoredPosition({_inset - (width - parent->Width()) / 2, rect.AnchoredPosition().y});
 }
