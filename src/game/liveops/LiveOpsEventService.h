@@ -134,8 +134,15 @@ protected:
         // Marked finished before the event's own finish writes, so that a kill after that write cannot finish the
         // same iteration a second time.
         TData& data = this->Data();
+        const std::string finished = data.LastFinishedIterationId;
         data.LastFinishedIterationId = std::exchange(data.LastIterationId, {});
-        co_await FinishIterationInternal();
+        try {
+            co_await FinishIterationInternal();
+        } catch (...) {
+            // A finish that failed leaves the iteration running, so that the next check finishes it again.
+            this->Data().LastIterationId = std::exchange(this->Data().LastFinishedIterationId, finished);
+            throw;
+        }
         _currentEventIteration.reset();
         this->Save();
     }
