@@ -110,6 +110,13 @@ protected:
         OnIterationCheck.Raise();
     }
 
+    /// The first check, which the boot waits for: an entry of the schedule that cannot be read fails this check and
+    /// keeps the event from starting, but never holds up the boot.
+    Task<> CheckIterationAtStartUp() {
+        const Outcome<> checked = co_await CheckIterationInternal().Settled();
+        if (checked.Failed()) Log::Exception(checked.Error());
+    }
+
     Task<> StartIteration() {
         _currentEventIteration = GetCurrentIteration();
         Log::Info("[{}]: Starting Iteration {}", DebugKey(), _currentEventIteration->IterationId);

@@ -1,6 +1,8 @@
 #include "game/liveops/LiveOpsEventService.h"
 
 #include "game/config/IRemoteConfigProvider.h"
+#include "game/liveops/piggy/PiggyBankService.h"
+#include "game/liveops/tasks/DailyTasksService.h"
 #include "tests/support/GameTest.h"
 
 #include <stdexcept>
@@ -128,6 +130,24 @@ TEST_F(LiveEventTest, AFailedFinishIsTriedAgainAndAFinishedIterationNeverRestart
     EXPECT_NE(Record().LastIterationId, first);
     EXPECT_EQ(Record().LastIterationId, Event().CurrentId());
     EXPECT_EQ(Record().LastFinishedIterationId, "");
+}
+
+TEST_F(GameTest, AnEventWhoseEntryCannotBeReadNeverStartsWhileTheGameAndTheOtherEventsGoOn) {
+    options.remoteConfig["feature_unlock"] = ParseJson(R"({"features": [
+        {"feature": "PiggyBank", "unlock_level": 1, "unlock_after_flights": 0},
+        {"feature": "DailyTasks", "unlock_level": 1, "unlock_after_flights": 0}]})");
+    options.remoteConfig["live_ops"] = ParseJson(R"({"events": [
+        {"id": "piggy_bank", "enabled": true, "schedule": {"type": "recurring", "dtstart": "2020-01-01T00:00:00Z",
+         "rrule": "FREQ=YEARLY", "duration": "P7D"}},
+        {"id": "daily_tasks", "enabled": true, "schedule": {"type": "recurring", "dtstart": "2020-01-01T06:00:00Z",
+         "rrule": "FREQ=DAILY", "duration": "P1D"}}]})");
+    LaunchAsReturningPlayer();
+    Game().WaitForState("LobbyState", 60);
+    Game().WaitFor("StartButton", 60);
+    EXPECT_EQ(Get<PiggyBankService>().Data().LastIterationId, "");
+    EXPECT_FALSE(Get<PiggyBankService>().IterationActive());
+    EXPECT_NE(Get<DailyTasksService>().Data().LastIterationId, "");
+    EXPECT_TRUE(GameLog().Has("Only DAILY, WEEKLY, and MONTHLY are supported."));
 }
 
 } // namespace
