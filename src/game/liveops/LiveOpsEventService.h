@@ -110,6 +110,13 @@ protected:
         OnIterationCheck.Raise();
     }
 
+    /// The first check, which the boot waits for: an entry of the schedule that cannot be read fails this check and
+    /// keeps the event from starting, but never holds up the boot.
+    Task<> CheckIterationAtStartUp() {
+        const Outcome<> checked = co_await CheckIterationInternal().Settled();
+        if (checked.Failed()) Log::Exception(checked.Error());
+    }
+
     Task<> StartIteration() {
         _currentEventIteration = GetCurrentIteration();
         Log::Info("[{}]: Starting Iteration {}", DebugKey(), _currentEventIteration->IterationId);
@@ -134,8 +141,15 @@ protected:
         // Marked finished before the event's own finish writes, so that a kill after that write cannot finish the
         // same iteration a second time.
         TData& data = this->Data();
+        const std::string finished = data.LastFinishedIterationId;
         data.LastFinishedIterationId = std::exchange(data.LastIterationId, {});
-        co_await FinishIterationInternal();
+        try {
+            co_await FinishIterationInternal();
+        } catch (...) {
+            // A finish that failed leaves the iteration running, so that the next check finishes it again.
+            this->Data().LastIterationId = std::exchange(this->Data().LastFinishedIterationId, finished);
+            throw;
+        }
         _currentEventIteration.reset();
         this->Save();
     }

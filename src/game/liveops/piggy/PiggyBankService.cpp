@@ -56,7 +56,7 @@ PiggyBankService::PiggyBankService(const PiggyBankConfig& config, FeatureUnlockS
 
 Task<> PiggyBankService::PostInitialize(CancellationToken ct) {
     co_await LiveOpsEventService::PostInitialize(ct);
-    co_await CheckIterationInternal();
+    co_await CheckIterationAtStartUp();
 }
 
 UpgradeController& PiggyBankService::UpgradeCtrl() const {

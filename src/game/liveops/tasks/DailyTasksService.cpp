@@ -33,7 +33,7 @@ DailyTasksService::~DailyTasksService() {
 
 Task<> DailyTasksService::PostInitialize(CancellationToken ct) {
     co_await LiveOpsEventService::PostInitialize(ct);
-    co_await CheckIterationInternal();
+    co_await CheckIterationAtStartUp();
     SyncLobbyFragment();
 }
 
