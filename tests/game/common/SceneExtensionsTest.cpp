@@ -68,6 +68,31 @@ TEST_F(AnimatorExtensionsTest, ParametersAreListedByTypeAndTriggersResetTogether
     ResetAllTriggers(*animator);
 }
 
+namespace {
+
+/// Sets a bool from its update, once, as view code does.
+struct LampSwitch : Component {
+    std::optional<Task<>> wait;
+
+    void Update() override {
+        if (!wait) wait = AnimatorExtensions::SetBoolAsync(GetNode().Require<Animator>(), "Lit", true);
+    }
+};
+REGISTER_COMPONENT(LampSwitch);
+
+} // namespace
+
+// Called from an update, the wait is still as long as the state that the bool leads to.
+TEST_F(AnimatorExtensionsTest, ABoolSetInAnUpdateWaitsForTheStateItLeadsTo) {
+    const Ref<Node> lamp = Spawn(R"({"name": "Lamp", "Animator": {"controller": {"fade": 0, "bools": ["Lit"],
+        "states": {"Dark": {"clip": {"loop": true, "length": 1.5}}, "Glow": {"clip": {"loop": true, "length": 4}}},
+        "transitions": [{"from": "Dark", "to": "Glow", "when": ["Lit"]}]}}, "LampSwitch": {}})");
+    runtime.RunFrame();
+    const float start = Time::Now();
+    Await(*lamp->Require<LampSwitch>().wait);
+    EXPECT_NEAR(Time::Now() - start, 4, 0.06);
+}
+
 using SceneExtensionsTest = EngineTest;
 
 TEST_F(SceneExtensionsTest, RendererBoundsAreLocalAndHoldTheUnitCube) {
