@@ -1,6 +1,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/ui/animations/AnimationHandler.h"
@@ -329,6 +331,75 @@ TEST_F(ViewAnimationTest, ASliderFillsOnlyWhenRunForwardAndSkipsOnceToItsValue) 
     EXPECT_EQ(bar.Value(), 5);
     EXPECT_NEAR(SecondsOf(fill.RunAnimation(true, 8, {})), 0.5f, 0.07f);
     EXPECT_EQ(bar.Value(), 8);
+}
+
+// Stopping and skipping follow each model's own rule; a template chooses the model for these differences.
+TEST_F(ViewAnimationTest, TransformModelsStopAndSkipEachByItsRule) {
+    IAnimation& spin = Make(R"({"type": "RotateAnimation", "_duration": 1, "_useFinalRotate": true,
+        "_finalRotate": [0, 0, 45], "_forwardRotate": [0, 0, 90]})");
+    Await(spin.Stop());
+    EXPECT_NEAR(view->EulerAngles().z, 45, 1e-3) << "a stop with nothing running still sets the final angles";
+    view->SetEulerAngles({0, 0, 10});
+    const Task<> turning = spin.Forward({});
+    runtime.RunFor(0.5);
+    EXPECT_NEAR(view->EulerAngles().z, 67.5f, 1.5f) << "a play starts from the final angles";
+    Await(turning);
+
+    IAnimation& turn = Make(R"({"type": "RotateAnimation", "_duration": 1, "_forwardRotate": [0, 0, 30]})");
+    view->SetLocalScale(Vector3(2));
+    turn.Skip(AnimationState::Forward);
+    EXPECT_NEAR(view->EulerAngles().z, 30, 1e-3);
+    EXPECT_EQ(view->LocalScale(), Vector3(2));
+
+    IAnimation& move = Make(R"({"type": "LocalPositionAnimation", "_duration": 1, "_forwardOffset": [100, 0, 0]})");
+    const Task<> moving = move.Forward({});
+    runtime.RunFor(0.5);
+    Await(move.Stop());
+    runtime.RunFor(0.6);
+    EXPECT_TRUE(moving.IsDone());
+    EXPECT_NEAR(view->LocalPosition().x, 100, 1e-3) << "a stop leaves the move running";
+    Tweens::Scale(*view, 3, 1); // Another model's tween of the same node: a skip finishes it too.
+    move.Skip(AnimationState::Backward);
+    EXPECT_EQ(view->LocalScale().x, 3);
+    EXPECT_EQ(view->LocalPosition().x, 0);
+
+    IAnimation& path = Make(R"({"type": "PositionAnimation", "_snapToFirst": true,
+        "_positions": [{"_transform": "Star", "_duration": 5}]})");
+    const Task<> snapped = path.Forward({});
+    EXPECT_NEAR(Position().y, 40, 1e-3) << "the first waypoint is reached at once";
+    EXPECT_LT(SecondsOf(snapped), 0.1f) << "and no leg is left to play";
+}
+
+TEST_F(ViewAnimationTest, ColourAndFadeModelsKeepTheirOwnStartsAndEnds) {
+    const std::string colours = R"("_duration": 0.2, "_forwardColor": "#ff0000", "_backwardColor": "#0000ff")";
+    const Ref<Node> lamp = Spawn(R"({"name": "Lamp", "SpriteRenderer": {}, "AnimatedView": {"animation":
+        {"type": "SpriteMaterialColorAnimation", )" +
+                                 colours + "}}}");
+    IAnimation& glow = *lamp->Require<AnimatedView>().animation;
+    Await(glow.Forward({}));
+    glow.Skip(AnimationState::Backward);
+    EXPECT_EQ(lamp->Require<SpriteRenderer>().material.color, Color::Red) << "it only finishes its last tint";
+
+    IAnimation& paint = Make(R"({"type": "ColorOtherAnimation", "_graphic": "Star", )" + colours + "}");
+    Await(paint.Forward({}));
+    paint.Skip(AnimationState::Backward);
+    EXPECT_EQ(Star().Require<Image>().GetColor(), Color::Blue);
+
+    IAnimation& fade = Make(R"({"type": "FadeAnimationWrapper", "_duration": 0.5, "_startValue": 0.2,
+        "_initializeAtStartValue": true})");
+    CanvasGroup& group = view->Require<CanvasGroup>();
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.2f);
+    group.SetAlpha(0.7f);
+    const Task<> first = fade.Forward({});
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.2f) << "the first play starts from the start value";
+    Await(first);
+    group.SetAlpha(0.5f);
+    fade.Forward({}).Forget();
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.5f) << "a later one from where the group is";
+
+    IAnimation& unbound = Make(R"({"type": "FadeOtherAnimationWrapper", "_duration": 0.5})");
+    EXPECT_EQ(unbound.Forward({}).Status(), TaskStatus::Succeeded);
+    EXPECT_TRUE(log.Has("reference on this animation is null"));
 }
 
 TEST_F(ViewAnimationTest, MistakesInATemplateAreReported) {
