@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Slider.h"
-#include "game/ui/animations/AnimationHandler.h"
+#include "game/ui/animations/AnimationContainer.h"
 #include "game/ui/animations/rect/AnchorPositionMoveCurved.h"
 #include "game/ui/animations/transform/PositionMoveCurve.h"
 #include "game/ui/animations/value/SliderAnimation.h"
@@ -289,6 +289,13 @@ TEST_F(ViewAnimationTest, HandlersDecideWhatIsWaitedFor) {
         EXPECT_NEAR(SecondsOf(handler->Handle(view->Require<AnimatedView>().animation, {})), seconds, 0.07f) << json;
         EXPECT_NEAR(Position().y, y, 20) << json;
     }
+
+    Make(Slide);
+    auto container =
+        FromJsonText<AnimationContainer>(R"({"_handler": {"type": "OnlyBackward"}, "_animation": )" + Slide + "}");
+    container.Initialize(*view);
+    container.Skip();
+    EXPECT_EQ(Position().y, 0) << "a skip goes to the forward end, whatever the handler plays";
 }
 
 // Code may give a model its ends after the template: each play then goes to the end set last.
@@ -409,6 +416,7 @@ TEST_F(ViewAnimationTest, MistakesInATemplateAreReported) {
                       Controller + "}"),
                  JsonError);
     EXPECT_THROW(Make(R"({"type": "DelayWrapper"})"), JsonError);
+    EXPECT_THROW(FromJsonText<AnimationContainer>(R"({"_animation": )" + Grow + "}"), JsonError);
 }
 
 } // namespace Vostrelin
