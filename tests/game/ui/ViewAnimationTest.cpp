@@ -6,6 +6,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/ui/animations/AnimationContainer.h"
+#include "game/ui/animations/composite/EmptyAnimation.h"
 #include "game/ui/animations/rect/AnchorPositionMoveCurved.h"
 #include "game/ui/animations/transform/PositionMoveCurve.h"
 #include "game/ui/animations/value/SliderAnimation.h"
@@ -48,6 +49,20 @@ struct RecordedStep : IAnimation {
     }
 };
 REGISTER_TYPE(IAnimation, RecordedStep);
+
+/// Fails its plays after `_after` seconds.
+struct FailingStep : EmptyAnimation {
+    float _after = 0;
+
+    Task<> Forward(CancellationToken token) override { return Fail(_after, token); }
+    void Describe(Fields& f) override { f("_after", _after); }
+
+    static Task<> Fail(float after, CancellationToken token) {
+        co_await Delay(after, token);
+        throw std::runtime_error("the step broke");
+    }
+};
+REGISTER_TYPE(IAnimation, FailingStep);
 
 } // namespace
 
@@ -236,6 +251,38 @@ TEST_F(ViewAnimationTest, APlayCancelledHalfwayEndsAndLogsNothing) {
         view->Destroy();
         runtime.RunFor(0.1);
     }
+}
+
+TEST_F(ViewAnimationTest, ATweenCancelledMidwayEndsNormallyWhereItIsAndOneCancelledBeforeDoesNotMove) {
+    IAnimation& grow = Make(Grow);
+    const Task<> play = grow.Forward(source.Token());
+    runtime.RunFor(1);
+    source.Cancel();
+    runtime.RunFor(0.1);
+    EXPECT_EQ(play.Status(), TaskStatus::Succeeded);
+    const float reached = view->LocalScale().x;
+    EXPECT_NEAR(reached, 2, 0.1f);
+    const Task<> late = grow.Backward(source.Token());
+    EXPECT_EQ(late.Status(), TaskStatus::Cancelled);
+    runtime.RunFor(1);
+    EXPECT_EQ(view->LocalScale().x, reached);
+}
+
+// A failure reaches whoever awaits the play: at once through a parallel group, never through a wrapper that forgets.
+TEST_F(ViewAnimationTest, AFailingStepEndsWhatAwaitsIt) {
+    const std::string breaks = R"({"type": "FailingStep", "_after": 1})";
+    const Task<> together = Make(Group("ComplexParallelAnimation", breaks + "," + Grow)).Forward({});
+    runtime.RunFor(1.1);
+    EXPECT_TRUE(together.IsDone()) << "the first failure ends the group";
+    EXPECT_THROW(Await(together), std::runtime_error);
+    EXPECT_LT(view->LocalScale().x, 2.5f);
+    runtime.RunFor(1);
+    EXPECT_NEAR(view->LocalScale().x, 3, 1e-3) << "the other steps play on";
+
+    const Task<> forgotten = Make(R"({"type": "ForgetWrapper", "_animation": )" + breaks + "}").Forward({});
+    EXPECT_EQ(forgotten.Status(), TaskStatus::Succeeded);
+    runtime.RunFor(1.1);
+    EXPECT_TRUE(log.Has("the step broke")) << "the failure is logged instead";
 }
 
 // The warning at the start is the one report: without its component a model does nothing, and ends at once.
