@@ -32,6 +32,27 @@ TEST_F(AnimatorExtensionsTest, WaitsAsLongAsTheStateNeeds) {
     EXPECT_NEAR(SecondsOf(SetTriggerAsync(animator, "Open", {}, animator)), 2, 0.06);
 }
 
+// Once the state is reached, its wait ends at the end of its clip, when it is left, or a second past its length.
+TEST_F(AnimatorExtensionsTest, AReachedStateIsWaitedForUntilItEndsLeavesOrRunsOver) {
+    using namespace AnimatorExtensions;
+    const Ref<Animator> gate = Spawn(R"({"name": "Gate", "Animator": {"controller": {"fade": 0, "bools": ["Leave"],
+        "states": {"Swing": {"clip": {"length": 2}}, "Rest": {"clip": {"loop": true, "length": 1}}},
+        "transitions": [{"from": "Swing", "to": "Rest", "when": ["Leave"]}]}}})")
+                                   ->Require<Animator>();
+    const Task<> leaving = WaitForStateAsync(gate, "Swing");
+    runtime.RunFor(0.5);
+    gate->SetBool("Leave", true);
+    EXPECT_NEAR(SecondsOf(leaving), 0, 0.06);
+
+    gate->SetBool("Leave", false);
+    gate->Play("Swing");
+    const Task<> stuck = WaitForStateAsync(gate, "Swing");
+    runtime.RunFor(0.5);
+    gate->SetEnabled(false); // Paused, so its clip never ends.
+    EXPECT_NEAR(SecondsOf(stuck), 2.5, 0.06);
+    EXPECT_FALSE(log.Has("did not reach"));
+}
+
 TEST_F(AnimatorExtensionsTest, CancellationAndDestructionEndTheWaits) {
     using namespace AnimatorExtensions;
     CancellationSource source;
