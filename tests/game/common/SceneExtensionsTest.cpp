@@ -32,6 +32,27 @@ TEST_F(AnimatorExtensionsTest, WaitsAsLongAsTheStateNeeds) {
     EXPECT_NEAR(SecondsOf(SetTriggerAsync(animator, "Open", {}, animator)), 2, 0.06);
 }
 
+// Once the state is reached, its wait ends at the end of its clip, when it is left, or a second past its length.
+TEST_F(AnimatorExtensionsTest, AReachedStateIsWaitedForUntilItEndsLeavesOrRunsOver) {
+    using namespace AnimatorExtensions;
+    const Ref<Animator> gate = Spawn(R"({"name": "Gate", "Animator": {"controller": {"fade": 0, "bools": ["Leave"],
+        "states": {"Swing": {"clip": {"length": 2}}, "Rest": {"clip": {"loop": true, "length": 1}}},
+        "transitions": [{"from": "Swing", "to": "Rest", "when": ["Leave"]}]}}})")
+                                   ->Require<Animator>();
+    const Task<> leaving = WaitForStateAsync(gate, "Swing");
+    runtime.RunFor(0.5);
+    gate->SetBool("Leave", true);
+    EXPECT_NEAR(SecondsOf(leaving), 0, 0.06);
+
+    gate->SetBool("Leave", false);
+    gate->Play("Swing");
+    const Task<> stuck = WaitForStateAsync(gate, "Swing");
+    runtime.RunFor(0.5);
+    gate->SetEnabled(false); // Paused, so its clip never ends.
+    EXPECT_NEAR(SecondsOf(stuck), 2.5, 0.06);
+    EXPECT_FALSE(log.Has("did not reach"));
+}
+
 TEST_F(AnimatorExtensionsTest, CancellationAndDestructionEndTheWaits) {
     using namespace AnimatorExtensions;
     CancellationSource source;
@@ -66,6 +87,31 @@ TEST_F(AnimatorExtensionsTest, ParametersAreListedByTypeAndTriggersResetTogether
     EXPECT_NEAR(SecondsOf(SetBoolAsync(lamp, "Lit", true)), 1.5, 0.06);
     EXPECT_TRUE(lamp->IsInState("Glow"));
     ResetAllTriggers(*animator);
+}
+
+namespace {
+
+/// Sets a bool from its update, once, as view code does.
+struct LampSwitch : Component {
+    std::optional<Task<>> wait;
+
+    void Update() override {
+        if (!wait) wait = AnimatorExtensions::SetBoolAsync(GetNode().Require<Animator>(), "Lit", true);
+    }
+};
+REGISTER_COMPONENT(LampSwitch);
+
+} // namespace
+
+// Called from an update, the wait is still as long as the state that the bool leads to.
+TEST_F(AnimatorExtensionsTest, ABoolSetInAnUpdateWaitsForTheStateItLeadsTo) {
+    const Ref<Node> lamp = Spawn(R"({"name": "Lamp", "Animator": {"controller": {"fade": 0, "bools": ["Lit"],
+        "states": {"Dark": {"clip": {"loop": true, "length": 1.5}}, "Glow": {"clip": {"loop": true, "length": 4}}},
+        "transitions": [{"from": "Dark", "to": "Glow", "when": ["Lit"]}]}}, "LampSwitch": {}})");
+    runtime.RunFrame();
+    const float start = Time::Now();
+    Await(*lamp->Require<LampSwitch>().wait);
+    EXPECT_NEAR(Time::Now() - start, 4, 0.06);
 }
 
 using SceneExtensionsTest = EngineTest;

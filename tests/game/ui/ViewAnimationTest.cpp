@@ -1,9 +1,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Slider.h"
-#include "game/ui/animations/AnimationHandler.h"
+#include "game/ui/animations/AnimationContainer.h"
+#include "game/ui/animations/composite/EmptyAnimation.h"
 #include "game/ui/animations/rect/AnchorPositionMoveCurved.h"
 #include "game/ui/animations/transform/PositionMoveCurve.h"
 #include "game/ui/animations/value/SliderAnimation.h"
@@ -46,6 +49,20 @@ struct RecordedStep : IAnimation {
     }
 };
 REGISTER_TYPE(IAnimation, RecordedStep);
+
+/// Fails its plays after `_after` seconds.
+struct FailingStep : EmptyAnimation {
+    float _after = 0;
+
+    Task<> Forward(CancellationToken token) override { return Fail(_after, token); }
+    void Describe(Fields& f) override { f("_after", _after); }
+
+    static Task<> Fail(float after, CancellationToken token) {
+        co_await Delay(after, token);
+        throw std::runtime_error("the step broke");
+    }
+};
+REGISTER_TYPE(IAnimation, FailingStep);
 
 } // namespace
 
@@ -236,6 +253,38 @@ TEST_F(ViewAnimationTest, APlayCancelledHalfwayEndsAndLogsNothing) {
     }
 }
 
+TEST_F(ViewAnimationTest, ATweenCancelledMidwayEndsNormallyWhereItIsAndOneCancelledBeforeDoesNotMove) {
+    IAnimation& grow = Make(Grow);
+    const Task<> play = grow.Forward(source.Token());
+    runtime.RunFor(1);
+    source.Cancel();
+    runtime.RunFor(0.1);
+    EXPECT_EQ(play.Status(), TaskStatus::Succeeded);
+    const float reached = view->LocalScale().x;
+    EXPECT_NEAR(reached, 2, 0.1f);
+    const Task<> late = grow.Backward(source.Token());
+    EXPECT_EQ(late.Status(), TaskStatus::Cancelled);
+    runtime.RunFor(1);
+    EXPECT_EQ(view->LocalScale().x, reached);
+}
+
+// A failure reaches whoever awaits the play: at once through a parallel group, never through a wrapper that forgets.
+TEST_F(ViewAnimationTest, AFailingStepEndsWhatAwaitsIt) {
+    const std::string breaks = R"({"type": "FailingStep", "_after": 1})";
+    const Task<> together = Make(Group("ComplexParallelAnimation", breaks + "," + Grow)).Forward({});
+    runtime.RunFor(1.1);
+    EXPECT_TRUE(together.IsDone()) << "the first failure ends the group";
+    EXPECT_THROW(Await(together), std::runtime_error);
+    EXPECT_LT(view->LocalScale().x, 2.5f);
+    runtime.RunFor(1);
+    EXPECT_NEAR(view->LocalScale().x, 3, 1e-3) << "the other steps play on";
+
+    const Task<> forgotten = Make(R"({"type": "ForgetWrapper", "_animation": )" + breaks + "}").Forward({});
+    EXPECT_EQ(forgotten.Status(), TaskStatus::Succeeded);
+    runtime.RunFor(1.1);
+    EXPECT_TRUE(log.Has("the step broke")) << "the failure is logged instead";
+}
+
 // The warning at the start is the one report: without its component a model does nothing, and ends at once.
 TEST_F(ViewAnimationTest, AModelWithoutItsComponentWarnsOnceAndThenDoesNothing) {
     for (const std::string_view animation :
@@ -287,6 +336,13 @@ TEST_F(ViewAnimationTest, HandlersDecideWhatIsWaitedFor) {
         EXPECT_NEAR(SecondsOf(handler->Handle(view->Require<AnimatedView>().animation, {})), seconds, 0.07f) << json;
         EXPECT_NEAR(Position().y, y, 20) << json;
     }
+
+    Make(Slide);
+    auto container =
+        FromJsonText<AnimationContainer>(R"({"_handler": {"type": "OnlyBackward"}, "_animation": )" + Slide + "}");
+    container.Initialize(*view);
+    container.Skip();
+    EXPECT_EQ(Position().y, 0) << "a skip goes to the forward end, whatever the handler plays";
 }
 
 // Code may give a model its ends after the template: each play then goes to the end set last.
@@ -331,6 +387,75 @@ TEST_F(ViewAnimationTest, ASliderFillsOnlyWhenRunForwardAndSkipsOnceToItsValue) 
     EXPECT_EQ(bar.Value(), 8);
 }
 
+// Stopping and skipping follow each model's own rule; a template chooses the model for these differences.
+TEST_F(ViewAnimationTest, TransformModelsStopAndSkipEachByItsRule) {
+    IAnimation& spin = Make(R"({"type": "RotateAnimation", "_duration": 1, "_useFinalRotate": true,
+        "_finalRotate": [0, 0, 45], "_forwardRotate": [0, 0, 90]})");
+    Await(spin.Stop());
+    EXPECT_NEAR(view->EulerAngles().z, 45, 1e-3) << "a stop with nothing running still sets the final angles";
+    view->SetEulerAngles({0, 0, 10});
+    const Task<> turning = spin.Forward({});
+    runtime.RunFor(0.5);
+    EXPECT_NEAR(view->EulerAngles().z, 67.5f, 1.5f) << "a play starts from the final angles";
+    Await(turning);
+
+    IAnimation& turn = Make(R"({"type": "RotateAnimation", "_duration": 1, "_forwardRotate": [0, 0, 30]})");
+    view->SetLocalScale(Vector3(2));
+    turn.Skip(AnimationState::Forward);
+    EXPECT_NEAR(view->EulerAngles().z, 30, 1e-3);
+    EXPECT_EQ(view->LocalScale(), Vector3(2));
+
+    IAnimation& move = Make(R"({"type": "LocalPositionAnimation", "_duration": 1, "_forwardOffset": [100, 0, 0]})");
+    const Task<> moving = move.Forward({});
+    runtime.RunFor(0.5);
+    Await(move.Stop());
+    runtime.RunFor(0.6);
+    EXPECT_TRUE(moving.IsDone());
+    EXPECT_NEAR(view->LocalPosition().x, 100, 1e-3) << "a stop leaves the move running";
+    Tweens::Scale(*view, 3, 1); // Another model's tween of the same node: a skip finishes it too.
+    move.Skip(AnimationState::Backward);
+    EXPECT_EQ(view->LocalScale().x, 3);
+    EXPECT_EQ(view->LocalPosition().x, 0);
+
+    IAnimation& path = Make(R"({"type": "PositionAnimation", "_snapToFirst": true,
+        "_positions": [{"_transform": "Star", "_duration": 5}]})");
+    const Task<> snapped = path.Forward({});
+    EXPECT_NEAR(Position().y, 40, 1e-3) << "the first waypoint is reached at once";
+    EXPECT_LT(SecondsOf(snapped), 0.1f) << "and no leg is left to play";
+}
+
+TEST_F(ViewAnimationTest, ColourAndFadeModelsKeepTheirOwnStartsAndEnds) {
+    const std::string colours = R"("_duration": 0.2, "_forwardColor": "#ff0000", "_backwardColor": "#0000ff")";
+    const Ref<Node> lamp = Spawn(R"({"name": "Lamp", "SpriteRenderer": {}, "AnimatedView": {"animation":
+        {"type": "SpriteMaterialColorAnimation", )" +
+                                 colours + "}}}");
+    IAnimation& glow = *lamp->Require<AnimatedView>().animation;
+    Await(glow.Forward({}));
+    glow.Skip(AnimationState::Backward);
+    EXPECT_EQ(lamp->Require<SpriteRenderer>().material.color, Color::Red) << "it only finishes its last tint";
+
+    IAnimation& paint = Make(R"({"type": "ColorOtherAnimation", "_graphic": "Star", )" + colours + "}");
+    Await(paint.Forward({}));
+    paint.Skip(AnimationState::Backward);
+    EXPECT_EQ(Star().Require<Image>().GetColor(), Color::Blue);
+
+    IAnimation& fade = Make(R"({"type": "FadeAnimationWrapper", "_duration": 0.5, "_startValue": 0.2,
+        "_initializeAtStartValue": true})");
+    CanvasGroup& group = view->Require<CanvasGroup>();
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.2f);
+    group.SetAlpha(0.7f);
+    const Task<> first = fade.Forward({});
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.2f) << "the first play starts from the start value";
+    Await(first);
+    group.SetAlpha(0.5f);
+    fade.Forward({}).Forget();
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.5f) << "a later one from where the group is";
+
+    IAnimation& unbound = Make(R"({"type": "FadeOtherAnimationWrapper", "_duration": 0.5})");
+    EXPECT_EQ(unbound.Forward({}).Status(), TaskStatus::Succeeded);
+    EXPECT_TRUE(log.Has("reference on this animation is null"));
+}
+
 TEST_F(ViewAnimationTest, MistakesInATemplateAreReported) {
     Make(R"({"type": "ColorAnimation"})");
     EXPECT_TRUE(log.Has("[ColorAnimation] Initialize: Component of type Graphic not found"));
@@ -338,6 +463,7 @@ TEST_F(ViewAnimationTest, MistakesInATemplateAreReported) {
                       Controller + "}"),
                  JsonError);
     EXPECT_THROW(Make(R"({"type": "DelayWrapper"})"), JsonError);
+    EXPECT_THROW(FromJsonText<AnimationContainer>(R"({"_animation": )" + Grow + "}"), JsonError);
 }
 
 } // namespace Vostrelin

@@ -51,7 +51,8 @@ void ResetAllTriggers(Animator& animator) {
 
 Task<> SetBoolAsync(Ref<Animator> animator, std::string name, bool value, CancellationToken ct) {
     animator->SetBool(name, value);
-    co_await Yield(ct);
+    // A whole frame, so that the animator has taken the bool even when this is called from an update.
+    co_await NextFrame(ct);
     co_await Delay(animator->CurrentState().length, ct);
 }
 

@@ -16,6 +16,7 @@ public:
     void Describe(Fields& f) {
         f("_animation", _animation);
         f("_handler", _handler);
+        f.Require(_animation && _handler, "an animation and its handler are both needed");
     }
 
 private:
