@@ -114,6 +114,18 @@ TEST_F(Splash, ALongFrameLowersTheFadeByOneThirtiethOfASecondOnly) {
         if (kept && expected > 0) EXPECT_NEAR(group.Alpha(), expected, 1e-4f) << "frame " << frames;
     }
     EXPECT_EQ(frames, 8) << "0.25 s in steps of 1/30 s";
+
+    // A splash removed by someone else in mid-fade ends its fade quietly.
+    const Ref<BootSplash> removed =
+        Spawn(R"({"Canvas": {}, "CanvasGroup": {}, "BootSplash": {"_canvasGroup": "."}})")->Require<BootSplash>();
+    runtime.RunFrame();
+    removed->KeepAcrossSceneLoad();
+    ASSERT_TRUE(BootSplash::HandOff());
+    runtime.RunFrame();
+    removed->GetNode().Destroy();
+    runtime.RunFor(0.5);
+    EXPECT_FALSE(removed);
+    EXPECT_FALSE(BootSplash::HandOff()) << "nothing kept any more";
 }
 
 // A splash that nobody takes over hides itself after its wait, with a warning, and is then no longer handed off.
