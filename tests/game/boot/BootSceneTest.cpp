@@ -97,6 +97,66 @@ TEST_F(Splash, HandsOffOnlyTheKeptSplashOnceAndLeavesWhenAsked) {
     EXPECT_FALSE(bare) << "without a group to fade it goes at once";
 }
 
+// Loading makes frames long: each step of the fade is held to a thirtieth of a second, so the fade stays visible.
+TEST_F(Splash, ALongFrameLowersTheFadeByOneThirtiethOfASecondOnly) {
+    const Ref<BootSplash> kept =
+        Spawn(R"({"Canvas": {}, "CanvasGroup": {}, "BootSplash": {"_canvasGroup": "."}})")->Require<BootSplash>();
+    runtime.RunFrame();
+    kept->KeepAcrossSceneLoad();
+    const CanvasGroup& group = kept->GetNode().Require<CanvasGroup>();
+    ASSERT_TRUE(BootSplash::HandOff());
+    EXPECT_FLOAT_EQ(group.Alpha(), 1);
+    int frames = 0;
+    for (float expected = 1; kept; ++frames) {
+        runtime.Clock().Advance(1);
+        runtime.RunFrame();
+        expected -= (1.0f / 30) / 0.25f;
+        if (kept && expected > 0) EXPECT_NEAR(group.Alpha(), expected, 1e-4f) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, 8) << "0.25 s in steps of 1/30 s";
+
+    // A splash removed by someone else in mid-fade ends its fade quietly.
+    const Ref<BootSplash> removed =
+        Spawn(R"({"Canvas": {}, "CanvasGroup": {}, "BootSplash": {"_canvasGroup": "."}})")->Require<BootSplash>();
+    runtime.RunFrame();
+    removed->KeepAcrossSceneLoad();
+    ASSERT_TRUE(BootSplash::HandOff());
+    runtime.RunFrame();
+    removed->GetNode().Destroy();
+    runtime.RunFor(0.5);
+    EXPECT_FALSE(removed);
+    EXPECT_FALSE(BootSplash::HandOff()) << "nothing kept any more";
+}
+
+// A splash that nobody takes over hides itself after its wait, with a warning, and is then no longer handed off.
+TEST_F(Splash, HidesItselfWhenNoLoadingScreenTakesOverInTime) {
+    const Ref<BootSplash> kept =
+        Spawn(R"({"Canvas": {}, "CanvasGroup": {}, "BootSplash": {"_canvasGroup": "."}})")->Require<BootSplash>();
+    runtime.RunFrame();
+    kept->KeepAcrossSceneLoad();
+    kept->OnMainSceneLoaded();
+    constexpr std::string_view warning =
+        "[BootSplash] No preloader took over 15 s after MainScene loaded — hiding the splash.";
+    runtime.RunFor(14.9);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(log.Has(warning));
+    runtime.RunFor(0.2);
+    EXPECT_EQ(log.Count(warning), 1);
+    EXPECT_FALSE(BootSplash::HandOff()) << "already leaving";
+    runtime.RunFor(0.5);
+    EXPECT_FALSE(kept);
+
+    // A splash taken over in time, or gone before its wait ends, says nothing.
+    const Ref<BootSplash> taken =
+        Spawn(R"({"Canvas": {}, "CanvasGroup": {}, "BootSplash": {"_canvasGroup": "."}})")->Require<BootSplash>();
+    runtime.RunFrame();
+    taken->KeepAcrossSceneLoad();
+    taken->OnMainSceneLoaded();
+    ASSERT_TRUE(BootSplash::HandOff());
+    runtime.RunFor(16);
+    EXPECT_EQ(log.Count(warning), 1);
+}
+
 using BootScene = GameTest;
 
 TEST_F(BootScene, TheMainSceneLoadsBoostedAndTheBoostEndsWithIt) {

@@ -2,6 +2,9 @@
 
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/boot/pipeline/BootPipeline.h"
@@ -9,6 +12,7 @@
 #include "game/boot/preloader/PreloaderController.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/preloader/PreloaderView.h"
+#include "game/boot/splash/BootSplash.h"
 #include "game/common/BootGate.h"
 #include "game/common/IBootStep.h"
 #include "game/common/IGameState.h"
@@ -153,6 +157,90 @@ TEST_F(Boot, TheLoadingScreenIsMadeHiddenOverItsWholeCanvas) {
     EXPECT_EQ(rect.AnchorMax(), Vector2(1));
     EXPECT_EQ(rect.OffsetMin(), Vector2(0));
     EXPECT_EQ(rect.OffsetMax(), Vector2(0));
+}
+
+// The bar moves only forward, to the highest step reached; calls out of turn or out of range change nothing.
+TEST_F(Boot, TheLoadingBarFollowsTheHighestStepAndTheSplashHandsOverToIt) {
+    const Ref<Node> layer = Spawn(R"({"name": "Layer", "UiRect": {}, "Canvas": {}, "PreloaderCanvas": {}})");
+    PreloaderConfig config;
+    config.preloaderPrefab = Template::FromJson(ParseJson(R"({"name": "Preloader", "UiRect": {}, "CanvasGroup": {},
+        "PreloaderController": {"_view": "."},
+        "PreloaderView": {"_progressBar": "Progress", "_canvasGroup": ".", "_userIdText": "Id", "_copyUserIdButton": "Id"},
+        "children": [{"name": "Progress", "UiRect": {}, "Slider": {}}, {"name": "Id", "UiRect": {}, "Text": {}, "Button": {}}]})",
+                                                          "preloader"));
+    for (const float target : {30.0f, 65.0f, 90.0f})
+        config.sequences[AppLaunch::Sequence].Steps.push_back({target});
+    UserService users;
+    PreloaderService service(config, layer->Require<PreloaderCanvas>(), users);
+    const Ref<Node> overlay = layer->Find("Preloader");
+    const Slider& bar = overlay->FindDescendant("Progress")->Require<Slider>();
+    const CanvasGroup& group = overlay->Require<CanvasGroup>();
+
+    service.ProceedToStep(0);
+    service.FinishPreloadSequence();
+    EXPECT_EQ(log.Count("[PreloaderService] ProceedToStep called with no active sequence."), 1);
+    EXPECT_EQ(log.Count("[PreloaderService] FinishPreloadSequence called with no active sequence."), 1);
+    EXPECT_THROW(
+        try { service.StartPreloadSequence("Elsewhere"); } catch (const std::out_of_range& error) {
+            EXPECT_STREQ(error.what(), "[PreloaderConfig] Sequence 'Elsewhere' not found.");
+            throw;
+        },
+        std::out_of_range);
+    EXPECT_FALSE(overlay->IsActiveSelf());
+    EXPECT_FALSE(service.IsSequenceActive());
+
+    // Without a splash to take over from, the overlay fades in.
+    service.StartPreloadSequence(AppLaunch::Sequence);
+    EXPECT_TRUE(log.Has("[PreloaderService] Started sequence 'AppLaunch' (3 steps)"));
+    EXPECT_TRUE(overlay->IsActiveSelf());
+    EXPECT_FLOAT_EQ(group.Alpha(), 0);
+    EXPECT_EQ(overlay->FindDescendant("Id")->Require<Text>().GetText(), "User ID:\n");
+    Application::Current().SetClipboard("before");
+    overlay->FindDescendant("Id")->Require<Button>().clicked.Raise();
+    EXPECT_EQ(Application::Current().Clipboard(), "before") << "no id to copy yet";
+    runtime.RunFor(0.3);
+    EXPECT_FLOAT_EQ(group.Alpha(), 1);
+
+    users.Data().UserId = "ab12";
+    service.ProceedToStep(1);
+    service.ProceedToStep(0);
+    runtime.RunFor(1);
+    EXPECT_FLOAT_EQ(bar.Value(), 0.65f);
+    EXPECT_EQ(log.Count("[PreloaderService] ProceedToStep(1) → target 65%"), 1);
+    EXPECT_EQ(log.Count("[PreloaderService] ProceedToStep(0) → target 65%"), 1) << "the higher step's target";
+    EXPECT_EQ(overlay->FindDescendant("Id")->Require<Text>().GetText(), "User ID:\nab12");
+    overlay->FindDescendant("Id")->Require<Button>().clicked.Raise();
+    EXPECT_EQ(Application::Current().Clipboard(), "ab12");
+
+    service.ProceedToStep(3);
+    service.ProceedToStep(-1);
+    EXPECT_EQ(log.Count("[PreloaderService] Step index 3 out of range (0–2)."), 1);
+    EXPECT_EQ(log.Count("[PreloaderService] Step index -1 out of range (0–2)."), 1);
+    runtime.RunFor(1);
+    EXPECT_FLOAT_EQ(bar.Value(), 0.65f);
+
+    int finished = 0;
+    service.SequenceFinished.Subscribe(this, [&] { ++finished; });
+    service.FinishPreloadSequence();
+    runtime.RunFor(0.3);
+    EXPECT_TRUE(service.IsSequenceActive()) << "until the overlay is gone";
+    runtime.RunFor(1);
+    EXPECT_FALSE(service.IsSequenceActive());
+    EXPECT_FALSE(overlay->IsActiveSelf());
+    EXPECT_EQ(finished, 1);
+    EXPECT_FLOAT_EQ(bar.Value(), 1);
+
+    // Started again while a splash still shows, the overlay is opaque at once and the splash fades over it.
+    const Ref<BootSplash> splash =
+        Spawn(R"({"Canvas": {}, "CanvasGroup": {}, "BootSplash": {"_canvasGroup": "."}})")->Require<BootSplash>();
+    runtime.RunFrame();
+    splash->KeepAcrossSceneLoad();
+    service.StartPreloadSequence(AppLaunch::Sequence);
+    EXPECT_FLOAT_EQ(group.Alpha(), 1);
+    EXPECT_FLOAT_EQ(bar.Value(), 0) << "a new sequence starts the bar empty";
+    runtime.RunFor(0.5);
+    EXPECT_FALSE(splash);
+    service.SequenceFinished.Unsubscribe(this);
 }
 
 using CompositionRoot = GameTest;

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "game/common/scene/ConstantRotator.h"
 #include "game/common/scene/VfxShaderWarmup.h"
 #include "tests/support/EngineTest.h"
 
@@ -98,6 +99,8 @@ TEST_F(SceneUtilities, TheWarmUpShowsInertEffectsOnceAndCleansUpWhenCancelled) {
     EXPECT_EQ(sparks->Position(), Vector3(0, 0, 5));
     EXPECT_EQ(sparks->Rotation(), NoRotation);
     EXPECT_GE(sparks->Require<ParticleSystem>().ParticleCount(), 9);
+    EXPECT_FALSE(sparks->Parent()->Require<ConstantRotator>().IsEnabled()) << "the effect's own logic stays off";
+    EXPECT_EQ(sparks->Parent()->Rotation(), NoRotation);
     // A fire that stands in the scene is shown as a copy; the fire itself stays as it was.
     const Ref<Node> flame = sparks->Parent()->Parent()->FindDescendant("Flame");
     ASSERT_TRUE(flame);
@@ -112,6 +115,23 @@ TEST_F(SceneUtilities, TheWarmUpShowsInertEffectsOnceAndCleansUpWhenCancelled) {
     EXPECT_FALSE(sparks);
     EXPECT_FALSE(flame);
     EXPECT_TRUE(fire);
+}
+
+// With nothing to show, the empty root still stands for its frames and goes; later calls make nothing.
+TEST_F(SceneUtilities, TheWarmUpWithNoEffectsStandsItsFramesOnceAndGoes) {
+    Spawn(R"({"tag": "MainCamera", "Camera": {}})");
+    const Task<> warmUp = VfxShaderWarmup::RunOnceAsync({});
+    const Ref<Node> root = GetSystem<Scene>().Find("VfxShaderWarmup");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->IsActiveSelf());
+    runtime.RunFrame();
+    runtime.RunFrame();
+    EXPECT_FALSE(warmUp.IsDone());
+    runtime.RunFor(0.1);
+    EXPECT_TRUE(warmUp.IsDone());
+    EXPECT_FALSE(root);
+    EXPECT_TRUE(VfxShaderWarmup::RunOnceAsync({}).IsDone());
+    EXPECT_FALSE(GetSystem<Scene>().Find("VfxShaderWarmup"));
 }
 
 } // namespace

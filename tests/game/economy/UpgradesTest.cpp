@@ -1,5 +1,8 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/controls/Button.h"
+#include "game/common/TournamentMode.h"
+#include "game/config/IRemoteConfigProvider.h"
+#include "game/config/RemoteConfigLoader.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/LevelEffect.h"
@@ -19,6 +22,14 @@ namespace Vostrelin {
 namespace {
 
 using enum UpgradeCategory;
+
+struct RemoteDocuments final : IRemoteConfigProvider {
+    std::map<std::string, std::string, std::less<>> documents;
+    std::string GetJson(std::string_view key) const override {
+        const auto found = documents.find(key);
+        return found == documents.end() ? "" : found->second;
+    }
+};
 
 class UpgradesTest : public GameTest {
 protected:
@@ -210,6 +221,81 @@ TEST_F(UpgradesTest, ALegacyCityWaitsThroughARevisitAndEndsOnceLeft) {
     EXPECT_FALSE(legacy.IsActive()) << "the decision is not taken again";
 }
 
+// A fresh install decides at its first start, with no flight yet: nothing to finish, and never again.
+TEST_F(UpgradesTest, AFreshInstallNeverGetsALegacyCity) {
+    options.remoteConfig["legacy_city"] =
+        ParseJson(R"({"enabled": true, "cities": [0], "economy": {"levels": [{"hardparams": [7, 8]}]}})");
+    Launch();
+    const std::string_view nothing = "[LegacyCity] Nothing to finish the old way (flights 0, city 0, enabled true).";
+    Game().WaitUntil([&] { return GameLog().Has(nothing); }, "the start's decision", 60);
+    EXPECT_EQ(GameLog().Count(nothing), 1);
+    RazUvorOziz& data = Upgrades().GameData();
+    EXPECT_EQ(std::ranges::count(data.appliedPigMigrations, LegacyCityService::MigrationId), 1);
+    Content::Provide(LegacyCityService::PhysicsResource,
+                     ParseJson(R"({"cities": [{"city": 0, "levelConfig": "LevelFarmConfig", "physics": {}}]})"));
+    data.totalFlights = 4;
+    auto& legacy = Get<LegacyCityService>();
+    legacy.DecideOnce();
+    EXPECT_EQ(data.legacyCity, -1);
+    EXPECT_FALSE(legacy.IsActive());
+}
+
+// During a race the legacy city rests, and the same city afterwards is finished the old way again. A fetched config
+// that drops the city or its economy suspends it without forgetting it; until a fetch, the config read stands.
+TEST_F(UpgradesTest, ALegacyCityRestsDuringARaceAndWhileTheConfigLeavesItOut) {
+    Start(0);
+    Content::Provide(LegacyCityService::PhysicsResource,
+                     ParseJson(R"({"cities": [{"city": 0, "levelConfig": "LevelFarmConfig", "physics": {}}]})"));
+    RemoteDocuments remote;
+    const std::string enabled = R"({"enabled": true, "cities": [0], "economy": {"levels": [{"hardparams": [7]}]}})";
+    remote.documents["legacy_city"] = enabled;
+    RazUvorOziz& data = Upgrades().GameData();
+    data.totalFlights = 2;
+    data.appliedPigMigrations.clear();
+    auto& race = Get<MultiplayerMode>();
+    LegacyCityService legacy(Get<SaveController>(), remote, race, Lazy<TournamentMode>(Game().Services()));
+    legacy.DecideOnce();
+    ASSERT_TRUE(legacy.IsActive());
+
+    race.Enter(0, 20, 1, std::nullopt);
+    EXPECT_FALSE(legacy.IsActive());
+    race.Exit();
+    EXPECT_TRUE(legacy.IsActive());
+
+    for (const char* config : {R"({"enabled": true, "cities": [0]})", R"({"enabled": true, "economy": {}})",
+                               R"({"cities": [0], "economy": {}})"}) {
+        remote.documents["legacy_city"] = config;
+        EXPECT_TRUE(legacy.IsActive()) << "not fetched yet: " << config;
+        RemoteConfigLoader::ConfigsFetched().Raise();
+        EXPECT_FALSE(legacy.IsActive()) << config;
+        EXPECT_EQ(data.legacyCity, 0) << config;
+        remote.documents["legacy_city"] = enabled;
+        RemoteConfigLoader::ConfigsFetched().Raise();
+        EXPECT_TRUE(legacy.IsActive()) << "after " << config;
+    }
+    legacy.Dispose();
+}
+
+// Card data that cannot be read is reported, and no city is then finished the old way.
+TEST_F(UpgradesTest, UnreadableLegacyCardsLetNobodyFinishTheOldWay) {
+    options.remoteConfig["legacy_city"] = ParseJson(R"({"enabled": true, "cities": [0], "economy": {}})");
+    Start(0);
+    Content::Provide(LegacyCityService::PhysicsResource, ParseJson(R"({"cities": "all of them"})"));
+    RazUvorOziz& data = Upgrades().GameData();
+    data.totalFlights = 2;
+    data.appliedPigMigrations.clear();
+    auto& legacy = Get<LegacyCityService>();
+    legacy.DecideOnce();
+    EXPECT_EQ(GameLog().Count("[LegacyCity] Cannot parse Resources/LegacyCityPhysics: "), 1);
+    EXPECT_EQ(GameLog().Count("[LegacyCity] Resources/LegacyCityPhysics is missing: nobody finishes a city the old "
+                              "way."),
+              1);
+    EXPECT_EQ(data.legacyCity, -1);
+    EXPECT_FALSE(legacy.FindPhysics("LevelFarmConfig"));
+    EXPECT_TRUE(legacy.Physics().cities.empty());
+    EXPECT_EQ(GameLog().Count("[LegacyCity] Resources/LegacyCityPhysics is missing"), 1) << "once a run";
+}
+
 // A remote override that names what the game does not have says so, and patches the rest.
 TEST_F(UpgradesTest, ARemoteOverrideReportsWhatItNamesInVain) {
     options.remoteConfig["flight_presets"] = ParseJson(R"({"enabled": true, "presets": {"NoSuchPreset": {}},
@@ -226,6 +312,56 @@ TEST_F(UpgradesTest, ARemoteOverrideReportsWhatItNamesInVain) {
                               "are no 700303.9 cards for that level config — it flies its presets."),
               1);
     EXPECT_TRUE(Upgrades().CurrentPigRuntime());
+}
+
+// Each level reached adds its block group, then the milestones up to it; money effects never touch the physics,
+// not even through the limits that every grant applies.
+TEST(LegacyCityPhysics, TheCardsAddEveryLevelReachedAndLeaveMoneyAlone) {
+    using enum UpgradeEffectType;
+    const auto entry = FromJsonText<LegacyCityPhysicsData::Pig>(R"({"city": 4, "physics": {"liftK": 1,
+        "oneWingMaxAngVel": 0, "dragMinK": 0},
+        "tracks": [{"category": 1, "blocks": [{"blocks": [{"effectType": 3, "effectValue": 0.25},
+                                                          {"effectType": 26, "effectValue": 5}]}],
+                    "milestones": [{"level": 0, "effectType": 3, "effectValue": 10},
+                                   {"level": 2, "effectType": 3, "effectValue": 100},
+                                   {"level": 0, "effectType": 26, "effectValue": 2}]}]})");
+    ASSERT_EQ(entry.tracks[0].blocks[0].blocks[1].effectType, MoneyMultiplier);
+    const auto at = [&](int level) {
+        return LegacyCityPhysics::BuildRuntime(entry, [level](UpgradeCategory) { return level; });
+    };
+    EXPECT_FLOAT_EQ(at(0)->liftK, 11) << "only the level-0 milestone";
+    EXPECT_FLOAT_EQ(at(1)->liftK, 11.25f);
+    EXPECT_FLOAT_EQ(at(2)->liftK, 111.5f);
+    EXPECT_FLOAT_EQ(at(-1)->liftK, 1) << "a track below level 0 adds nothing";
+    const auto none = FromJsonText<LegacyCityPhysicsData::Pig>(R"({"city": 4, "tracks": [{"category": 1,
+        "blocks": [{"blocks": [{"effectType": 26, "effectValue": 5}]}],
+        "milestones": [{"level": 0, "effectType": 26, "effectValue": 2}]}], "physics": {"oneWingMaxAngVel": 0}})");
+    const auto money = LegacyCityPhysics::BuildRuntime(none, [](UpgradeCategory) { return 3; });
+    EXPECT_EQ(money->oneWingMaxAngVel, 0) << "a money grant would have raised it to its floor";
+    EXPECT_TRUE(money->legacyPhysics);
+    EXPECT_TRUE(money->legacySpeedCap);
+    EXPECT_FALSE(LegacyCityPhysics::BuildRuntime(LegacyCityPhysicsData::Pig{}, [](UpgradeCategory) { return 1; }))
+        << "no physics, no config";
+
+    // As city physics: with the cap, a fall limit of its own, held to 0.1; without it, drag that bounds a dive.
+    const auto level = [](UpgradeCategory) { return 1; };
+    EXPECT_EQ(LegacyCityPhysics::BuildCityRuntime(entry, level, true, 0)->legacyMaxFallSpeed, 0.1f);
+    EXPECT_EQ(LegacyCityPhysics::BuildCityRuntime(entry, level, true, 45)->legacyMaxFallSpeed, 45);
+    EXPECT_EQ(LegacyCityPhysics::BuildCityRuntime(entry, level, true, {})->legacyMaxFallSpeed, 60);
+    const auto uncapped = LegacyCityPhysics::BuildCityRuntime(entry, level, false, 45);
+    EXPECT_FALSE(uncapped->legacySpeedCap);
+    EXPECT_TRUE(uncapped->legacyPhysics);
+    EXPECT_EQ(uncapped->dragMinK, 0.001f);
+    EXPECT_EQ(uncapped->legacyMaxFallSpeed, 60);
+
+    PigFlightRuntimeConfig propeller;
+    propeller.launchForceMultiplier = 2;
+    propeller.propThrust = 7;
+    LegacyCityPhysics::ApplyPropeller(propeller, true);
+    EXPECT_FLOAT_EQ(propeller.launchForceMultiplier, 2.2f);
+    EXPECT_EQ(propeller.propThrust, 7);
+    LegacyCityPhysics::ApplyPropeller(propeller, false);
+    EXPECT_EQ(propeller.propThrust, 0);
 }
 
 TEST(LegacyCityPhysics, TheCapLimitsTheLevelSpeedAndTheFall) {
