@@ -11,7 +11,7 @@ REGISTER_COMPONENT(TutorialHand);
 
 void TutorialHand::Describe(Fields& f) {
     f("_canvasGroup", _canvasGroup);
-    f("_cursor", _cursor);
+    f.Optional("_cursor", _cursor);
     f("_minLocalPos", _minLocalPos);
     f("_maxLocalPos", _maxLocalPos);
     f("_minRotation", _minRotation);
@@ -25,7 +25,7 @@ void TutorialHand::Describe(Fields& f) {
     f("_swipeAlphaRampPart", _swipeAlphaRampPart);
     f("_swipeRestartDelay", _swipeRestartDelay);
     f("_swipeAnchoredPos", _swipeAnchoredPos);
-    f("_swipeArrow", _swipeArrow);
+    f.Optional("_swipeArrow", _swipeArrow);
 }
 
 void TutorialHand::PlaceTo(const Node& target, bool flipX) {
@@ -67,6 +67,7 @@ void TutorialHand::Show() {
 
 void TutorialHand::StartAnimation() {
     StopAnimation();
+    if (!_cursor) return;
     _cursor->SetLocalPosition(_minLocalPos);
     _cursor->SetLocalEulerAngles(_minRotation);
     _animation = Tweens::Sequence()
@@ -89,18 +90,25 @@ void TutorialHand::ShowSwipe(float scale) {
     }
     PlaceAt(_swipeAnchoredPos);
     SetSwipeArrowActive(true);
-    _cursor->SetLocalPosition(_swipeFromLocalPos);
-    _cursor->SetLocalEulerAngles(_minRotation);
+    if (_cursor) {
+        _cursor->SetLocalPosition(_swipeFromLocalPos);
+        _cursor->SetLocalEulerAngles(_minRotation);
+    }
     _canvasGroup->SetAlpha(0);
 
     const float ramp = _swipeMoveDuration * _swipeAlphaRampPart;
-    _animation = Tweens::Sequence()
-                     .Append(Tweens::Fade(*_canvasGroup, Faint, _swipeFadeDuration))
-                     .Append(Tweens::LocalMove(*_cursor, _swipeToLocalPos, _swipeMoveDuration).SetEase(Ease::InOutSine))
-                     .Insert(_swipeFadeDuration, Tweens::Fade(*_canvasGroup, 1, ramp))
+    TweenSequence swipe = Tweens::Sequence().Append(Tweens::Fade(*_canvasGroup, Faint, _swipeFadeDuration));
+    // Without a cursor the hand still fades in and out where it stands, for as long.
+    if (_cursor)
+        swipe.Append(Tweens::LocalMove(*_cursor, _swipeToLocalPos, _swipeMoveDuration).SetEase(Ease::InOutSine));
+    else
+        swipe.AppendInterval(_swipeMoveDuration);
+    _animation = swipe.Insert(_swipeFadeDuration, Tweens::Fade(*_canvasGroup, 1, ramp))
                      .Insert(_swipeFadeDuration + _swipeMoveDuration - ramp, Tweens::Fade(*_canvasGroup, Faint, ramp))
                      .Append(Tweens::Fade(*_canvasGroup, 0, _swipeFadeDuration))
-                     .AppendCallback([this] { _cursor->SetLocalPosition(_swipeFromLocalPos); })
+                     .AppendCallback([this] {
+                         if (_cursor) _cursor->SetLocalPosition(_swipeFromLocalPos);
+                     })
                      .AppendInterval(_swipeRestartDelay)
                      .SetLoops(Tween::Forever)
                      .SetUnscaled()

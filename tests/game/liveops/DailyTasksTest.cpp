@@ -5,6 +5,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -26,6 +28,7 @@
 #include "game/swag/SwagBoxService.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/LogRecorder.h"
 
 #include <cstdlib>
@@ -319,6 +322,55 @@ TEST_F(DailyTaskToastViewTest, TheCardSlidesBackToItsOwnRestingPlace) {
     EXPECT_FLOAT_EQ(UiRect::Of(*toast).AnchoredPosition().y, 40) << "the frame never moves";
 }
 
+// The progress of a task on screen moves the running toast on: both bars go to the new amount, not only the main one.
+TEST_F(DailyTaskToastViewTest, ABindWhileTheToastFillsTakesBothBarsToTheNewAmount) {
+    const Ref<Node> toast = Spawn(R"({"UiRect": {"size": [600, 300]},
+        "DailyTaskToastView": {"_progressFill": "Fill", "_progressGain": "Gain", "_progressLabel": "Label",
+                               "_boxAmount": "Amount", "_gapDuration": 0},
+        "children": [{"name": "Gain", "UiRect": {}, "Image": {}}, {"name": "Fill", "UiRect": {}, "Image": {}},
+                     {"name": "Label", "UiRect": {}, "Text": {}}, {"name": "Amount", "UiRect": {}, "Text": {}}]})");
+    DailyTaskToastView& view = *toast->Get<DailyTaskToastView>();
+    const Image& gain = toast->Find("Gain")->Require<Image>();
+    const Image& fill = toast->Find("Fill")->Require<Image>();
+    const Text& label = toast->Find("Label")->Require<Text>();
+    const Node& amount = *toast->Find("Amount");
+    view.Bind({}, "Use nitro", 0, 1, 0, {}, 1, true);
+    EXPECT_FLOAT_EQ(fill.FillAmount(), 0);
+    EXPECT_EQ(label.GetText(), "0/1") << "a target of 0 counts as 1";
+    EXPECT_FALSE(amount.IsActiveSelf()) << "a single box names no amount";
+    view.Bind({}, "Use nitro", 0, 1, 4, {}, 2, false);
+    EXPECT_TRUE(amount.IsActiveSelf());
+    EXPECT_FLOAT_EQ(gain.FillAmount(), 0) << "not playing: the bars stand at the amount before";
+
+    const Task<> played = view.PlayAsync({});
+    runtime.RunFor(0.56 + 0.3 + 1.0 + 0.5 + 0.05); // slide in, gain, wait, fill
+    EXPECT_FLOAT_EQ(gain.FillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(fill.FillAmount(), 0.25f);
+    view.Bind({}, "Use nitro", 1, 3, 4, {}, 2, false);
+    runtime.RunFor(0.6);
+    EXPECT_FLOAT_EQ(gain.FillAmount(), 0.75f);
+    EXPECT_FLOAT_EQ(fill.FillAmount(), 0.75f);
+    EXPECT_EQ(label.GetText(), "3/4");
+    Await(played);
+    EXPECT_FALSE(toast->IsActiveSelf());
+}
+
+// A completion in the lobby: the toast plays at once, and a second of quiet lobby later the tasks popup opens under it.
+TEST_F(DailyTasksTest, TheTasksPopupOpensWhileTheToastStillPlays) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    Game().WaitUntil([&] { return !Get<PopupService>().IsBusy(); }, "a quiet lobby");
+    Tasks().Report(DailyTaskType::UseNitro, 2);
+    Game().Wait(0.8);
+    EXPECT_TRUE(Get<DailyTaskToastService>().IsPlaying());
+    EXPECT_FALSE(Get<PopupService>().IsScheduled<DailyTasksPopupController>()) << "not yet a second of quiet";
+    Game().Wait(0.4);
+    EXPECT_TRUE(Get<PopupService>().IsScheduled<DailyTasksPopupController>());
+    Game().WaitFor(R"("DAILY TASKS")", 2);
+    EXPECT_TRUE(Get<DailyTaskToastService>().IsPlaying()) << "the toast goes on over the popup";
+    EXPECT_FALSE(Tasks().PopupPending());
+}
+
 // The toast rests in the lobby's open sky, between the columns of buttons and above the coins offer.
 TEST_F(DailyTasksTest, TheToastCoversNoLobbyButtonAtAnyWindowShape) {
     options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
@@ -392,6 +444,37 @@ TEST_F(DailyTasksTest, ClaimsPayOnceTheBoxFollowsAndEverythingSurvivesARestart) 
     Game().WaitFor("DailyTasksFragment/Ready");
     Game().Tap("DailyTasksFragment");
     Game().WaitFor(R"("ALL DONE!")");
+}
+
+// Every reward of a claim is paid as the daily tasks' own, a box that the reward service opens included, and the claim
+// is told of once it is written. The coins fly from the pressed button.
+TEST_F(DailyTasksTest, EveryRewardOfAClaimIsPaidFromTheTaskOrTheBox) {
+    options.remoteConfig["daily_tasks"] = ParseJson(R"({"groups_per_day": 1,
+        "steps": [{"reward": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 7}]}],
+        "tasks": [{"type": "UseNitro", "amount": 1, "reward": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 0.5},
+                                                               {"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}]}]})");
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    ASSERT_EQ(Tasks().TotalCount(), 1);
+    Tasks().SetAllRatio(1);
+    const size_t before = JournalCalls("accrual", "analytics.jsonl").size();
+    const double coins = Balance(Currency::Coins);
+    const RewardList rewards = Tasks().TaskReward(0);
+    ASSERT_EQ(rewards.size(), 2u);
+    const Task<bool> claim = Tasks().ClaimTask(0, {}, Game().Find("DailyTasksFragment").at(0));
+    EXPECT_EQ(Balance(Currency::Coins), coins + rewards[0]->GetAmount());
+    Game().Wait(0.1); // events go out on the next frame
+    EXPECT_EQ(JournalEvents("daily_tasks_task_claim").size(), 1u);
+    const std::vector<Json> boxes = JournalEvents("swag_box_item_received");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["params"]["source"].get<std::string>(), CurrencySource::DailyTask);
+    EXPECT_TRUE(Await(Tasks().ClaimDayReward()));
+    std::vector<std::pair<std::string, std::string>> paid;
+    const std::vector<Json> accruals = JournalCalls("accrual", "analytics.jsonl");
+    for (size_t i = before; i < accruals.size(); ++i)
+        paid.emplace_back(accruals[i]["currency"].get<std::string>(), accruals[i]["source"].get<std::string>());
+    EXPECT_EQ(paid, (std::vector<std::pair<std::string, std::string>>{{"coins", CurrencySource::DailyTask},
+                                                                      {"rubies", CurrencySource::DailyTasksBox}}));
 }
 
 // The day box always shows; its button, with the glow behind the box, stands only while the box can be claimed.

@@ -40,6 +40,7 @@
 #include "game/ui/popups/TutorialGate.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "game/ui/widgets/MobileJoystick.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Autopilot.h"
@@ -134,6 +135,31 @@ TEST_F(Tutorials, TheNitroHintsFiguresReadANegativeValueAsNothing) {
     EXPECT_EQ(Service().NitroUseCooldownSeconds(), 60);
     EXPECT_TRUE(Service().IsEnabled(NitroUse));
     EXPECT_EQ(GameLog().Count("[TutorialConfig] raw="), 1) << "the document is noted as it came, once";
+}
+
+using TutorialHandTest = EngineTest;
+
+// A hand laid out without its cursor or its arrow still places, taps, swipes and hides; only a cursor is mirrored.
+TEST_F(TutorialHandTest, AHandWithoutCursorOrArrowStillShowsAndHides) {
+    const Ref<Node> hand =
+        Spawn(R"({"UiRect": {"size": 0}, "CanvasGroup": {"alpha": 0}, "TutorialHand": {"_canvasGroup": "."}})");
+    TutorialHand& tutorialHand = hand->Require<TutorialHand>();
+    const CanvasGroup& fade = hand->Require<CanvasGroup>();
+    const Ref<Node> target = Spawn(R"({"UiRect": {"pos": [30, 40], "size": 10}})");
+    tutorialHand.PlaceTo(*target, true);
+    EXPECT_EQ(hand->Position(), target->Position());
+    EXPECT_EQ(hand->LocalScale(), Vector3(1));
+    tutorialHand.Show();
+    runtime.RunFor(0.4);
+    EXPECT_FLOAT_EQ(fade.Alpha(), 1);
+    tutorialHand.ShowSwipe(0.5f);
+    EXPECT_EQ(hand->LocalScale(), Vector3(0.5f));
+    runtime.RunFor(0.25 + 0.9 * 0.5);
+    EXPECT_GT(fade.Alpha(), 0.5f) << "the swipe's ramp runs without a cursor to move";
+    tutorialHand.Hide();
+    EXPECT_EQ(hand->LocalScale(), Vector3(1));
+    runtime.RunFor(0.4);
+    EXPECT_FALSE(hand->IsActiveSelf());
 }
 
 // A scaled swipe sizes the hand until it hides; one at scale 1 leaves its size alone. The arrow comes up from clear.

@@ -150,14 +150,17 @@ Task<> DailyTaskToastService::ShowPopupWhenIdleAsync() {
     const CancellationToken ct = _cts.Token();
     std::optional<double> idleSince;
     while (_tasks.PopupPending()) {
-        co_await NextFrame(ct);
-        // A toast on screen, or one waiting for its turn, keeps the lobby from being quiet.
-        if (!CanShowPopupNow() || !CityVisit::AllowsAutoOpen(IsVisitingPassedCity()) || _playing || !_queue.empty()) {
+        // A toast does not keep the lobby from being quiet: the tasks popup may open under a playing one.
+        if (!CanShowPopupNow() || !CityVisit::AllowsAutoOpen(IsVisitingPassedCity())) {
             idleSince.reset();
+            co_await NextFrame(ct);
             continue;
         }
         if (!idleSince) idleSince = Time::RealtimeSinceStartup();
-        if (Time::RealtimeSinceStartup() - *idleSince < PopupIdleSeconds) continue;
+        if (Time::RealtimeSinceStartup() - *idleSince < PopupIdleSeconds) {
+            co_await NextFrame(ct);
+            continue;
+        }
         _tasks.MarkPopupShown();
         if (auto* popups = _resolver.TryResolve<PopupService>(); popups && _tasks.HasClaimable())
             popups->ShowScheduled<DailyTasksPopupController>(PopupShowData().AddAllowedState<LobbyState>().OnlyWhile(

@@ -126,7 +126,9 @@ void DailyTaskToastView::AnimateFill() {
         if (_completedMark) _completedMark->SetActive(_targetCompleted);
         return;
     }
-    StopTweens();
+    // The gain bar may be on its way to the same target: only the main bar and the label start again.
+    _fillTween.Kill();
+    _labelTween.Kill();
     if (_progressLabel)
         _labelTween = Tweens::Scale(_progressLabel->GetNode(), _labelScale, _labelScaleUpDuration)
                           .SetEase(Ease::OutQuad)
@@ -157,6 +159,14 @@ Task<> DailyTaskToastView::PlayAsync(CancellationToken ct) {
     }
     GetNode().SetActive(true);
     _playing = true;
+    co_await PlayOnceAsync(ct);
+    Hide();
+    if (_gapDuration > 0) co_await DelayRealtime(_gapDuration, ct);
+}
+
+Task<> DailyTaskToastView::PlayOnceAsync(CancellationToken ct) {
+    UiRect& rect = Card();
+    // However it ends, the toast no longer plays: a bind from here on sets the bars at once.
     const ScopeExit ended([this] {
         _playing = false;
         _gainApplied = false;
@@ -180,8 +190,6 @@ Task<> DailyTaskToastView::PlayAsync(CancellationToken ct) {
     out.Join(Tweens::AnchoredMoveY(rect, _restY + _slideFrom, _slideOutDuration).SetEase(Ease::InBack));
     _sequence = out;
     co_await out.Await(ct);
-    Hide();
-    if (_gapDuration > 0) co_await DelayRealtime(_gapDuration, ct);
 }
 
 void DailyTaskToastView::Hide() {

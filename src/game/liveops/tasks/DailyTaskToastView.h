@@ -36,6 +36,8 @@ private:
     void SetProgress(float ratio, double shown);
     void AnimateGain();
     void AnimateFill();
+    /// From the slide in to the end of the slide out.
+    Task<> PlayOnceAsync(CancellationToken ct);
 
     Ref<CanvasGroup> _canvasGroup;
     Ref<UiRect> _body;

@@ -11,6 +11,7 @@ class AnalyticsService;
 class FeatureUnlockService;
 class FragmentService;
 class RewardGrant;
+struct AppliedRewards;
 class RewardService;
 class RvCardsRewardCalculator;
 enum class Feature;
@@ -107,8 +108,10 @@ private:
     RewardList ResolveCoins(const RewardList& rewards, const std::optional<std::string>& formula,
                             bool useBalance) const;
     double CoinsBase(const std::optional<std::string>& formula, bool useBalance) const;
-    Task<> Grant(RewardList rewards, std::string source, CancellationToken ct, Ref<Node> spawnOrigin,
-                 std::function<void()> record);
+    /// Pays the rewards and runs `record` in one batch; every kind is acquired from `source`.
+    AppliedRewards Grant(const RewardList& rewards, const std::string& source, const std::function<void()>& record);
+    /// Flies the paid currency from `spawnOrigin`, the middle of the screen without one, then plays the other shows.
+    Task<> ShowGrant(AppliedRewards applied, std::string source, CancellationToken ct, Ref<Node> spawnOrigin);
     static void Apply(DailyTaskProgress& task, double ratio);
 
     DailyTasksRemoteConfigHolder& _holder;

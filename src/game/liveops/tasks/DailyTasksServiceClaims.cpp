@@ -16,22 +16,6 @@ bool IsCoins(const RewardPtr& reward) {
     return currency && currency->Currency == Currency::Coins;
 }
 
-/// Each coin reward's amount is a multiple of `base`; it is dropped while either is not positive.
-RewardList ScaleCoins(const RewardList& rewards, double base) {
-    RewardList resolved;
-    for (const RewardPtr& reward : rewards) {
-        if (!reward) continue;
-        if (!IsCoins(reward)) {
-            resolved.push_back(reward);
-            continue;
-        }
-        const double multiplier = reward->As<CurrencyReward>()->Amount;
-        if (base <= 0 || multiplier <= 0) continue;
-        resolved.push_back(MakeReward(Currency::Coins, std::max(1.0, std::floor(multiplier * base))));
-    }
-    return resolved;
-}
-
 } // namespace
 
 double DailyTasksService::CoinsBase(const std::optional<std::string>& formula, bool useBalance) const {
@@ -56,7 +40,8 @@ double DailyTasksService::CoinsBase(const std::optional<std::string>& formula, b
 RewardList DailyTasksService::ResolveCoins(const RewardList& rewards, const std::optional<std::string>& formula,
                                            bool useBalance) const {
     if (rewards.empty()) return {};
-    return ScaleCoins(rewards, std::ranges::any_of(rewards, IsCoins) ? CoinsBase(formula, useBalance) : 0);
+    return RvCardsRewardCalculator::ResolveCoins(
+        rewards, std::ranges::any_of(rewards, IsCoins) ? CoinsBase(formula, useBalance) : 0);
 }
 
 RewardList DailyTasksService::TaskReward(int index) const {
@@ -105,12 +90,13 @@ Task<bool> DailyTasksService::ClaimTask(int index, CancellationToken ct, Ref<Nod
     _claimingTasks.insert(index);
     const ScopeExit claimed([this, index] { _claimingTasks.erase(index); });
     const RewardList rewards = TaskReward(index);
-    _analytics.TrySendEvent("daily_tasks_task_claim", {{"step", static_cast<int64_t>(Data().StepIndex)},
-                                                       {"task", EnumName(Tasks()[static_cast<size_t>(index)].Type)}});
-    co_await Grant(rewards, CurrencySource::DailyTask, ct, spawnOrigin, [this, index] {
+    AppliedRewards applied = Grant(rewards, CurrencySource::DailyTask, [this, index] {
         Data().Tasks[static_cast<size_t>(index)].Claimed = true;
         Save();
     });
+    _analytics.TrySendEvent("daily_tasks_task_claim", {{"step", static_cast<int64_t>(Data().StepIndex)},
+                                                       {"task", EnumName(Tasks()[static_cast<size_t>(index)].Type)}});
+    co_await ShowGrant(std::move(applied), CurrencySource::DailyTask, ct, spawnOrigin);
     // Done before the listeners hear of it, so that they see the claim ended.
     _claimingTasks.erase(index);
     OnTasksChanged.Raise();
@@ -122,23 +108,30 @@ Task<bool> DailyTasksService::ClaimDayReward(CancellationToken ct, Ref<Node> spa
     const RewardList rewards = StepReward();
     _claimingDayReward = true;
     const ScopeExit claimed([this] { _claimingDayReward = false; });
-    _analytics.TrySendEvent("daily_tasks_day_claim",
-                            {{"step", static_cast<int64_t>(Data().StepIndex)}, {"iteration", Data().LastIterationId}});
-    co_await Grant(rewards, CurrencySource::DailyTasksBox, ct, spawnOrigin, [this] {
+    AppliedRewards applied = Grant(rewards, CurrencySource::DailyTasksBox, [this] {
         Data().RewardClaimed = true;
         Save();
     });
+    _analytics.TrySendEvent("daily_tasks_day_claim",
+                            {{"step", static_cast<int64_t>(Data().StepIndex)}, {"iteration", Data().LastIterationId}});
+    co_await ShowGrant(std::move(applied), CurrencySource::DailyTasksBox, ct, spawnOrigin);
     _claimingDayReward = false;
     OnTasksChanged.Raise();
     co_return true;
 }
 
-Task<> DailyTasksService::Grant(RewardList rewards, std::string source, CancellationToken ct, Ref<Node> spawnOrigin,
-                                std::function<void()> record) {
-    // The claim is written in the same batch as its rewards: a kill leaves both or neither, never one of the two.
+AppliedRewards DailyTasksService::Grant(const RewardList& rewards, const std::string& source,
+                                        const std::function<void()>& record) {
+    // The claim is written in the same batch as its rewards: a kill leaves both or neither, never one of the two. A
+    // batch the disk refuses throws here, before anything is told of the claim.
+    return _grant->Apply(rewards, source, record, source);
+}
+
+Task<> DailyTasksService::ShowGrant(AppliedRewards applied, std::string source, CancellationToken ct,
+                                    Ref<Node> spawnOrigin) {
     RewardShow show{.currencySource = std::move(source), .ct = ct};
     if (spawnOrigin) show.spawn = spawnOrigin->Position();
-    co_await _grant->GrantAsync(std::move(rewards), std::move(show), std::move(record));
+    co_await _grant->ShowAsync(std::move(applied), std::move(show));
 }
 
 } // namespace Vostrelin
