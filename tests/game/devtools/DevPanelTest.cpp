@@ -197,6 +197,9 @@ TEST_F(DevPanelTest, EverySectionBeginsWithItsRowsInOrder) {
         {"Popups",
          {"Schedule Test1", "Open Test1 Modal", "Schedule Test2", "Open Test2 Modal", "Schedule Test3 (Ok/Cancel)",
           "Open Test3 Modal (Ok/Cancel)", "Schedule Shop"}},
+        {"Tamagotchi",
+         {"Skip Grow Timer", "Level", "Set Level", "Reset Free Food Timer", "Fill Fullness", "Time +10 min",
+          "Time +1 hour", "Time +8 hours", "Time +10 hours", "Time +1 day", "Time +10 days"}},
         {"Daily Tasks",
          {"", "Reset All", "Complete All", "Force Day Active", "Force Unlock Feature", "Prev Step", "Next Step",
           "Reroll Tasks", "Tasks of the day"}},
@@ -410,6 +413,40 @@ TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) 
         },
         "the shop to go");
     EXPECT_LT(closing, 0.5f);
+}
+
+// In its tab each pack stands by its order rather than where the list gives it, and a tap on its button credits the
+// pack at once, past the coin multiplier, as bought in the shop.
+TEST_F(DevPanelTest, TheTestShopOrdersItsPacksWithinATabAndABuyCreditsThePackAtOnce) {
+    options.development = true;
+    BootToLobby();
+    CurrencyService& wallet = Get<CurrencyService>();
+    wallet.MultiplyBaseMultiplier(3);
+    std::vector<std::string> heard;
+    wallet.OnCurrencyTransaction.Subscribe(this, [&](const CurrencyTransaction& t) {
+        heard.push_back(fmt::format("{} {}{} {}", EnumName(t.Currency), t.IsEarned ? '+' : '-', t.Amount, t.Source));
+    });
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Popups");
+    Game().TapPanelRow("Schedule Shop");
+    Menu().Hide();
+    Game().WaitFor("\"TEST SHOP\"", 10);
+    Game().WaitUntil([&] { return Game().CanTap("CloseButton"); }, "the shop to open");
+
+    const auto amounts = [&](std::string_view tab) {
+        std::vector<std::string> shown;
+        for (const Ref<Node>& child : Game().Find(tab).at(0)->Children())
+            if (child->Get<ShopPopupItemView>()) shown.push_back(child->Find("Amount")->Require<Text>().GetText());
+        return shown;
+    };
+    // Listed with the orders 1, 3, 2.
+    EXPECT_EQ(amounts("Content/Coins"), (std::vector<std::string>{"x250", "x1.000", "x5.000"}));
+    EXPECT_EQ(amounts("Content/Rubies"), (std::vector<std::string>{"x10", "x60"}));
+
+    const double coins = wallet.GetBalance(Currency::Coins);
+    Game().Tap("Pack/Buy");
+    EXPECT_EQ(wallet.GetBalance(Currency::Coins), coins + 250);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Coins +250 shop"}));
 }
 
 // The universal rewards view, which only a league's end opens, is shown from the popups section as a league pays out.
@@ -1273,10 +1310,12 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
         {{"Camera Near Clip", "2.00"}, [&] { return camera.nearClip == 2; }, "Clip: 2.00..1500"},
         {{"Skybox"}, [&] { return camera.background == Background::Color; }, ""},
         {{"Layer: UI"}, [&] { return !camera.cullingMask.Contains(uiLayer); }, ""},
+        // Hidden, yet still running, so that effects finish and go away as ever.
         {{"Particle Renderers"},
          [&] {
-             return std::ranges::none_of(Scene::Current().FindAll<ParticleSystem>(),
-                                         [](const ParticleSystem* system) { return system->IsEnabled(); });
+             return std::ranges::all_of(Scene::Current().FindAll<ParticleSystem>(), [](const ParticleSystem* system) {
+                 return system->forcedOff && system->IsEnabled();
+             });
          },
          ""},
         {{"Particles: Always Simulate"}, [&] { return allCulled(ParticleCulling::AlwaysSimulate); }, ""},
