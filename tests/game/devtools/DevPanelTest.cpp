@@ -616,6 +616,29 @@ TEST_F(DevPanelTest, TheSecondTestPopupClosesByItsCrossOrATapBesideIt) {
     EXPECT_EQ(GameLog().Count("[TestPopup2] Closed"), 2);
 }
 
+// The question's own buttons answer it: OK is true and Cancel false, whichever way it was asked.
+TEST_F(DevPanelTest, TheQuestionsOkAndCancelButtonsGiveTheirAnswers) {
+    options.development = true;
+    BootToLobby();
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Schedule Test3 (Ok/Cancel)", "TestPopup3/Frame/OkButton", "[PopupTest] Scheduled TestPopup3 result: OK"},
+        {"Open Test3 Modal (Ok/Cancel)", "TestPopup3/Frame/OkButton", "[PopupTest] Modal TestPopup3 result: OK"},
+        {"Open Test3 Modal (Ok/Cancel)", "TestPopup3/Frame/CancelButton",
+         "[PopupTest] Modal TestPopup3 result: Cancel"},
+    };
+    for (const auto& [row, button, answer] : cases) {
+        Game().TapAt({0.97f, 0.11f});
+        if (!Game().PanelShows(row)) Game().TapPanelRow("Popups");
+        Game().TapPanelRow(row);
+        Menu().Hide();
+        Game().WaitUntil([&] { return Game().CanTap(button); }, "the question", 10);
+        Game().Tap(button);
+        Game().WaitUntil([&] { return GameLog().Has(answer); }, answer);
+        Game().WaitUntil([&] { return Game().Find("TestPopup3").empty(); }, "the question to go");
+    }
+    EXPECT_EQ(GameLog().Count("[PopupTest] "), 3);
+}
+
 // Scheduled test popups open one after another; a modal opens over the scheduled one. The question's answer is
 // false when it closes by its cross, and each flow reports its own popup's answer.
 TEST_F(DevPanelTest, ScheduledTestPopupsQueueAndAQuestionClosedByItsCrossAnswersCancel) {
