@@ -55,9 +55,12 @@
 #include "game/levels/city/Scenery.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/liveops/flight/FlightRewardsService.h"
+#include "game/pet/TamagochiController.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/SwagItemRevealPopupController.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "sdk/ads/HouseAdCard.h"
@@ -197,6 +200,9 @@ TEST_F(DevPanelTest, EverySectionBeginsWithItsRowsInOrder) {
         {"Popups",
          {"Schedule Test1", "Open Test1 Modal", "Schedule Test2", "Open Test2 Modal", "Schedule Test3 (Ok/Cancel)",
           "Open Test3 Modal (Ok/Cancel)", "Schedule Shop"}},
+        {"Tamagotchi",
+         {"Skip Grow Timer", "Level", "Set Level", "Reset Free Food Timer", "Fill Fullness", "Time +10 min",
+          "Time +1 hour", "Time +8 hours", "Time +10 hours", "Time +1 day", "Time +10 days"}},
         {"Daily Tasks",
          {"", "Reset All", "Complete All", "Force Day Active", "Force Unlock Feature", "Prev Step", "Next Step",
           "Reroll Tasks", "Tasks of the day"}},
@@ -412,6 +418,156 @@ TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) 
     EXPECT_LT(closing, 0.5f);
 }
 
+// In its tab each pack stands by its order rather than where the list gives it, and a tap on its button credits the
+// pack at once, past the coin multiplier, as bought in the shop.
+TEST_F(DevPanelTest, TheTestShopOrdersItsPacksWithinATabAndABuyCreditsThePackAtOnce) {
+    options.development = true;
+    BootToLobby();
+    CurrencyService& wallet = Get<CurrencyService>();
+    wallet.MultiplyBaseMultiplier(3);
+    std::vector<std::string> heard;
+    wallet.OnCurrencyTransaction.Subscribe(this, [&](const CurrencyTransaction& t) {
+        heard.push_back(fmt::format("{} {}{} {}", EnumName(t.Currency), t.IsEarned ? '+' : '-', t.Amount, t.Source));
+    });
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Popups");
+    Game().TapPanelRow("Schedule Shop");
+    Menu().Hide();
+    Game().WaitFor("\"TEST SHOP\"", 10);
+    Game().WaitUntil([&] { return Game().CanTap("CloseButton"); }, "the shop to open");
+
+    const auto amounts = [&](std::string_view tab) {
+        std::vector<std::string> shown;
+        for (const Ref<Node>& child : Game().Find(tab).at(0)->Children())
+            if (child->Get<ShopPopupItemView>()) shown.push_back(child->Find("Amount")->Require<Text>().GetText());
+        return shown;
+    };
+    // Listed with the orders 1, 3, 2.
+    EXPECT_EQ(amounts("Content/Coins"), (std::vector<std::string>{"x250", "x1.000", "x5.000"}));
+    EXPECT_EQ(amounts("Content/Rubies"), (std::vector<std::string>{"x10", "x60"}));
+
+    const double coins = wallet.GetBalance(Currency::Coins);
+    Game().Tap("Pack/Buy");
+    EXPECT_EQ(wallet.GetBalance(Currency::Coins), coins + 250);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Coins +250 shop"}));
+}
+
+// The swag section ends with a toggle per owned item: after a wipe only the base skins are left. Every item owned,
+// the next opening lists a toggle for each; the slot check wears each fitting one in turn without breaking a rule,
+// and a toggle keeps the label of its opening while it takes the item off and puts it on again.
+TEST_F(DevPanelTest, TheSwagRowsOwnEveryItemCheckTheSlotsAndToggleAnItemUnderItsFirstLabel) {
+    options.development = true;
+    BootToLobby();
+    SwagBoxService& swag = Get<SwagBoxService>();
+    const auto labels = [&] {
+        for (const auto& section : Menu().Sections())
+            if (section->Title() == "Swag Boxes") return section->Labels();
+        return std::vector<std::string>{};
+    };
+    // The section closed before the panel is, so that its title opens it again in the next one.
+    const auto reopen = [&] {
+        Game().TapPanelRow("Swag Boxes");
+        Menu().Hide();
+        Game().TapAt({0.97f, 0.11f});
+    };
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Swag Boxes");
+    Game().TapPanelRow("Reset All Items (wipe inventory)");
+    // The toggles, after the wipe's row.
+    const auto toggles = [&] {
+        const std::vector<std::string> rows = labels();
+        const auto wipe = std::ranges::find(rows, "Reset All Items (wipe inventory)");
+        return wipe == rows.end() ? std::vector<std::string>{} : std::vector<std::string>(wipe + 1, rows.end());
+    };
+    const auto labelsOfOwned = [&] {
+        std::vector<std::string> expected;
+        for (const std::string& id : swag.OwnedIds())
+            expected.push_back((swag.IsEquipped(id) ? "Unequip " : "Equip ") + id);
+        return expected;
+    };
+    const std::vector<std::string> afterWipe = labelsOfOwned();
+    reopen();
+    EXPECT_EQ(toggles(), afterWipe);
+    Game().TapPanelRow("Swag Boxes");
+    EXPECT_TRUE(Game().PanelShows(fmt::format("Slots {}/5", swag.EquippedSlotCount())));
+
+    Game().TapPanelRow("Own All Items");
+    const int items = std::ssize(Get<SwagBoxesConfig>().Items());
+    EXPECT_TRUE(GameLog().Has(fmt::format("[DEV] Own All Items: +{}. Owned now: ", items - std::ssize(afterWipe))));
+    Game().TapPanelRow("Own All Items");
+    EXPECT_TRUE(GameLog().Has("[DEV] Own All Items: +0. Owned now: "));
+
+    Game().TapPanelRow("Check Slot Rules");
+    EXPECT_TRUE(GameLog().Has("[DEV] Check Slot Rules: OK. Equipped: "));
+    EXPECT_EQ(GameLog().Count("[DEV] Slot rule broken: "), 0);
+    ASSERT_FALSE(swag.EquippedIds().empty());
+    const std::string worn = swag.EquippedIds().front();
+
+    reopen();
+    EXPECT_EQ(std::ssize(toggles()), items);
+    EXPECT_EQ(toggles(), labelsOfOwned());
+    Game().TapPanelRow("Swag Boxes");
+    Game().TapPanelRow("Unequip " + worn);
+    EXPECT_FALSE(swag.IsEquipped(worn));
+    EXPECT_TRUE(GameLog().Has(fmt::format("[DEV] Toggle '{}': True. Equipped now: ", worn)));
+    Game().TapPanelRow("Unequip " + worn);
+    EXPECT_TRUE(swag.IsEquipped(worn));
+}
+
+// "Fill Fullness" feeds one cheeseburger for each food the level costs: without food every feed is refused as
+// such and the pet stays as it was; with food it has eaten the cost and may grow.
+TEST_F(DevPanelTest, FillFullnessFeedsTheLevelsCostOrIsRefusedFeedByFeedWithoutFood) {
+    options.development = true;
+    BootToLobby();
+    TamagochiController& pet = Get<TamagochiController>();
+    const auto cost = static_cast<int>(pet.GetUpgradeCost());
+    ASSERT_GT(cost, 0);
+    CurrencyService& wallet = Get<CurrencyService>();
+    wallet.SetBalance(Currency::Food, 0);
+    std::vector<UpgradeFailReason> refusals;
+    pet.OnUpgradeFailed.Subscribe(this, [&](UpgradeFailReason reason) { refusals.push_back(reason); });
+    const uint64_t before = pet.FoodProgress();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Tamagotchi");
+    Game().TapPanelRow("Fill Fullness");
+    EXPECT_EQ(refusals, std::vector<UpgradeFailReason>(static_cast<size_t>(cost), UpgradeFailReason::NotEnoughFood));
+    EXPECT_EQ(pet.FoodProgress(), before);
+
+    wallet.SetBalance(Currency::Food, cost + 5);
+    Game().TapPanelRow("Fill Fullness");
+    EXPECT_EQ(pet.FoodProgress(), before + static_cast<uint64_t>(cost));
+    EXPECT_EQ(wallet.GetBalance(Currency::Food), 5);
+    EXPECT_TRUE(pet.CanUpgrade());
+}
+
+// The promo rows: the status shows the pending count and that no one is logged in after a re-login, and the input
+// opens on the code entered last, also in a panel built again.
+TEST_F(DevPanelTest, ThePromoRowsShowTheSessionAndReopenOnTheCodeEnteredLast) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Promo Codes");
+    EXPECT_TRUE(Game().PanelShows("Pending rewards: 0"));
+    Game().TapPanelRow("Re-login PlayFab");
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().PanelShows("not logged in"));
+
+    Game().TapPanelRow("Redeem code");
+    Game().Wait(0.3);
+    Game().Type("NOSUCHCODE");
+    Game().TapPanelRow("OK");
+    Game().WaitUntil([&] { return GameLog().Has("[DEV] Redeem 'NOSUCHCODE' -> "); }, "the outcome");
+    EXPECT_TRUE(GameLog().Has("enqueued False"));
+    Game().TapPanelRow("Promo Codes");
+    Menu().Hide();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Promo Codes");
+    Game().TapPanelRow("Redeem code");
+    Game().Wait(0.3);
+    Game().TapPanelRow("OK");
+    Game().WaitUntil([&] { return GameLog().Count("[DEV] Redeem 'NOSUCHCODE' -> ") == 2; }, "the code entered last");
+}
+
 // The universal rewards view, which only a league's end opens, is shown from the popups section as a league pays out.
 TEST_F(DevPanelTest, ThePopupsSectionOpensTheUniversalRewardsInTheGridForThree) {
     options.development = true;
@@ -458,6 +614,29 @@ TEST_F(DevPanelTest, TheSecondTestPopupClosesByItsCrossOrATapBesideIt) {
     }
     EXPECT_EQ(GameLog().Count("[TestPopup2] Opened"), 2);
     EXPECT_EQ(GameLog().Count("[TestPopup2] Closed"), 2);
+}
+
+// The question's own buttons answer it: OK is true and Cancel false, whichever way it was asked.
+TEST_F(DevPanelTest, TheQuestionsOkAndCancelButtonsGiveTheirAnswers) {
+    options.development = true;
+    BootToLobby();
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Schedule Test3 (Ok/Cancel)", "TestPopup3/Frame/OkButton", "[PopupTest] Scheduled TestPopup3 result: OK"},
+        {"Open Test3 Modal (Ok/Cancel)", "TestPopup3/Frame/OkButton", "[PopupTest] Modal TestPopup3 result: OK"},
+        {"Open Test3 Modal (Ok/Cancel)", "TestPopup3/Frame/CancelButton",
+         "[PopupTest] Modal TestPopup3 result: Cancel"},
+    };
+    for (const auto& [row, button, answer] : cases) {
+        Game().TapAt({0.97f, 0.11f});
+        if (!Game().PanelShows(row)) Game().TapPanelRow("Popups");
+        Game().TapPanelRow(row);
+        Menu().Hide();
+        Game().WaitUntil([&] { return Game().CanTap(button); }, "the question", 10);
+        Game().Tap(button);
+        Game().WaitUntil([&] { return GameLog().Has(answer); }, answer);
+        Game().WaitUntil([&] { return Game().Find("TestPopup3").empty(); }, "the question to go");
+    }
+    EXPECT_EQ(GameLog().Count("[PopupTest] "), 3);
 }
 
 // Scheduled test popups open one after another; a modal opens over the scheduled one. The question's answer is
@@ -1273,10 +1452,12 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
         {{"Camera Near Clip", "2.00"}, [&] { return camera.nearClip == 2; }, "Clip: 2.00..1500"},
         {{"Skybox"}, [&] { return camera.background == Background::Color; }, ""},
         {{"Layer: UI"}, [&] { return !camera.cullingMask.Contains(uiLayer); }, ""},
+        // Hidden, yet still running, so that effects finish and go away as ever.
         {{"Particle Renderers"},
          [&] {
-             return std::ranges::none_of(Scene::Current().FindAll<ParticleSystem>(),
-                                         [](const ParticleSystem* system) { return system->IsEnabled(); });
+             return std::ranges::all_of(Scene::Current().FindAll<ParticleSystem>(), [](const ParticleSystem* system) {
+                 return system->forcedOff && system->IsEnabled();
+             });
          },
          ""},
         {{"Particles: Always Simulate"}, [&] { return allCulled(ParticleCulling::AlwaysSimulate); }, ""},

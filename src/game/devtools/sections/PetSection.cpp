@@ -51,7 +51,17 @@ DebugSection& TamagotchiDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
     section.AddButton("Fill Fullness", [cheats] {
         if (TamagochiController* pet = Pet(cheats)) FillFullness(*pet);
     });
-    // A tidy pile laid out over the room's spawn points, and back to the pile of the food balance.
+    const std::pair<const char*, TimeSpan> skips[] = {
+        {"Time +10 min", TimeSpan::FromMinutes(10)}, {"Time +1 hour", TimeSpan::FromHours(1)},
+        {"Time +8 hours", TimeSpan::FromHours(8)},   {"Time +10 hours", TimeSpan::FromHours(10)},
+        {"Time +1 day", TimeSpan::FromDays(1)},      {"Time +10 days", TimeSpan::FromDays(10)},
+    };
+    for (const auto& [label, span] : skips)
+        section.AddButton(label, [cheats, span] {
+            if (Ready(cheats) && cheats->Time()) cheats->Time()->AddOffset(span);
+        });
+    // The pet room's own tools follow. A tidy pile laid out over the room's spawn points, and back to the pile of the
+    // food balance.
     section.AddButton("Pile: Pyramid of the Debug Count", [cheats] {
         if (TamagochiRoom* room = Room(cheats)) room->RespawnWithDebugCount();
     });
@@ -94,15 +104,6 @@ DebugSection& TamagotchiDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
         if (const Ref<TamagochiBurger> top = pile->GetRandomBurger())
             room->AnimateFoodDirect(Ref<Node>(&top->GetNode()), room->MouthPosition());
     });
-    const std::pair<const char*, TimeSpan> skips[] = {
-        {"Time +10 min", TimeSpan::FromMinutes(10)}, {"Time +1 hour", TimeSpan::FromHours(1)},
-        {"Time +8 hours", TimeSpan::FromHours(8)},   {"Time +10 hours", TimeSpan::FromHours(10)},
-        {"Time +1 day", TimeSpan::FromDays(1)},      {"Time +10 days", TimeSpan::FromDays(10)},
-    };
-    for (const auto& [label, span] : skips)
-        section.AddButton(label, [cheats, span] {
-            if (Ready(cheats) && cheats->Time()) cheats->Time()->AddOffset(span);
-        });
     return section;
 }
 

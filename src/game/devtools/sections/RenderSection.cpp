@@ -332,8 +332,9 @@ void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabl
     group.AddToggle(
         "Particle Renderers", [&particleRenderersEnabled] { return particleRenderersEnabled; },
         [&particleRenderersEnabled](bool on) {
+            // Only the drawing: the systems go on simulating, so effects still finish and go away.
             for (ParticleSystem* system : FindSystems())
-                system->SetEnabled(on);
+                system->forcedOff = !on;
             particleRenderersEnabled = on;
         });
     group.AddToggle(
