@@ -418,7 +418,7 @@ TEST_F(MatchRoundTest, AHostWhoSitsTheRoundOutHandsTheRoomBackToARacer) {
 
 // The host may end the round before a guest's clock runs out: its results end the guest's race at once, and the
 // guest shows the host's numbers rather than its own view of the race. Results of another round, from anyone but the
-// host, or a second time, change nothing.
+// host, a second time, or ranking anyone but the round's racers each once, change nothing.
 TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     RaceTogether(600);
     const int round = host.Match().RoundId();
@@ -433,6 +433,23 @@ TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     guest.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
     stepBoth(30);
     EXPECT_TRUE(Both(MatchPhase::Playing));
+
+    // Lists that no host of this round makes are refused, with the reason in the log.
+    const struct {
+        std::vector<ResultEntry> results;
+        const char* logged;
+    } impossible[] = {
+        {{sent[0], sent[1], {"stranger\n", "", true, 1, 1, false}}, R"("stranger\n" is not in the race)"},
+        {{sent[0], sent[1], sent[0]}, "is ranked twice"},
+        {{sent[1]}, "this racer is left out"},
+    };
+    for (const auto& c : impossible) {
+        host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, c.results), true);
+        stepBoth(30);
+        EXPECT_TRUE(guest.game->Log().Has(c.logged)) << c.logged;
+        EXPECT_TRUE(Both(MatchPhase::Playing)) << c.logged;
+    }
+    EXPECT_TRUE(guest.results.empty());
 
     host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
     Until([&] { return !guest.results.empty(); }, "the guest's results");
