@@ -470,6 +470,29 @@ TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     EXPECT_EQ(guest.results.size(), 1u) << "the standings of a round are applied once";
 }
 
+// A racer's messages that break the format or its bounds change nothing, and the other game says so once in its log,
+// however many come; the race runs on for both.
+TEST_F(MatchRoundTest, ARacersUnusableMessagesAreRefusedWithOneLineInTheLogAndTheRaceRunsOn) {
+    RaceTogether(600);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Bytes> unusable{
+        MultiplayerMessages::Pose({.Position = {nan, 0, 0}, .Flying = true}),
+        MultiplayerMessages::Progress(host.Match().RoundId(), 1, 7.5f),
+        Bytes{200, 1, 2},
+        Bytes{},
+    };
+    for (int repeat = 0; repeat < 3; ++repeat)
+        for (const Bytes& message : unusable)
+            guest.Get<IMultiplayerNetwork>().Send(message, true);
+    for (int frame = 0; frame < 30; ++frame)
+        for (Racer* racer : {&host, &guest})
+            racer->game->Wait(1.0 / 30);
+    EXPECT_EQ(host.game->Log().Count("breaks the race's format or bounds"), 1);
+    EXPECT_TRUE(host.game->Log().Has(fmt::format("{:?}", guest.Id())));
+    EXPECT_TRUE(Both(MatchPhase::Playing));
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing);
+}
+
 // A racer whose game never loads the race is not waited for beyond a friends room's thirty seconds: the host drops it,
 // and, with nobody else left, sends no Go but ends the round alone. The dropped racer sits the round out.
 TEST_F(MatchRoundTest, ARacerWhoNeverLoadsIsDroppedAfterTheWaitAndTheHostEndsTheRoundAlone) {
