@@ -790,6 +790,38 @@ TEST_F(RelayTest, AFloodOfFramesOnOneLinkHoldsUpNoRace) {
     EXPECT_LT(worst, 500ms);
 }
 
+TEST_F(RelayTest, ARefusedSignInIsTheConnectionsLastWhateverFollowsItOnTheWay) {
+    Player& host = Online("host");
+    host.client.CreateRoom({.roomId = "race"});
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+
+    const auto hello = [](std::string_view nickname) {
+        RealtimeWriter frame = StartFrame(RealtimeFrame::Hello);
+        frame.U8(RealtimeProtocolVersion);
+        for (const char* field : {"app", "1", "eu"})
+            frame.Text(field);
+        frame.U8(0); // anonymous
+        frame.Text(Anonymous("intruder"));
+        frame.Text("");
+        frame.Text(nickname);
+        return StreamFrame(frame);
+    };
+    RealtimeWriter join = StartFrame(RealtimeFrame::JoinRoom);
+    join.Text("race");
+    join.Text("");
+    // A sign-in that is refused, then a good one and an entry right behind it in the same write.
+    const FileDescriptor socket = SilentStream(relay.Port());
+    const std::string frames = hello(std::string(100, 'n')) + hello("fine") + StreamFrame(join);
+    ASSERT_EQ(send(socket.Get(), frames.data(), frames.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frames.size()));
+    EXPECT_TRUE(ClosedWithin(socket, 3s));
+    Settle();
+    EXPECT_FALSE(host.heard.Has("entered intruder")) << "a connection whose sign-in was refused entered the room";
+
+    Player& player = Online("after");
+    player.client.JoinRoom("race");
+    PumpUntil([&] { return host.heard.Has("entered after"); }, "the next game's entry");
+}
+
 TEST_F(RelayTest, OneAddressHoldsOnlyItsShareOfTcpAndASilentLinkIsClosed) {
     Relay small({.apps = TestApps, .streamLinksPerAddress = 2, .streamSilenceSeconds = 0.5});
     Player& quiet = *players.emplace_back(std::make_unique<Player>());

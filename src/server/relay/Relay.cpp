@@ -70,6 +70,8 @@ struct Session {
     /// What the sign-in proves itself on: new for each connection, so that no proof serves twice.
     Bytes challenge = ToBytes(Crypto::RandomBytes(RealtimeChallengeBytes));
     bool signedIn = false;
+    /// Its sign-in was refused: it is being closed, and nothing more that it sends is read.
+    bool refused = false;
     std::string app; ///< app id, version and region
     std::string userId;
     std::string nickname;
@@ -277,6 +279,7 @@ private:
         if (found == _sessions.end() || data.empty() || data.size() > RealtimeLimits::FrameBytes)
             throw MalformedFrame("An unexpected frame");
         Session& session = found->second;
+        if (session.refused) return; // what was on its way behind the refused sign-in
         RealtimeReader reader(data);
         const auto type = static_cast<RealtimeFrame>(reader.U8());
         if (!session.signedIn && type != RealtimeFrame::Hello) throw MalformedFrame("A frame before signing in");
@@ -351,6 +354,7 @@ private:
             RealtimeWriter frame = StartFrame(RealtimeFrame::SignInFailed);
             frame.Text(why);
             Send(peer, std::move(frame));
+            session.refused = true;
             Disconnect(peer);
         };
         if (version != RealtimeProtocolVersion) return refuse("This game speaks another version of the protocol");

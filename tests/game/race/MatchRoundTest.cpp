@@ -418,7 +418,7 @@ TEST_F(MatchRoundTest, AHostWhoSitsTheRoundOutHandsTheRoomBackToARacer) {
 
 // The host may end the round before a guest's clock runs out: its results end the guest's race at once, and the
 // guest shows the host's numbers rather than its own view of the race. Results of another round, from anyone but the
-// host, or a second time, change nothing.
+// host, a second time, or ranking anyone but the round's racers each once, change nothing.
 TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     RaceTogether(600);
     const int round = host.Match().RoundId();
@@ -433,6 +433,23 @@ TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     guest.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
     stepBoth(30);
     EXPECT_TRUE(Both(MatchPhase::Playing));
+
+    // Lists that no host of this round makes are refused, with the reason in the log.
+    const struct {
+        std::vector<ResultEntry> results;
+        const char* logged;
+    } impossible[] = {
+        {{sent[0], sent[1], {"stranger\n", "", true, 1, 1, false}}, R"("stranger\n" is not in the race)"},
+        {{sent[0], sent[1], sent[0]}, "is ranked twice"},
+        {{sent[1]}, "this racer is left out"},
+    };
+    for (const auto& c : impossible) {
+        host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, c.results), true);
+        stepBoth(30);
+        EXPECT_TRUE(guest.game->Log().Has(c.logged)) << c.logged;
+        EXPECT_TRUE(Both(MatchPhase::Playing)) << c.logged;
+    }
+    EXPECT_TRUE(guest.results.empty());
 
     host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
     Until([&] { return !guest.results.empty(); }, "the guest's results");
@@ -451,6 +468,29 @@ TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
     stepBoth(30);
     EXPECT_EQ(guest.results.size(), 1u) << "the standings of a round are applied once";
+}
+
+// A racer's messages that break the format or its bounds change nothing, and the other game says so once in its log,
+// however many come; the race runs on for both.
+TEST_F(MatchRoundTest, ARacersUnusableMessagesAreRefusedWithOneLineInTheLogAndTheRaceRunsOn) {
+    RaceTogether(600);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Bytes> unusable{
+        MultiplayerMessages::Pose({.Position = {nan, 0, 0}, .Flying = true}),
+        MultiplayerMessages::Progress(host.Match().RoundId(), 1, 7.5f),
+        Bytes{200, 1, 2},
+        Bytes{},
+    };
+    for (int repeat = 0; repeat < 3; ++repeat)
+        for (const Bytes& message : unusable)
+            guest.Get<IMultiplayerNetwork>().Send(message, true);
+    for (int frame = 0; frame < 30; ++frame)
+        for (Racer* racer : {&host, &guest})
+            racer->game->Wait(1.0 / 30);
+    EXPECT_EQ(host.game->Log().Count("breaks the race's format or bounds"), 1);
+    EXPECT_TRUE(host.game->Log().Has(fmt::format("{:?}", guest.Id())));
+    EXPECT_TRUE(Both(MatchPhase::Playing));
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing);
 }
 
 // A racer whose game never loads the race is not waited for beyond a friends room's thirty seconds: the host drops it,

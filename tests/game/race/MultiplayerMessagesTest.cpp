@@ -112,9 +112,15 @@ TEST(MultiplayerMessagesTest, APeersMessageWithAnUnusableValueIsRefusedWhole) {
         {"a go at the end of time", M::Go(1, std::numeric_limits<int64_t>::max())},
         {"a giant thrown from nowhere", M::GiantThrow(1, 0, 0, 5, {nan, 0, 0}, {})},
         {"a finish in negative time", M::Results(1, {{.Id = "a", .FinishSeconds = -1}})},
+        {"a round before the first", M::Loaded(-1)},
+        {"a round that a new host could not count on from",
+         M::RoomState(RoomPhase::Waiting, std::numeric_limits<int32_t>::max(), {{.Id = "a"}}, 0)},
+        {"a start of a round past counting", M::Start(1'000'000'001, {"a"}, 0, 0, 30, 180, 0, 0)},
     };
     for (const auto& each : refused)
         EXPECT_TRUE(Refused(each.message)) << each.what;
+    EXPECT_EQ(Read(M::Go(0, 5)).RoundId, 0);
+    EXPECT_EQ(Read(M::Go(1'000'000'000, 5)).RoundId, 1'000'000'000);
 }
 
 TEST(MultiplayerMessagesTest, RandomAndTruncatedBytesNeverCrashAndNeverPassAnUnusableValue) {

@@ -70,6 +70,11 @@ TEST(RaceMenuTextsTest, WaitsAndClocksRoundUpAndNeverGoBelowZero) {
     RoomListing room{.Players = 2, .Capacity = 4, .Phase = RoomPhase::Playing, .RoundEndSeconds = 1062};
     EXPECT_EQ(MultiplayerRoomRowView::Status(room, 1000), "IN GAME 01:02");
     EXPECT_EQ(MultiplayerRoomRowView::Status(room, 1062), "IN GAME");
+    // A room's end as its maker wrote it: a clock no round runs shows a day, the longest a round may last.
+    room.RoundEndSeconds = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(MultiplayerRoomRowView::Status(room, 1000), "IN GAME 1440:00");
+    EXPECT_EQ(RoundClock::Format(std::numeric_limits<float>::infinity()), "1440:00");
+    EXPECT_EQ(RoundClock::Format(std::numeric_limits<float>::quiet_NaN()), "00:00");
     room.Phase = RoomPhase::Waiting;
     EXPECT_EQ(MultiplayerRoomRowView::Status(room, 0), "WAITING");
     room.Players = 4;

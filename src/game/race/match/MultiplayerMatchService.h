@@ -219,6 +219,7 @@ private:
     Task<> HostCollectFinalsAsync(CancellationToken ct);
     Task<> AwaitResultsAsync(CancellationToken ct);
     void HandleResults(const std::vector<ResultEntry>& results);
+    std::optional<std::string> WrongResults(const std::vector<ResultEntry>& results) const;
     void ApplyResults(const std::vector<ResultEntry>& results);
     void ApplyStandings(std::vector<Standing> standings);
     Task<> ShowResultsAsync(std::vector<Standing> standings, CancellationToken ct);

@@ -18,6 +18,8 @@
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/states/GameStateMachine.h"
 
+#include <set>
+
 namespace Vostrelin {
 
 class RaceResultState;
@@ -118,8 +120,25 @@ Task<> MultiplayerMatchService::AwaitResultsAsync(CancellationToken ct) {
     ApplyStandings(Standings());
 }
 
+/// The host's results rank the round's racers, each once, this one among them. Any other list cannot come from a
+/// host of this round, and would place this racer where nobody raced.
+std::optional<std::string> MultiplayerMatchService::WrongResults(const std::vector<ResultEntry>& results) const {
+    std::set<std::string_view> named;
+    for (const ResultEntry& entry : results) {
+        if (std::ranges::find(_start->Players, entry.Id) == _start->Players.end())
+            return fmt::format("{:?} is not in the race", entry.Id);
+        if (!named.insert(entry.Id).second) return fmt::format("{:?} is ranked twice", entry.Id);
+    }
+    if (!named.contains(LocalId())) return std::string("this racer is left out");
+    return std::nullopt;
+}
+
 void MultiplayerMatchService::HandleResults(const std::vector<ResultEntry>& results) {
     if (results.empty() || _resultsApplied) return;
+    if (const std::optional<std::string> wrong = WrongResults(results)) {
+        Log::Warning("{} The host's results are refused: {}", LogTag, *wrong);
+        return;
+    }
     if (IsRunning()) {
         _pendingResults = results;
         EndRoundAsync().Forget();

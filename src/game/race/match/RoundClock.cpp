@@ -20,7 +20,10 @@ float RoundClock::SecondsLeft(int64_t nowServerMs) const {
 }
 
 std::string RoundClock::Format(float secondsLeft) {
-    const auto seconds = static_cast<long long>(std::max(0.0, std::ceil(static_cast<double>(secondsLeft))));
+    // A room's end comes from whoever made the room: past the longest round that a racer may set, a day, it shows that.
+    constexpr double LongestRoundSeconds = 24 * 3600;
+    const double wanted = std::ceil(static_cast<double>(secondsLeft));
+    const auto seconds = static_cast<long long>(wanted > 0 ? std::min(wanted, LongestRoundSeconds) : 0.0);
     return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
 }
 

@@ -21,7 +21,7 @@ struct RoundClock {
     float SecondsLeft(int64_t nowServerMs) const;
     bool IsOver(int64_t nowServerMs) const { return nowServerMs >= EndServerMs; }
 
-    /// "01:05" for 64.2 s left: whole minutes and seconds, the seconds rounded up, never below zero.
+    /// "01:05" for 64.2 s left: whole minutes and seconds, the seconds rounded up, never below zero nor above a day.
     static std::string Format(float secondsLeft);
 };
 

@@ -34,7 +34,7 @@ void ReadFields(Reader& in, MultiplayerMessage& m) {
         return;
     case Type::RoomState: {
         m.Phase = in.U8() == 1 ? RoomPhase::Playing : RoomPhase::Waiting;
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.RoundEndServerMs = in.ServerMs();
         m.Roster.resize(in.U8());
         for (RosterEntry& entry : m.Roster) {
@@ -50,7 +50,7 @@ void ReadFields(Reader& in, MultiplayerMessage& m) {
     }
     case Type::SetReady: m.Ready = in.Bool(); return;
     case Type::Start:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.Players.resize(in.U8());
         for (std::string& id : m.Players)
             id = in.Text();
@@ -61,25 +61,25 @@ void ReadFields(Reader& in, MultiplayerMessage& m) {
         m.PlacementSeed = in.Remaining() >= 4 ? in.I32() : 0;
         m.Wings = in.Remaining() >= 2 ? in.I16() : -1;
         return;
-    case Type::Loaded: m.RoundId = in.I32(); return;
+    case Type::Loaded: m.RoundId = in.RoundId(); return;
     case Type::Go:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.GoServerMs = in.ServerMs();
         return;
     case Type::Pose: m.Pose = in.Pose(); return;
     case Type::Progress:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.Attempt = Reader::InRange(in.I32(), 0, std::numeric_limits<int32_t>::max());
         m.Progress = in.Within(0, 1);
         return;
     case Type::Final:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.Finished = in.Bool();
         m.BestFlightMs = in.FlightMs();
         m.Progress = in.Within(0, 1);
         return;
     case Type::Results:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.Results.resize(in.U8());
         for (ResultEntry& entry : m.Results) {
             entry.Id = in.Text();
@@ -92,11 +92,11 @@ void ReadFields(Reader& in, MultiplayerMessage& m) {
         return;
     case Type::Left: return;
     case Type::Finished:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.BestFlightMs = in.FlightMs();
         return;
     case Type::EndAt:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.EndServerMs = in.ServerMs();
         return;
     case Type::BotPose:
@@ -105,7 +105,7 @@ void ReadFields(Reader& in, MultiplayerMessage& m) {
         m.BodyRotation = in.Rotation();
         return;
     case Type::GiantPoses:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.GiantServerMs = in.ServerMs();
         m.GiantPoses.resize(in.U8());
         for (GiantPose& giant : m.GiantPoses) {
@@ -117,12 +117,12 @@ void ReadFields(Reader& in, MultiplayerMessage& m) {
         return;
     case Type::GiantStep:
     case Type::GiantStepEnded:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.GiantIndex = in.U8();
         m.GiantStepIndex = in.U8();
         return;
     case Type::GiantThrow:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.GiantIndex = in.U8();
         m.GiantStepIndex = in.U8();
         m.GiantServerMs = in.ServerMs();
@@ -130,7 +130,7 @@ void ReadFields(Reader& in, MultiplayerMessage& m) {
         m.ThrowTarget = in.Vector();
         return;
     case Type::Dropped:
-        m.RoundId = in.I32();
+        m.RoundId = in.RoundId();
         m.Players.resize(in.U8());
         for (std::string& id : m.Players)
             id = in.Text();

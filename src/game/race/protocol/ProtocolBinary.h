@@ -16,6 +16,9 @@ inline constexpr float MaxRoundSeconds = 24 * 3600;
 inline constexpr int64_t MaxServerMs = 10'000'000'000'000; // about three centuries either side of the epoch
 inline constexpr int64_t MaxFlightMs = 24 * 3600 * 1000;
 inline constexpr float MaxRotationSlack = 1e-3f;
+/// Rounds are counted one by one from 0, and a new host counts on from the last it heard: a round a second would take
+/// three decades to reach it, and counting on from it stays far from overflowing.
+inline constexpr int32_t MaxRoundId = 1'000'000'000;
 
 /// Builds one message or value.
 class ProtocolWriter {
@@ -99,6 +102,7 @@ public:
     }
     int64_t ServerMs() { return InRange(I64(), -MaxServerMs, MaxServerMs); }
     int64_t FlightMs() { return InRange(I64(), int64_t{0}, MaxFlightMs); }
+    int32_t RoundId() { return InRange(I32(), 0, MaxRoundId); }
     template <class T>
     static T InRange(T value, T low, T high) {
         if (value < low || value > high) throw ProtocolRefused();

@@ -198,6 +198,7 @@ void MultiplayerRoomService::BeginRoom() {
 void MultiplayerRoomService::ResetRoomState() {
     _roster.Clear();
     _hellos.clear();
+    _refusedFrom.clear();
     _bots.clear();
     _rosterKnown = _filling = _manualBots = false;
     _fillAtServerMs = 0;
@@ -491,7 +492,15 @@ void MultiplayerRoomService::BroadcastRoomState() {
 
 void MultiplayerRoomService::HandleMessage(const std::string& from, const Engine::Bytes& payload) {
     MultiplayerMessage message;
-    if (!IsActive() || from.empty() || !MultiplayerMessages::TryRead(payload, message)) return;
+    if (!IsActive() || from.empty()) return;
+    if (!MultiplayerMessages::TryRead(payload, message)) {
+        // Once a racer and room, so that a peer sending nothing else cannot fill the log.
+        if (_refusedFrom.insert(from).second)
+            Log::Warning("{} A message of type {} from {:?} breaks the race's format or bounds: it and any more such "
+                         "from that racer are refused",
+                         LogTag, static_cast<int>(message.Type), from);
+        return;
+    }
     switch (message.Type) {
     case MultiplayerMessageType::Hello: return HandleHello(from, message);
     case MultiplayerMessageType::RoomState: return ApplyRoomState(from, message);

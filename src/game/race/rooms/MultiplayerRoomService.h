@@ -6,6 +6,8 @@
 #include "game/race/rooms/RoomRoster.h"
 #include "game/rules/RoomListing.h"
 
+#include <set>
+
 namespace Vostrelin {
 
 class IMultiplayerNetwork;
@@ -177,6 +179,8 @@ private:
     IMultiplayerProfile& _profile;
     RoomRoster _roster;
     std::map<std::string, RosterEntry> _hellos;
+    /// The racers of the room whose messages were refused; each is logged once.
+    std::set<std::string> _refusedFrom;
     std::vector<BotSeat> _bots;
     /// Drawn from the game's stream at the first room, so that a game that never races draws nothing.
     RandomGenerator& Draws();
