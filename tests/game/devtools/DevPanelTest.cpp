@@ -111,7 +111,6 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
                                             "Ad Personalization",
                                             "Facebook",
                                             "TikTok",
-                                            "SKAN",
                                             "Time",
                                             "Upgrades",
                                             "Flight Presets & Economy (test RC keys)",
@@ -133,6 +132,7 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
                                             "Multiplayer",
                                             "Leaderboard",
                                             "Bot Flights",
+                                            "SKAN",
                                             "Yards"};
     EXPECT_EQ(first, expected);
 
