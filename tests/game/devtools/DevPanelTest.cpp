@@ -275,6 +275,22 @@ TEST_F(DevPanelTest, EverySectionBeginsWithItsRowsInOrder) {
                                               "Old circle: this city on a 2nd circle of 700303.9", "", ""}));
 }
 
+// The city rows and the cost table show a price as a whole number, halves rounded away from zero as everywhere else.
+TEST_F(DevPanelTest, TheProgressRowsRoundAHalfCoinUp) {
+    options.development = true;
+    options.remoteConfig["economy"] = ParseJson(R"({"levels": [{"hardparams": [2.5]}, {"hardparams": [0.5]}]})");
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    std::vector<std::string> progress;
+    for (const auto& section : Menu().Sections())
+        if (section->Title() == "Progress") progress = section->Labels();
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_THAT(progress[1], testing::EndsWith(" | 3"));
+    EXPECT_THAT(progress[2], testing::EndsWith(" | 1"));
+    Game().TapPanelRow("Progress");
+    EXPECT_TRUE(Game().PanelShows(" | 3\n      1 | ")) << "the cost table's first line";
+}
+
 // Built before the services are there, the sections that list the game's items have no rows; the others say that
 // the services are not ready, and their buttons send nothing.
 TEST_F(DevPanelTest, SectionsBuiltBeforeTheServicesHaveNoItemRowsAndSendNothing) {
