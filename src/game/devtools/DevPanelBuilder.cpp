@@ -25,15 +25,17 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
         list);
     Append<DailyTasksDevPanelBuilder, PiggyDevPanel, TamagotchiDevPanelBuilder>(list);
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
-           TikTokDevPanelBuilder, SkanDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder,
-           TestConfigsDevPanelBuilder, BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder,
-           GigaMogDevPanelBuilder, SigmaBoxDevPanelBuilder, ShopDevPanelBuilder, CrashDevPanelBuilder,
-           MultiplierDevPanelBuilder, RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder,
-           SoftUpdateDevPanelBuilder, UnitsDevPanelBuilder>(list);
+           TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
+           BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder, GigaMogDevPanelBuilder,
+           SigmaBoxDevPanelBuilder, ShopDevPanelBuilder, CrashDevPanelBuilder, MultiplierDevPanelBuilder,
+           RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
+           UnitsDevPanelBuilder>(list);
     Append<LeaguesDevPanelBuilder, WeeklyLeaguesDevPanelBuilder>(list);
     Append<MultiplayerDevPanelBuilder>(list);
     Append<LeaderboardDevPanelBuilder>(list);
     Append<BotFlightsDevPanelBuilder>(list);
+    // Sections added later go after the established ones, so that those keep their places.
+    Append<SkanDevPanelBuilder>(list);
     Append<YardsDevPanelBuilder>(list);
 }
 

@@ -1,5 +1,7 @@
 #include "game/swag/SwagBoxRemoteConfig.h"
 
+#include <optional>
+
 namespace Vostrelin {
 
 void SwagBoxRemoteConfig::Describe(Fields& f) {
@@ -10,11 +12,13 @@ void SwagBoxRemoteConfig::Describe(Fields& f) {
     f("sigma_drops", SigmaDrops);
     f("sigma_set_chance", SigmaSetChance);
 
-    // Unlike the lists, the prices are merged into the built-in ones.
-    OrderedMap<SwagRarity, int> prices = SellRubies;
+    // Unlike the lists, the prices are merged into the built-in ones; a price given as null keeps the built-in one.
+    OrderedMap<SwagRarity, std::optional<int>> prices;
+    for (const auto& [rarity, price] : SellRubies)
+        prices[rarity] = price;
     f("sell_rubies", prices);
     for (const auto& [rarity, price] : prices)
-        SellRubies[rarity] = price;
+        if (price) SellRubies[rarity] = *price;
 }
 
 const std::vector<SwagDropSlot>& SwagBoxRemoteConfig::GetDropSlots(SwagBoxType boxType) const {

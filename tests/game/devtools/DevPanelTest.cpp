@@ -111,7 +111,6 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
                                             "Ad Personalization",
                                             "Facebook",
                                             "TikTok",
-                                            "SKAN",
                                             "Time",
                                             "Upgrades",
                                             "Flight Presets & Economy (test RC keys)",
@@ -133,6 +132,7 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
                                             "Multiplayer",
                                             "Leaderboard",
                                             "Bot Flights",
+                                            "SKAN",
                                             "Yards"};
     EXPECT_EQ(first, expected);
 
@@ -273,6 +273,22 @@ TEST_F(DevPanelTest, EverySectionBeginsWithItsRowsInOrder) {
     const std::vector<std::string> rest(progress.begin() + cities + 1, progress.begin() + cities + 6);
     EXPECT_EQ(rest, (std::vector<std::string>{"Go To Level (id)", "Switch To City (index)",
                                               "Old circle: this city on a 2nd circle of 700303.9", "", ""}));
+}
+
+// The city rows and the cost table show a price as a whole number, halves rounded away from zero as everywhere else.
+TEST_F(DevPanelTest, TheProgressRowsRoundAHalfCoinUp) {
+    options.development = true;
+    options.remoteConfig["economy"] = ParseJson(R"({"levels": [{"hardparams": [2.5]}, {"hardparams": [0.5]}]})");
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    std::vector<std::string> progress;
+    for (const auto& section : Menu().Sections())
+        if (section->Title() == "Progress") progress = section->Labels();
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_THAT(progress[1], testing::EndsWith(" | 3"));
+    EXPECT_THAT(progress[2], testing::EndsWith(" | 1"));
+    Game().TapPanelRow("Progress");
+    EXPECT_TRUE(Game().PanelShows(" | 3\n      1 | ")) << "the cost table's first line";
 }
 
 // Built before the services are there, the sections that list the game's items have no rows; the others say that

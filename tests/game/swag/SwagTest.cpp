@@ -3,6 +3,7 @@
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxRemoteConfig.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
@@ -29,6 +30,18 @@ protected:
 
     const PigFlightRuntimeConfig& Flight() { return *Get<UpgradeController>().CurrentPigRuntime(); }
 };
+
+// The document's prices go over the built-in ones: a rarity it names takes its price, one it gives as null or leaves
+// out keeps the built-in price.
+TEST(SwagBoxConfig, ANullPriceKeepsTheBuiltInOne) {
+    using enum SwagRarity;
+    const auto config = FromJsonText<SwagBoxRemoteConfig>(R"({"sell_rubies": {"Common": 2, "Legendary": null}})",
+                                                          JsonForm::General, "swag_box");
+    EXPECT_EQ(config.GetSellRubies(Common), 2);
+    EXPECT_EQ(config.GetSellRubies(Rare), 3);
+    EXPECT_EQ(config.GetSellRubies(Legendary), 5);
+    EXPECT_EQ(config.GetSellRubies(Modifier), 5);
+}
 
 TEST_F(Swag, RollsFollowTheWeightsAndABoxNeverRepeatsAnItem) {
     using enum SwagRarity;

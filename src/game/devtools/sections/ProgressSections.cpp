@@ -1,3 +1,4 @@
+#include "engine/core/NumberFormat.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
@@ -66,8 +67,9 @@ std::string CostTable(CheatUtility* cheats) {
                        "world)\nlevelId | LevelName | costOfFirstPigUpgrade\n";
     for (int level = 0; level < CostTableLines; ++level) {
         const int city = cities < 1 ? level : level % cities;
-        text += fmt::format("{:>7} | {}{} | {:.0f}\n", level, GetLevelName(cheats, city),
-                            cities >= 1 && level >= cities ? " (loop)" : "", FirstUpgradeCost(cheats, level));
+        text += fmt::format("{:>7} | {}{} | {}\n", level, GetLevelName(cheats, city),
+                            cities >= 1 && level >= cities ? " (loop)" : "",
+                            FormatNumber(FirstUpgradeCost(cheats, level), "0"));
     }
     if (cities >= 1 && cities < CostTableLines)
         text += fmt::format("note: {} cities exist; from level {} the config and city name cycle.\n", cities, cities);
@@ -104,9 +106,9 @@ DebugSection& ProgressDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
     });
     if (cheats && cheats->LevelDatabase()) {
         for (int city = 0; city < cheats->LevelDatabase()->LevelCount(); ++city) {
-            section.AddButton(
-                fmt::format("{}. {} | {:.0f}", city, GetLevelName(cheats, city), FirstUpgradeCost(cheats, city)),
-                [cheats, city] { JumpTo(cheats, city); });
+            section.AddButton(fmt::format("{}. {} | {}", city, GetLevelName(cheats, city),
+                                          FormatNumber(FirstUpgradeCost(cheats, city), "0")),
+                              [cheats, city] { JumpTo(cheats, city); });
         }
     }
     section.AddInput(
