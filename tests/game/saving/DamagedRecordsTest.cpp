@@ -8,6 +8,7 @@
 #include "game/leagues/WeeklyLeaguesService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/piggy/PiggyBankService.h"
+#include "game/saving/InsertedCityMigration.h"
 #include "game/saving/PrefsHooks.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/PurchaseService.h"
@@ -76,6 +77,17 @@ TEST_F(DamagedRecordsTest, ACityBeyondTheListLeavesThePlayerInTheFurthestCityWit
     moved.currentLevel = 999;
     RelaunchWith({{"RazUvorOziz", ToJsonText(moved, JsonForm::FieldBased)}});
     EXPECT_TRUE(GameLog().Has("Invalid level index 999, loading level 1"));
+    EXPECT_EQ(Get<LevelController>().CurrentLevelIndex(), 1);
+    EXPECT_EQ(Balance(Currency::Coins), 26'245);
+
+    // At the top of the range, even the renumbering of an old record and the next city's number must not overflow.
+    std::erase(moved.appliedPigMigrations, std::string(InsertedCityMigration::MigrationId));
+    moved.currentLevel = moved.frontierEconomyLevelIndex = INT_MAX;
+    moved.incomeBases = {{INT_MAX, 3}};
+    moved.levels.push_back({INT_MAX, {.isUnlocked = true}});
+    RelaunchWith({{"RazUvorOziz", ToJsonText(moved, JsonForm::FieldBased)}});
+    EXPECT_TRUE(GameLog().Has("stored city of 2147483647 is out of range: 1000000 is kept"));
+    EXPECT_TRUE(GameLog().Has("stored economy index of 2147483647 is out of range"));
     EXPECT_EQ(Get<LevelController>().CurrentLevelIndex(), 1);
     EXPECT_EQ(Balance(Currency::Coins), 26'245);
 }
