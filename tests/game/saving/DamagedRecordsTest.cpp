@@ -1,7 +1,10 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "game/arena/tournament/TournamentService.h"
+#include "game/backend/cloud/CloudSaveMetaStore.h"
 #include "game/backend/cloud/CloudSaveService.h"
+#include "game/device/time/TimeSaveManager.h"
+#include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -221,6 +224,32 @@ TEST_F(DamagedRecordsTest, ARecordResetWhileTheServerWasAwayIsNeverPushedOverIts
     const Json answer = Await(Get<PlayFabSession>().GetUserDataAsync({"Currency"}, {}, {})).Data;
     EXPECT_EQ(answer["Data"]["Currency"]["Value"], onServer);
     EXPECT_FALSE(PrefsHooks::ResetKeys().contains("Currency"));
+}
+
+TEST_F(DamagedRecordsTest, TheClockAndTheSyncRecordsKeepWhatCanBeReadOfThem) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 900);
+    Game().Wait(0.5);
+    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
+    Get<CurrencyService>().SetBalance(Currency::Coins, 1500); // a session that the server has not seen
+    const DateTime registered = Get<TimeService>().GetRegistrationDate();
+    Game().Wait(120);
+
+    // What was last in sync stays known, so the wallet that changed since is not taken for the server's to replace.
+    Json sync = ParseJson(Preferences::GetString(CloudSaveMetaStore::PrefsKey));
+    sync["SentHashes"] = 5;
+    Json clock = ParseJson(Preferences::GetString(TimeSaveManager::PrefsKey));
+    clock["cheatOffsetTicks"] = {1};
+    RelaunchWith({{std::string(CloudSaveMetaStore::PrefsKey), DumpJson(sync)},
+                  {std::string(TimeSaveManager::PrefsKey), DumpJson(clock)}});
+    EXPECT_EQ(Balance(Currency::Coins), 1500);
+    EXPECT_EQ(Get<TimeService>().GetRegistrationDate(), registered);
+    EXPECT_TRUE(GameLog().Has("The record 'CloudSave' is damaged in 1 places"));
+    EXPECT_TRUE(GameLog().Has("The record 'VostreTimeData' is damaged in 1 places"));
+
+    RelaunchWith({{std::string(CloudSaveMetaStore::PrefsKey), "{\"Synced"}});
+    EXPECT_TRUE(GameLog().Has("Failed to deserialize prefs for key 'CloudSave'")) << "no word of it";
+    EXPECT_TRUE(KeptAside("CloudSave", "{\"Synced"));
 }
 
 TEST_F(DamagedRecordsTest, StoredAmountsBeyondAWalletsBoundsAreHeldToThem) {
