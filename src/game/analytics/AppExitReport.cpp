@@ -29,8 +29,11 @@ constexpr std::array ReasonNames{"UNKNOWN",
 constexpr std::array AbnormalReasons{3, 4, 5, 6, 7, 9};
 constexpr int MaxDescriptionLength = 100;
 
+/// The times come from files of an earlier launch, which may hold any number: the difference is taken where it cannot
+/// overflow.
 int64_t SecondsBetween(int64_t fromMs, int64_t toMs) {
-    return std::max<int64_t>(0, (toMs - fromMs) / 1000);
+    if (toMs <= fromMs) return 0;
+    return static_cast<int64_t>((static_cast<uint64_t>(toMs) - static_cast<uint64_t>(fromMs)) / 1000);
 }
 
 } // namespace

@@ -40,7 +40,13 @@ Event<>& RemoteConfigLoader::ConfigsFetched() {
 }
 
 Json RemoteConfigLoader::ReadCachedSettings() {
-    return RemoteConfigBootPolicy::TryParseCache(ReadCacheFile().value_or(""));
+    const std::string text = ReadCacheFile().value_or("");
+    Json settings = RemoteConfigBootPolicy::TryParseCache(text);
+    // A cache is written only with settings in it: one without any was damaged.
+    if (settings.empty() && !text.empty())
+        SnoutlyLogger::LogWarning(Format("{0} holds no settings that can be read; the next answer replaces it.",
+                                         Sdk::IRemoteConfigClient::CacheFileName));
+    return settings;
 }
 
 std::optional<std::string> RemoteConfigLoader::ReadCacheFile() {

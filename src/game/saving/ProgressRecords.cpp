@@ -6,8 +6,15 @@ namespace Vostrelin {
 
 using Engine::Fields;
 
+int HeldToCityBounds(std::string_view field, int index) {
+    if (index <= MaxCityIndex) return index;
+    Engine::Log::Warning("[Progress] A stored {} of {} is out of range: {} is kept.", field, index, MaxCityIndex);
+    return MaxCityIndex;
+}
+
 void LevelIncomeBase::Describe(Fields& f) {
     f("levelIndex", levelIndex);
+    if (f.IsReading()) levelIndex = HeldToCityBounds("city", levelIndex);
     f("baseValue", baseValue);
 }
 
@@ -18,16 +25,19 @@ void LevelProgress::Describe(Fields& f) {
 
 void LevelProgressEntry::Describe(Fields& f) {
     f("levelIndex", levelIndex);
+    if (f.IsReading()) levelIndex = HeldToCityBounds("city", levelIndex);
     f("progress", progress);
 }
 
 void LevelCollectedRubies::Describe(Fields& f) {
     f("levelIndex", levelIndex);
+    if (f.IsReading()) levelIndex = HeldToCityBounds("city", levelIndex);
     f("rubyIds", rubyIds);
 }
 
 void LevelCollectedItems::Describe(Fields& f) {
     f("levelIndex", levelIndex);
+    if (f.IsReading()) levelIndex = HeldToCityBounds("city", levelIndex);
     f("itemIds", itemIds);
 }
 
@@ -62,6 +72,10 @@ void CitySave::Describe(Fields& f) {
     f("economyLevelIndex", economyLevelIndex);
     f("trackLevels", trackLevels);
     f("incomeMultiplier", incomeMultiplier);
+    if (f.IsReading()) {
+        levelIndex = HeldToCityBounds("city", levelIndex);
+        economyLevelIndex = HeldToCityBounds("economy index", economyLevelIndex);
+    }
     if (f.IsReading() && !(coins >= 0 && coins <= MaxBalance)) {
         Engine::Log::Warning("[CitySave] The stored coins {} of city {} are out of range.", coins, levelIndex);
         coins = HeldToBalanceBounds(coins);
@@ -70,6 +84,7 @@ void CitySave::Describe(Fields& f) {
 
 void LevelTimeRecord::Describe(Fields& f) {
     f("levelIndex", levelIndex);
+    if (f.IsReading()) levelIndex = HeldToCityBounds("city", levelIndex);
     f("bestMs", bestMs);
     f("submittedMs", submittedMs);
     f("lastRank", lastRank);

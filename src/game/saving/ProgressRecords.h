@@ -52,6 +52,12 @@ inline double HeldToBalanceBounds(double balance) {
     return std::isnan(balance) ? 0 : std::clamp(balance, 0.0, MaxBalance);
 }
 
+/// No list of cities, however often it is replayed, reaches this position or economy index; one beyond it comes from a
+/// damaged record, and would overflow the first step to a next city.
+constexpr int MaxCityIndex = 1'000'000;
+/// At most `MaxCityIndex`; one beyond it is logged. A position past the list is repaired where the list is known.
+int HeldToCityBounds(std::string_view field, int index);
+
 /// No card climbs this far: its price passes any balance long before. A stored level beyond it, or below 0, is damage.
 constexpr int MaxCardLevel = 10'000;
 /// Within 0 to `MaxCardLevel`; a stored level beyond it is logged.

@@ -18,6 +18,16 @@ auto& FindOrAdd(Entries& entries, int levelIndex) {
     return FindOrAddBy(entries, levelIndex, &Entries::value_type::levelIndex);
 }
 
+/// A damaged record's city positions and economy indices beyond `MaxCityIndex` are held to it.
+void HoldCityIndices(RazUvorOziz& data) {
+    for (int* city : {&data.currentLevel, &data.frontierLevel, &data.pendingCityChoiceLevel, &data.advanceHeldCity,
+                      &data.legacyCity, &data.upgradeCoinsRvLastShownLevel})
+        *city = HeldToCityBounds("city", *city);
+    for (int* index :
+         {&data.economyLevelIndex, &data.cityStartGrantIndex, &data.rubyOldPriceCity, &data.frontierEconomyLevelIndex})
+        *index = HeldToCityBounds("economy index", *index);
+}
+
 } // namespace
 
 void RazUvorOziz::Describe(Fields& f) {
@@ -88,6 +98,7 @@ void RazUvorOziz::Describe(Fields& f) {
         Engine::Log::Warning("[Progress] A stored start grant of {} coins is out of range.", pendingCityStartGrant);
         pendingCityStartGrant = HeldToBalanceBounds(pendingCityStartGrant);
     }
+    if (f.IsReading()) HoldCityIndices(*this);
     // How far past the list of cities it points is known where the list is.
     if (f.IsReading() && currentLevel < 0) {
         Engine::Log::Warning("[Progress] A stored city {} is out of range: the first is taken.", currentLevel);

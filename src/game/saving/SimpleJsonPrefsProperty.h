@@ -7,6 +7,28 @@
 
 namespace Vostrelin {
 
+/// Reads the value kept as JSON under `key`: a field that cannot be read keeps its default, and the rest is kept; a
+/// stored text that is empty, null or unreadable as a whole gives `fallback`. What was damaged is logged once, and the
+/// stored text is kept beside the store.
+template <class T>
+T LoadJsonPrefs(const std::string& key, const T& fallback) {
+    PrefsHooks::NotifyRead(key);
+    const std::string text = Engine::Preferences::GetString(key);
+    try {
+        const Engine::Json json = text.empty() ? Engine::Json() : Engine::ParseJson(text, key);
+        if (!json.is_null()) {
+            T value{};
+            PrefsHooks::NoteRepairs(key, text, Engine::PopulateSalvaging(value, json, Engine::JsonForm::General, key));
+            return value;
+        }
+    } catch (const std::exception& error) {
+        PrefsHooks::NoteReset(key, text,
+                              "[SimpleJsonPrefsProperty] Failed to deserialize prefs for key '" + key +
+                                  "'. Falling back to default and overwriting stored value. Error: " + error.what());
+    }
+    return fallback;
+}
+
 /// One value, kept as JSON under one key of the preferences. It is read once, when the property is made, and written
 /// back at once. A field that cannot be read keeps its default, and the rest is kept; a stored text that is empty,
 /// null or unreadable as a whole gives way to the default.
@@ -48,25 +70,7 @@ private:
         if (_onRestored) _onRestored();
     }
 
-    T Load() const {
-        PrefsHooks::NotifyRead(_prefsKey);
-        const std::string text = Engine::Preferences::GetString(_prefsKey);
-        try {
-            const Engine::Json json = text.empty() ? Engine::Json() : Engine::ParseJson(text, _prefsKey);
-            if (!json.is_null()) {
-                T value{};
-                PrefsHooks::NoteRepairs(_prefsKey, text,
-                                        Engine::PopulateSalvaging(value, json, Engine::JsonForm::General, _prefsKey));
-                return value;
-            }
-        } catch (const std::exception& error) {
-            PrefsHooks::NoteReset(
-                _prefsKey, text,
-                "[SimpleJsonPrefsProperty] Failed to deserialize prefs for key '" + _prefsKey +
-                    "'. Falling back to default and overwriting stored value. Error: " + error.what());
-        }
-        return _defaultValue;
-    }
+    T Load() const { return LoadJsonPrefs(_prefsKey, _defaultValue); }
 
     std::string _prefsKey;
     T _defaultValue;

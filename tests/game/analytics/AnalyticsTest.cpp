@@ -15,6 +15,7 @@
 #include "game/shop/PurchaseService.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "sdk/attribution/IAttributionSdk.h"
+#include "sdk/device/ProcessExitHistory.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -286,6 +287,22 @@ TEST(AppExitReport, RecordedLaunchesOfTheOtherPlatformGiveTheirReasonsAndTheirAd
     EXPECT_EQ(adOnly.AdPlacement, "double");
     EXPECT_EQ(adOnly.SecondsIntoAd, -1);
     EXPECT_EQ(adOnly.SecondsAgo, -1);
+}
+
+// The marker files of an earlier launch may hold any number, and a time out of all reason still gives its difference.
+TEST(AppExitReport, TimesAtTheEndsOfTheirRangeGiveTheirDifference) {
+    constexpr int64_t Exit = 1'700'000'000'000;
+    const AppExitReport::AndroidExit exit{.Reason = 2, .Pid = 7, .TimestampMs = Exit};
+    struct Case {
+        int64_t adStartedMs;
+        int64_t secondsIntoAd;
+    };
+    for (const Case entry : {Case{INT64_MIN, 9'223'373'736'854'775}, Case{INT64_MAX, 0}, Case{Exit - 5'000, 5}}) {
+        const AdInProgressMarker::Record ad{.Pid = 7, .Format = "rv", .StartedUtcMs = entry.adStartedMs};
+        const AppExitReport report = AppExitReport::FromAndroid(exit, ad, INT64_MAX);
+        EXPECT_EQ(report.SecondsIntoAd, entry.secondsIntoAd) << entry.adStartedMs;
+        EXPECT_EQ(report.SecondsAgo, (INT64_MAX - Exit) / 1000);
+    }
 }
 
 TEST(AppExitReport, AndroidReasonsAreNamedAndTheAbnormalOnesKnown) {

@@ -81,8 +81,12 @@ TEST_F(RemoteConfigTest, ABadAnswerNeverCostsTheCache) {
     EXPECT_TRUE(log.Has("[RemoteConfigLoader] Cannot read RemoteConfigCache.json: "));
     std::filesystem::remove(dataFolder.Path() / "RemoteConfigCache.json");
 
-    Files::Write(dataFolder.Path() / "RemoteConfigCache.json", R"({"settings": {"body": [)");
-    EXPECT_EQ(Boot(), (Launch{"fallback_failed", 1, 0}));
+    int told = 0;
+    for (const char* damaged : {R"({"settings": {"body": [)", "\x01\xFF", "[]", R"({"settings": 5})"}) {
+        Files::Write(dataFolder.Path() / "RemoteConfigCache.json", damaged);
+        EXPECT_EQ(Boot(), (Launch{"fallback_failed", 1, 0})) << damaged;
+        EXPECT_EQ(log.Count("RemoteConfigCache.json holds no settings that can be read"), ++told) << damaged;
+    }
     Publish("tuning", R"({"speed": 5})");
     EXPECT_EQ(Boot(), (Launch{"remote", 5, 0}));
 

@@ -1,13 +1,17 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "game/arena/tournament/TournamentService.h"
+#include "game/backend/cloud/CloudSaveMetaStore.h"
 #include "game/backend/cloud/CloudSaveService.h"
+#include "game/device/time/TimeSaveManager.h"
+#include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/leagues/WeeklyLeaguesService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/piggy/PiggyBankService.h"
+#include "game/saving/InsertedCityMigration.h"
 #include "game/saving/PrefsHooks.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/PurchaseService.h"
@@ -76,6 +80,17 @@ TEST_F(DamagedRecordsTest, ACityBeyondTheListLeavesThePlayerInTheFurthestCityWit
     moved.currentLevel = 999;
     RelaunchWith({{"RazUvorOziz", ToJsonText(moved, JsonForm::FieldBased)}});
     EXPECT_TRUE(GameLog().Has("Invalid level index 999, loading level 1"));
+    EXPECT_EQ(Get<LevelController>().CurrentLevelIndex(), 1);
+    EXPECT_EQ(Balance(Currency::Coins), 26'245);
+
+    // At the top of the range, even the renumbering of an old record and the next city's number must not overflow.
+    std::erase(moved.appliedPigMigrations, std::string(InsertedCityMigration::MigrationId));
+    moved.currentLevel = moved.frontierEconomyLevelIndex = INT_MAX;
+    moved.incomeBases = {{INT_MAX, 3}};
+    moved.levels.push_back({INT_MAX, {.isUnlocked = true}});
+    RelaunchWith({{"RazUvorOziz", ToJsonText(moved, JsonForm::FieldBased)}});
+    EXPECT_TRUE(GameLog().Has("stored city of 2147483647 is out of range: 1000000 is kept"));
+    EXPECT_TRUE(GameLog().Has("stored economy index of 2147483647 is out of range"));
     EXPECT_EQ(Get<LevelController>().CurrentLevelIndex(), 1);
     EXPECT_EQ(Balance(Currency::Coins), 26'245);
 }
@@ -209,6 +224,32 @@ TEST_F(DamagedRecordsTest, ARecordResetWhileTheServerWasAwayIsNeverPushedOverIts
     const Json answer = Await(Get<PlayFabSession>().GetUserDataAsync({"Currency"}, {}, {})).Data;
     EXPECT_EQ(answer["Data"]["Currency"]["Value"], onServer);
     EXPECT_FALSE(PrefsHooks::ResetKeys().contains("Currency"));
+}
+
+TEST_F(DamagedRecordsTest, TheClockAndTheSyncRecordsKeepWhatCanBeReadOfThem) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 900);
+    Game().Wait(0.5);
+    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
+    Get<CurrencyService>().SetBalance(Currency::Coins, 1500); // a session that the server has not seen
+    const DateTime registered = Get<TimeService>().GetRegistrationDate();
+    Game().Wait(120);
+
+    // What was last in sync stays known, so the wallet that changed since is not taken for the server's to replace.
+    Json sync = ParseJson(Preferences::GetString(CloudSaveMetaStore::PrefsKey));
+    sync["SentHashes"] = 5;
+    Json clock = ParseJson(Preferences::GetString(TimeSaveManager::PrefsKey));
+    clock["cheatOffsetTicks"] = {1};
+    RelaunchWith({{std::string(CloudSaveMetaStore::PrefsKey), DumpJson(sync)},
+                  {std::string(TimeSaveManager::PrefsKey), DumpJson(clock)}});
+    EXPECT_EQ(Balance(Currency::Coins), 1500);
+    EXPECT_EQ(Get<TimeService>().GetRegistrationDate(), registered);
+    EXPECT_TRUE(GameLog().Has("The record 'CloudSave' is damaged in 1 places"));
+    EXPECT_TRUE(GameLog().Has("The record 'VostreTimeData' is damaged in 1 places"));
+
+    RelaunchWith({{std::string(CloudSaveMetaStore::PrefsKey), "{\"Synced"}});
+    EXPECT_TRUE(GameLog().Has("Failed to deserialize prefs for key 'CloudSave'")) << "no word of it";
+    EXPECT_TRUE(KeptAside("CloudSave", "{\"Synced"));
 }
 
 TEST_F(DamagedRecordsTest, StoredAmountsBeyondAWalletsBoundsAreHeldToThem) {

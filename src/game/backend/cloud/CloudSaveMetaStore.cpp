@@ -4,6 +4,7 @@
 #include "game/backend/cloud/CloudSaveKeys.h"
 #include "game/common/Collections.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/saving/SimpleJsonPrefsProperty.h"
 
 namespace Vostrelin {
 
@@ -14,13 +15,7 @@ void CloudSaveMeta::Describe(Fields& f) {
     f("SyncedLevel", SyncedLevel);
 }
 
-CloudSaveMetaStore::CloudSaveMetaStore() {
-    try {
-        _meta = FromJsonText<CloudSaveMeta>(Preferences::GetString(PrefsKey, "{}"));
-    } catch (const JsonError&) {
-        _meta = {};
-    }
-}
+CloudSaveMetaStore::CloudSaveMetaStore() : _meta(LoadJsonPrefs(std::string(PrefsKey), CloudSaveMeta{})) {}
 
 CloudSaveHash CloudSaveMetaStore::HashOf(const std::string& key) const {
     const std::string* hash = _meta.SyncedHashes.Find(key);

@@ -22,7 +22,8 @@ class CloudSaveMetaStore {
 public:
     static constexpr std::string_view PrefsKey = "CloudSave";
 
-    /// An unreadable record is dropped.
+    /// A member that cannot be read is dropped and the rest kept; a record unreadable as a whole is dropped. Either is
+    /// logged.
     CloudSaveMetaStore();
 
     const CloudSaveMeta& Meta() const { return _meta; }

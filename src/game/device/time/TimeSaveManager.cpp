@@ -2,6 +2,7 @@
 
 #include "engine/core/Strings.h"
 #include "engine/platform/Preferences.h"
+#include "game/saving/SimpleJsonPrefsProperty.h"
 
 namespace Vostrelin {
 
@@ -12,13 +13,7 @@ void TimeServiceData::Describe(Fields& f) {
     f("pendingOfflineSkipTicks", pendingOfflineSkipTicks);
 }
 
-TimeSaveManager::TimeSaveManager() {
-    try {
-        _data = FromJsonText<TimeServiceData>(Preferences::GetString(PrefsKey, "{}"));
-    } catch (const JsonError&) {
-        _data = {};
-    }
-}
+TimeSaveManager::TimeSaveManager() : _data(LoadJsonPrefs(std::string(PrefsKey), TimeServiceData{})) {}
 
 std::optional<DateTime> TimeSaveManager::LoadTime(Key key) const {
     const auto time = DateTime::TryParse(_data.*key);
