@@ -618,6 +618,27 @@ TEST_F(BuffChestTest, TheRoomsPigFetchesFoodFromTheDeveloperPanel) {
     EXPECT_FALSE(Scene::Current().Find("DevFood"));
 }
 
+// A room left while the panel's pig fetches its food, or its item is revealed, ends that show quietly.
+TEST_F(BuffChestTest, TheRoomsShowsFromThePanelEndQuietlyWhenTheRoomIsLeft) {
+    options.development = true;
+    BootToLobby();
+    for (const std::string_view row : {"Pig Fetches Food", "Reveal Buff Item"}) {
+        SCOPED_TRACE(row);
+        EnterRoom();
+        Game().TapAt({0.97f, 0.11f});
+        Game().TapPanelRow("Buffs");
+        Game().TapPanelRow(row);
+        Game().TapPanelRow("Buffs");
+        Game().GetRuntime().Get<DebugMenu>().Hide();
+        Game().Wait(0.5);
+        Game().Tap("BackButton");
+        Game().WaitForState("LobbyState");
+        Game().Wait(10);
+        Game().GetRuntime().MakeCurrent();
+        EXPECT_FALSE(Scene::Current().Find("DevFood"));
+    }
+}
+
 TEST_F(BuffChestTest, TheChestRoomRevealsItsItemOverTheInterfaceFromTheDeveloperPanel) {
     options.development = true;
     BootToLobby();

@@ -1745,6 +1745,22 @@ TEST_F(DevPanelTest, AJumpFromTheSlingshotLeavesItForTheLobbyOfTheNewCityAtOnce)
     EXPECT_EQ(Game().State(), "LobbyState");
 }
 
+// A jump made while the slingshot is being left for the lobby supersedes that entry: the lobby it lands in takes taps.
+TEST_F(DevPanelTest, AJumpWhileTheSlingshotIsLeftLandsInALobbyThatTakesTaps) {
+    BootToLobby();
+    Game().Tap("StartButton");
+    Game().WaitForState("LaunchState");
+    Game().WaitFor("BackButton");
+    Game().Tap("BackButton");
+    const Task<> jump = Get<LevelController>().JumpToCityCheatAsync(3, &Get<GameStateMachine>(), {});
+    Game().WaitFor("Body/ClaimButton", 30);
+    Game().Tap("Body/ClaimButton");
+    Game().WaitUntil([&] { return jump.IsDone(); }, "the jump", 30);
+    Game().WaitFor("StartButton", 10);
+    EXPECT_EQ(Game().State(), "LobbyState");
+    EXPECT_TRUE(Game().CanTap("StartButton"));
+}
+
 // A developer jumps to a city to fly it: the lobby is ready within a second or so, not after the city's intro, which
 // a player sees on a first visit; the panel's "Reset Level Intro Flag" brings it back for the next entry.
 TEST_F(DevPanelTest, AJumpLandsInTheCitysLobbyWithoutItsIntroUntilTheFlagIsReset) {

@@ -92,24 +92,26 @@ DebugSection& UpgradesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
 namespace {
 
 /// The chest room's item, shown the way a revealed item is: out of the chest to the camera and over the interface,
-/// a hover there, a hop onto the grass and a throw back into the chest.
-Task<> RevealBuffItemAsync(BuffItemLauncher& item, RevealItemOverlay& overlay, Camera& camera) {
+/// a hover there, a hop onto the grass and a throw back into the chest. Leaving the room ends the show.
+Task<> RevealBuffItemAsync(Ref<BuffItemLauncher> item, Ref<RevealItemOverlay> overlay, Ref<Camera> camera) {
     constexpr float RevealDistance = 4;
     constexpr float FlightSeconds = 0.6f;
-    const Vector3 chest = item.GetNode().Position();
+    const CancellationSource gone = CancellationSource::Linked({item->DestroyToken(), overlay->DestroyToken()});
+    const CancellationToken ct = gone.Token();
+    const Vector3 chest = item->GetNode().Position();
     const Vector3 grass = chest + Vector3(0, -1.2f, 1.8f);
-    const Node& view = camera.GetNode();
-    overlay.Show(camera);
-    co_await item.FlyToAsync(view.Position() + view.Forward() * RevealDistance, FlightSeconds, {});
-    CancellationSource hover;
-    const Task<> hovering = item.HoverAsync(hover.Token());
-    co_await Delay(1.2);
+    const Node& view = camera->GetNode();
+    overlay->Show(*camera);
+    co_await item->FlyToAsync(view.Position() + view.Forward() * RevealDistance, FlightSeconds, ct);
+    CancellationSource hover = CancellationSource::Linked({ct});
+    const Task<> hovering = item->HoverAsync(hover.Token());
+    co_await Delay(1.2, ct);
     hover.Cancel();
     co_await hovering;
-    overlay.Hide();
-    co_await item.FlyToGroundAsync(grass, FlightSeconds, {});
-    co_await Delay(0.6);
-    co_await item.LaunchAsync(chest, FlightSeconds, {});
+    overlay->Hide();
+    co_await item->FlyToGroundAsync(grass, FlightSeconds, ct);
+    co_await Delay(0.6, ct);
+    co_await item->LaunchAsync(chest, FlightSeconds, ct);
 }
 
 /// The chest room's pig fetches a piece of food from the grass before it, eats it and goes home.
@@ -121,8 +123,10 @@ Task<> FetchFoodAsync(Ref<BuffChestPig> pig) {
     const ScopeExit eaten([food] {
         if (food) food->Destroy();
     });
-    co_await pig->WalkToFoodAndEatAsync(food, {});
-    co_await pig->WalkHomeAsync({});
+    // Leaving the room takes the pig and its food away with it, and the fetch with them.
+    const CancellationSource gone = CancellationSource::Linked({pig->DestroyToken(), food->DestroyToken()});
+    co_await pig->WalkToFoodAndEatAsync(food, gone.Token());
+    co_await pig->WalkHomeAsync(gone.Token());
 }
 
 /// The loaded city, when one is.
@@ -202,7 +206,7 @@ DebugSection& BuffsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
             Log::Info("[DEV] The buff item lives in the chest room, which isn't showing right now.");
             return;
         }
-        RevealBuffItemAsync(*items.front(), *overlays.front(), *Camera::Main()).Forget();
+        RevealBuffItemAsync(Ref(*items.front()), Ref(*overlays.front()), Ref(*Camera::Main())).Forget();
     });
     section.AddButton("Pig Fetches Food", [] {
         const auto pigs = Scene::Current().FindAll<BuffChestPig>();

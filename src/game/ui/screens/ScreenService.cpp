@@ -34,6 +34,8 @@ void ScreenService::Tick() {
 Task<Ref<ScreenView>> ScreenService::ShowForStateInternalAsync(Type state, CancellationToken ct) {
     const Template prefab = ResolvePrefab(state);
     co_await HideCurrentAsync(ct);
+    // A transition superseded while the old screen went away leaves the next screen to its successor.
+    ct.ThrowIfCancelled();
 
     const Ref<ScreenView> screen = Acquire(prefab);
     while (screen->IsHiding())
