@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
+#include "engine/content/Content.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -332,6 +334,35 @@ TEST_F(Widgets, AnimatorsHaveTheStatesThatTheirCodeWaitsFor) {
         for (std::string_view state : c.states)
             EXPECT_TRUE(animator->HasState(state)) << c.path << ": " << state;
     }
+}
+
+// A popup's close button stands out over the frame's corner, so a frame drawn close to the side of the screen pushes
+// it off, where a player cannot see or reach all of it. The canvas is narrowest at 9:16; it grows taller to 9:21 and
+// wider to 3:4.
+TEST_F(Widgets, EveryPopupShowsItsWholeCloseButtonOnTheScreen) {
+    int measured = 0;
+    for (const auto [width, height] : {std::pair(1080, 1920), std::pair(1080, 2520), std::pair(1536, 2048)}) {
+        Screen::SetSize(width, height);
+        for (const std::string& path : Content::List("ui/popups")) {
+            const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
+            const Ref<Node> popup = Spawn(fmt::format(R"({{"use": "{}"}})", path), canvas);
+            popup->Walk([&](Node& node) {
+                if (node.Name() != "CloseButton" || !node.Get<UiRect>()) return;
+                // Measured as the popup stands once open, whatever its opening animation starts from.
+                for (Node* at = &node; at && at != &*canvas; at = at->Parent().Get())
+                    at->SetLocalScale(Vector3(1));
+                ++measured;
+                for (const Vector3& corner : UiRect::Of(node).WorldCorners()) {
+                    EXPECT_GE(corner.x, -0.5f) << path << " at " << width << "x" << height;
+                    EXPECT_LE(corner.x, width + 0.5f) << path << " at " << width << "x" << height;
+                    EXPECT_GE(corner.y, -0.5f) << path << " at " << width << "x" << height;
+                    EXPECT_LE(corner.y, height + 0.5f) << path << " at " << width << "x" << height;
+                }
+            });
+            canvas->Destroy();
+        }
+    }
+    EXPECT_GT(measured, 60) << "the popups' close buttons are not found";
 }
 
 } // namespace
