@@ -99,6 +99,34 @@ TEST_F(BackendTest, StoresALogOnceUnderANameOfItsOwn) {
     EXPECT_EQ(Files::Read(files[0]), "the log");
 }
 
+TEST_F(BackendTest, RefusesAFormAsABodyAtEveryRouteThatReadsOne) {
+    const std::string url = UploadUrl();
+    const std::string form =
+        "--cut\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n{\"CustomId\":\"bob\"}\r\n--cut--\r\n";
+    const struct {
+        const char* method;
+        std::string path;
+    } cases[] = {
+        {"POST", "/Client/LoginWithCustomID"},    {"POST", "/Client/UpdateUserData"},
+        {"POST", "/Client/ExecuteCloudScript"},   {"POST", "/get-upload-url"},
+        {"PUT", url.substr(server.Url().size())},
+    };
+    httplib::Client client(server.Url());
+    const httplib::Headers headers = {{"X-Authorization", ticket}};
+    for (const auto& [method, path] : cases) {
+        const std::string type = "multipart/form-data; boundary=cut";
+        const auto answer = std::string_view(method) == "PUT" ? client.Put(path, headers, form, type)
+                                                              : client.Post(path, headers, form, type);
+        ASSERT_TRUE(answer) << method << " " << path << ": " << answer.error();
+        EXPECT_EQ(answer->status, 415) << method << " " << path << ": " << answer->body;
+        EXPECT_EQ(ParseJson(answer->body)["error"], "A body must be one document, not a form");
+    }
+    // The address for the log is still good, and the server still answers the same routes.
+    EXPECT_EQ(Put(url, "the log"), 200);
+    EXPECT_EQ(ParseJson(Post("/Client/LoginWithCustomID", R"({"CustomId":"bob","CreateAccount":true})").body)["code"],
+              200);
+}
+
 TEST_F(BackendTest, EveryLogCountsAgainstTheCapEvenAnEmptyOne) {
     // The folder is all but full when the server starts: a log already there counts, and so does each empty one.
     const std::filesystem::path logs = serverFolder.Path() / "more" / "support-logs";
