@@ -195,7 +195,7 @@ private:
         }
         // Every route takes its body whole, as one document or one log: the library would read a form's parts only
         // into a receiver for parts, which none of them gives it.
-        if (request.is_multipart_form_data()) {
+        if (hasBody && request.is_multipart_form_data()) {
             ReplyError(response, Status::UnsupportedMediaType, "A body must be one document, not a form");
             return true;
         }
