@@ -193,6 +193,12 @@ private:
             ReplyError(response, Status::BadRequest, "A body must be plain and declare its length");
             return true;
         }
+        // Every route takes its body whole, as one document or one log: the library would read a form's parts only
+        // into a receiver for parts, which none of them gives it.
+        if (hasBody && request.is_multipart_form_data()) {
+            ReplyError(response, Status::UnsupportedMediaType, "A body must be one document, not a form");
+            return true;
+        }
         if (_stopped) {
             ReplyError(response, Status::Unavailable, "The server's data is damaged, and it stops");
             return true;

@@ -1112,6 +1112,9 @@ private:
                 length <= this->payload_max_length_ && declared.count <= 1 && !FindHeader(request, "Transfer-Encoding");
             // The front has answered the expectation already.
             if (arrived.continued) request.headers.erase("Expect");
+            // An answer goes out whole, as a server may always send it: the library would cut any answer to the range
+            // asked for, or refuse it after its handler had acted, and give a range past the end a length of no body.
+            request.ranges.clear();
             setup(request);
         });
         ThisAnswer = nullptr;

@@ -20,6 +20,7 @@ enum class Status {
     BadRequest = 400,
     NotFound = 404,
     TooLarge = 413,
+    UnsupportedMediaType = 415,
     InternalError = 500,
     Unavailable = 503,
     StorageFull = 507

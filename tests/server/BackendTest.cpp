@@ -99,6 +99,69 @@ TEST_F(BackendTest, StoresALogOnceUnderANameOfItsOwn) {
     EXPECT_EQ(Files::Read(files[0]), "the log");
 }
 
+TEST_F(BackendTest, RefusesAFormAsABodyAtEveryRouteThatReadsOne) {
+    const std::string url = UploadUrl();
+    const std::string form =
+        "--cut\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n{\"CustomId\":\"bob\"}\r\n--cut--\r\n";
+    const struct {
+        const char* method;
+        std::string path;
+    } cases[] = {
+        {"POST", "/Client/LoginWithCustomID"},    {"POST", "/Client/UpdateUserData"},
+        {"POST", "/Client/ExecuteCloudScript"},   {"POST", "/get-upload-url"},
+        {"PUT", url.substr(server.Url().size())},
+    };
+    httplib::Client client(server.Url());
+    const httplib::Headers headers = {{"X-Authorization", ticket}};
+    for (const auto& [method, path] : cases) {
+        const std::string type = "multipart/form-data; boundary=cut";
+        const auto answer = std::string_view(method) == "PUT" ? client.Put(path, headers, form, type)
+                                                              : client.Post(path, headers, form, type);
+        ASSERT_TRUE(answer) << method << " " << path << ": " << answer.error();
+        EXPECT_EQ(answer->status, 415) << method << " " << path << ": " << answer->body;
+        EXPECT_EQ(ParseJson(answer->body)["error"], "A body must be one document, not a form");
+    }
+    // The address for the log is still good, and the server still answers the same routes.
+    EXPECT_EQ(Put(url, "the log"), 200);
+    EXPECT_EQ(ParseJson(Post("/Client/LoginWithCustomID", R"({"CustomId":"bob","CreateAccount":true})").body)["code"],
+              200);
+}
+
+TEST_F(BackendTest, AnswersWholeWhateverRangeTheRequestAsksForOrRefusesOneItCannotReadBeforeActing) {
+    // Each answer tells what was done, such as the ticket of a login that replaced the one before: a part of it, or a
+    // length that no body has, would lose that.
+    httplib::Client client(server.Url());
+    client.set_read_timeout(3);
+    const std::string catalog = client.Get("/content/catalog.json")->body;
+    const auto login = [&](const char* range) {
+        return client.Post("/Client/LoginWithCustomID", {{"Range", range}},
+                           R"({"CustomId":"ann","CreateAccount":true})", "application/json");
+    };
+    const auto reads = [&](const std::string& ticket) {
+        const auto read = client.Post("/Client/GetUserData", {{"X-Authorization", ticket}}, "{}", "application/json");
+        return read && read->status == 200;
+    };
+    const std::string before = TicketOf(server);
+    for (const char* unread : {"bytes=5-1", "lines=1-2", "bytes"}) {
+        const auto refused = login(unread);
+        EXPECT_EQ(refused ? refused->status : 0, 416) << unread;
+        EXPECT_TRUE(reads(before)) << unread << ": the login ran all the same";
+    }
+    for (const char* range : {"bytes=0-5", "bytes=99999-", "bytes=0-1,3-4", "bytes=-3"}) {
+        const auto answer = login(range);
+        ASSERT_TRUE(answer) << range << ": " << answer.error();
+        EXPECT_EQ(answer->status, 200) << range;
+        const Json json = Json::parse(answer->body, nullptr, false);
+        ASSERT_TRUE(json.is_object()) << range << ": " << answer->body;
+        EXPECT_TRUE(reads(json["data"].value("SessionTicket", ""))) << range;
+
+        const auto content = client.Get("/content/catalog.json", {{"Range", range}});
+        ASSERT_TRUE(content) << range << ": " << content.error();
+        EXPECT_EQ(content->status, 200) << range;
+        EXPECT_EQ(content->body, catalog) << range;
+    }
+}
+
 TEST_F(BackendTest, EveryLogCountsAgainstTheCapEvenAnEmptyOne) {
     // The folder is all but full when the server starts: a log already there counts, and so does each empty one.
     const std::filesystem::path logs = serverFolder.Path() / "more" / "support-logs";

@@ -156,6 +156,27 @@ TEST_P(LeaderboardProdTest, AFinishedSeasonIsOwedUntilClaimedAndAnswersARepeated
     EXPECT_EQ(Call("LeaderboardProd", bob, {{"op", "claim"}, {"version", 0}})["error"], "no_claim");
 }
 
+TEST_P(LeaderboardProdTest, ASeasonEndedBeyondTheBoardHidesNoLaterOne) {
+    // Season 0 ends with as many entrants ahead of Ann as the board holds, so it owes her nothing.
+    Race(ann, 1);
+    database.Run("INSERT INTO season_scores (version, entrant, trophies, matches, at_ms) WITH RECURSIVE n(i) AS "
+                 "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT 0, 'crowd:' || i, 1000, 1, 0 FROM n",
+                 {int64_t{SeasonBoard::SizeLimit}});
+    EndSeason();
+    EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "claim"}, {"version", 0}})["error"], "no_claim");
+    EXPECT_FALSE(Board(ann)["leaderboard"].contains("lastSeason"));
+
+    Race(ann, 3);
+    EndSeason();
+    const Json board = Board(ann)["leaderboard"];
+    ASSERT_TRUE(board.contains("lastSeason")) << board;
+    EXPECT_EQ(board["lastSeason"]["version"], 1);
+    const Json claim = Call("LeaderboardProd", ann, {{"op", "claim"}, {"version", 1}});
+    EXPECT_EQ(claim["repeated"], false);
+    EXPECT_EQ(claim["claim"]["trophies"], 3);
+    EXPECT_FALSE(Board(ann)["leaderboard"].contains("lastSeason"));
+}
+
 TEST_P(LeaderboardProdTest, SeasonsEndByThemselvesAndTheirRacesCountInTheNewOne) {
     Board(ann);
     now = now.AddSeconds(SeasonBoard::SeasonMs / 1000 - 10);

@@ -784,6 +784,38 @@ TEST_P(PlayerApiTest, FiftyClaimsOfOneRewardAtOncePayOnceWhileOtherPlayersWriteA
     EXPECT_EQ(staleReads, 0) << "a read after a write sees it, on whichever connection it runs";
 }
 
+TEST_P(PlayerApiTest, ACallLetInJustBeforeItsAccountWentIsRefusedAsItsSessionIsAndMakesNothing) {
+    // The account goes between the check of the call's ticket and its work, as when the player's own deletion of it
+    // commits in between: here it goes behind the server's back, so that the ticket still passes.
+    const std::string ticket = Login("ann");
+    const std::string bob = Login("bob");
+    ASSERT_EQ(Write(ticket, R"({"Data":{"a":"1"}})")["code"], 200);
+    Store()->Run("DELETE FROM players WHERE custom_id = 'ann'");
+
+    const struct {
+        const char* path;
+        Json body;
+    } calls[] = {
+        {"/Client/UpdateUserData", {{"Data", {{"a", "2"}}}}},
+        {"/Client/GetUserData", Json::object()},
+        {"/Client/GetPhotonAuthenticationToken", Json::object()},
+        {"/Client/ExecuteCloudScript", {{"FunctionName", "Race"}, {"FunctionParameter", {{"op", "profile"}}}}},
+        {"/Client/ExecuteCloudScript", {{"FunctionName", "LeaguesProd"}, {"FunctionParameter", {{"join", true}}}}},
+    };
+    for (const auto& [path, body] : calls) {
+        const Json answer = Post(path, DumpJson(body), ticket);
+        EXPECT_EQ(answer["code"], 401) << path << " " << body << ": " << answer;
+        EXPECT_EQ(answer["error"], "NotAuthenticated") << path << " " << body;
+    }
+    // Its ticket and entity token stay until they expire, and nothing more is kept for it.
+    EXPECT_EQ(Store()->Run("SELECT (SELECT COUNT(*) FROM sessions WHERE player NOT IN (SELECT id FROM players)), "
+                           "(SELECT COUNT(*) FROM user_data WHERE player NOT IN (SELECT id FROM players)), "
+                           "(SELECT COUNT(*) FROM race_profiles WHERE player NOT IN (SELECT id FROM players)), "
+                           "(SELECT COUNT(*) FROM league_players WHERE player NOT IN (SELECT id FROM players))"),
+              std::vector<Database::Row>({{"2", "0", "0", "0"}}));
+    EXPECT_EQ(Read(bob)["code"], 200);
+}
+
 TEST_P(PlayerApiTest, ALoginEndsThePlayersEarlierSession) {
     const Json first = LoginData("ann");
     const Json second = LoginData("ann");

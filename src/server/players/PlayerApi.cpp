@@ -543,6 +543,8 @@ void PlayerApi::CheckTicket(const std::string& ticket) {
 }
 
 Json PlayerApi::GetRelayToken(Database& database, const std::string& playerId, const Request&) {
+    // A token of an account that is gone would still sign in to the relay.
+    PlayerStore(database).Lock(playerId);
     return {{"PhotonCustomAuthenticationToken", _sessions.Issue(database, playerId, Kind::RelayToken, _clock())}};
 }
 
@@ -581,6 +583,8 @@ Json PlayerApi::ExecuteFunction(Database&, const std::string& playerId, const Re
         throw;
     } catch (const DatabaseFull&) {
         throw;
+    } catch (const ApiError&) {
+        throw; // a refusal of the call itself, such as one whose account is gone
     } catch (const std::exception& error) {
         // The details may quote the operator's files, so only the operator hears them.
         fmt::print(stderr, "[Server] The function {} failed: {}\n", name, error.what());

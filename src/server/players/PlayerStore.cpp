@@ -65,12 +65,17 @@ std::string PlayerStore::NewAccountKey(std::string_view customId) {
 }
 
 void PlayerStore::Lock(const std::string& playerId) {
-    if (const auto statement = LockStatement(_database, playerId)) _database.RunEach({&*statement, 1});
+    const Database::Statement find =
+        LockStatement(_database, playerId)
+            .value_or(Database::Statement{"SELECT 1 FROM players WHERE id = ?", {playerId}});
+    if (_database.RunEach({&find, 1}).front().empty()) throw ApiError::NotAuthenticated();
 }
 
 int64_t PlayerStore::Version(const std::string& playerId) {
     // A text that an operator put there counts as the number that it begins with.
-    return std::stoll(_database.Run("SELECT CAST(version AS BIGINT) FROM players WHERE id = ?", {playerId}).at(0)[0]);
+    const auto rows = _database.Run("SELECT CAST(version AS BIGINT) FROM players WHERE id = ?", {playerId});
+    if (rows.empty()) throw ApiError::NotAuthenticated();
+    return std::stoll(rows[0][0]);
 }
 
 Json PlayerStore::Read(const std::string& playerId, const std::vector<std::string>& keys, int64_t changedSince) {
@@ -88,7 +93,8 @@ std::pair<int64_t, Json> PlayerStore::ReadWithVersion(const std::string& playerI
                               "LEFT JOIN user_data ON user_data.player = players.id AND user_data.version > ? "
                               "WHERE players.id = ?",
                               {changedSince, playerId});
-    const int64_t version = std::stoll(rows.at(0)[0]);
+    if (rows.empty()) throw ApiError::NotAuthenticated();
+    const int64_t version = std::stoll(rows[0][0]);
     Json entries = Json::object();
     for (auto& row : rows)
         // A player without entries has one row, whose key is null.
@@ -123,7 +129,8 @@ int64_t PlayerStore::Write(const std::string& playerId, const std::map<std::stri
                           "WHERE player = ?",
                           {playerId}});
     const auto answers = _database.RunEach(statements);
-    const int64_t version = std::stoll(answers.front().at(0)[0]);
+    if (answers.front().empty()) throw ApiError::NotAuthenticated();
+    const int64_t version = std::stoll(answers.front()[0][0]);
     const Database::Row& stored = answers.back().at(0);
     if (std::stoull(stored[0]) > MaxKeysPerPlayer) throw ApiError::TooManyKeys();
     if (std::stoull(stored[1]) > MaxPlayerBytes) throw ApiError::DataLengthExceeded();

@@ -34,6 +34,9 @@ public:
     static std::optional<Database::Statement> LockAllStatement(const Database& database, const std::string& players);
     /// The players' ids as the statement above takes them.
     static std::string PlayersList(std::span<const std::string> playerIds);
+    /// Locks the account's row as `LockStatement` does. Throws `ApiError::NotAuthenticated` where the account is gone,
+    /// as every call of the player that reads or writes its account does: a call let in by its ticket just before the
+    /// player's deletion of the account committed is refused as the ticket now is.
     void Lock(const std::string& playerId);
     /// The key (`Database::Lock`) of an account that is still to be made, which a write that makes it locks first, as
     /// it would lock the account's row: two servers that make one account at once take turns over it, and neither

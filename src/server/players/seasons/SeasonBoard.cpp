@@ -172,15 +172,17 @@ Json SeasonBoard::Serve(const std::string& player, const Json& request, bool dev
 }
 
 Json SeasonBoard::LastSeason(const std::string& player) {
-    const auto owed = _database.Run("SELECT s.version FROM season_scores s WHERE s.entrant = ? AND s.version < ? AND "
-                                    "NOT EXISTS (SELECT 1 FROM season_claims c WHERE c.player = s.entrant AND "
-                                    "c.version = s.version) ORDER BY s.version LIMIT 1",
-                                    {player, _version});
-    if (owed.empty()) return nullptr;
-    const int64_t version = ToLong(owed[0][0]);
-    const auto standing = StandingOf(version, player);
-    if (!standing || standing->position > SizeLimit) return nullptr;
-    return {{"rank", standing->place}, {"version", version}, {"position", standing->position}};
+    // The oldest finished season not yet claimed that the player ended on the board. One ended beyond it can never be
+    // claimed, so it is passed over rather than hide the seasons after it.
+    for (const auto& row : _database.Run("SELECT s.version FROM season_scores s WHERE s.entrant = ? AND s.version < ? "
+                                         "AND NOT EXISTS (SELECT 1 FROM season_claims c WHERE c.player = s.entrant "
+                                         "AND c.version = s.version) ORDER BY s.version",
+                                         {player, _version})) {
+        const int64_t version = ToLong(row[0]);
+        if (const auto standing = StandingOf(version, player); standing && standing->position <= SizeLimit)
+            return {{"rank", standing->place}, {"version", version}, {"position", standing->position}};
+    }
+    return nullptr;
 }
 
 Json SeasonBoard::Board(const std::string& player, const Json& request) {
