@@ -4,6 +4,7 @@
 #include "game/backend/content/ContentDeliveryAnalytics.h"
 #include "game/backend/content/ContentHostProbe.h"
 #include "game/backend/content/ContentHostRouter.h"
+#include "game/levels/loading/DownloadProgressTracker.h"
 #include "game/levels/loading/LevelBundleCache.h"
 #include "game/levels/loading/RemoteLoadRetry.h"
 #include "server/Backend.h"
@@ -242,6 +243,42 @@ TEST_F(ContentHostTest, OnlyTheKeptCitiesStayDownloaded) {
     EXPECT_TRUE(LevelBundleCacheRemoteConfig::IsEnabled("{off", problems));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(problems[0].starts_with("not JSON, defaults used: ")) << problems[0];
+}
+
+// Two downloads followed together make one line: it starts once, sums both and ends once when both are in. A load that
+// has already ended is not followed at all.
+TEST_F(ContentHostTest, DownloadsFollowedTogetherStartAndEndTheLineOnce) {
+    Boot();
+    auto& tracker = Get<DownloadProgressTracker>();
+    int started = 0, completed = 0;
+    std::vector<std::pair<int64_t, int64_t>> progress;
+    tracker.OnDownloadStarted.Subscribe(this, [&] { ++started; });
+    tracker.OnDownloadCompleted.Subscribe(this, [&] { ++completed; });
+    tracker.OnProgressChanged.Subscribe(this, [&](int64_t done, int64_t total) { progress.emplace_back(done, total); });
+    ContentHandle first = OnDemandContent::Current().Load(city),
+                  second = OnDemandContent::Current().Load("cities/prison");
+    ASSERT_GT(first.GetDownloadStatus().totalBytes, 0);
+    tracker.TrackHandle(first, 1000);
+    tracker.TrackHandle(second, 1000);
+    EXPECT_EQ(started, 1);
+    ASSERT_EQ(progress.size(), 1u) << "the first sum is made at once, of the first load alone";
+    EXPECT_EQ(progress[0], std::pair(int64_t{0}, first.GetDownloadStatus().totalBytes))
+        << "the known size stands before the expected one";
+    Await(first.Completion());
+    Await(second.Completion());
+    Game().WaitUntil([&] { return completed > 0; }, "the line to end");
+    const auto [done, total] = progress.back();
+    EXPECT_TRUE(done == total && (total == 1000 || total == 2000)) << done << " of " << total;
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(tracker.IsTracking());
+
+    tracker.TrackHandle(first);
+    Game().Wait(0.1);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(completed, 1);
+    tracker.OnDownloadStarted.Unsubscribe(this);
+    tracker.OnDownloadCompleted.Unsubscribe(this);
+    tracker.OnProgressChanged.Unsubscribe(this);
 }
 
 // Switched off remotely, the cleaning deletes nothing and says so once.

@@ -10,6 +10,7 @@
 #include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/RewardAcquisitionHandler.h"
 #include "game/economy/rewards/RewardPreview.h"
+#include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/RewardVisualizer.h"
 #include "game/economy/rewards/popup/RewardsPopupController.h"
@@ -19,6 +20,7 @@
 #include "game/swag/PropsService.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/UILayerProvider.h"
+#include "game/ui/icons/IconService.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
 
@@ -525,6 +527,45 @@ TEST_F(RewardsTest, TheRowSortsByOrderAndLayersItsOverrides) {
     EXPECT_EQ(row->Rewards()[0]->Icon().GetNode().LocalScale().x, 1.2f);
     EXPECT_EQ(row->Rewards()[1]->Icon().GetNode().LocalScale().x, 0.8f);
     EXPECT_EQ(row->Rewards()[1]->AmountText().GetText(), "12.5k");
+}
+
+// Every kind of reward gets its amount from the default formatter and its icon by kind; a reward without an icon stays
+// in the row, hidden, until an icon is laid over it. The template's own defaults give way to the call's layers.
+TEST_F(RewardsTest, EachKindOfRewardFindsItsIconAndItsAmount) {
+    const auto row = Game().Services().Instantiate<RewardVisualizer>(Template("ui/rewards/row"));
+    const auto& icons = Get<IconService>();
+    const auto box = [](SwagBoxType type) {
+        auto reward = std::make_shared<SwagBoxReward>();
+        reward->Count = 3;
+        reward->BoxType = type;
+        return reward;
+    };
+    row->Setup({MakeReward(Coins, 9999), MakeReward(Rubies, -5), std::make_shared<SkinReward>(), box(SwagBoxType::Swag),
+                box(SwagBoxType::GigaMog), box(SwagBoxType::Sigma)},
+               {.GlobalOverrides = {.Scale = 1.2f, .TextColor = Palette::Ink}});
+    ASSERT_EQ(row->Rewards().size(), 6u);
+    const std::vector<std::pair<std::string, Sprite>> expected{{"9 999", icons.Get(Currency::Coins)},
+                                                               {"-5", icons.Get(Currency::Rubies)},
+                                                               {"1", Sprite()},
+                                                               {"3", icons.Get(RewardIcons::SwagBoxIconId)},
+                                                               {"3", icons.Get(RewardIcons::GigaMogBoxIconId)},
+                                                               {"3", icons.Get(RewardIcons::SigmaBoxIconId)}};
+    for (size_t index = 0; index < expected.size(); ++index) {
+        const VisualizedReward& visual = *row->Rewards()[index];
+        EXPECT_EQ(visual.AmountText().GetText(), expected[index].first) << index;
+        EXPECT_EQ(visual.Icon().GetSprite(), expected[index].second) << index;
+        EXPECT_EQ(visual.GetNode().IsActive(), static_cast<bool>(expected[index].second)) << index;
+        EXPECT_EQ(visual.Icon().GetNode().LocalScale().x, 1.2f) << index;
+    }
+    EXPECT_NE(row->Rewards()[3]->Icon().GetSprite(), row->Rewards()[4]->Icon().GetSprite());
+    EXPECT_EQ(row->Rewards()[0]->AmountText().GetColor(), Palette::Ink)
+        << "the call's colour replaces the template's default for coins";
+
+    const Sprite laid = icons.Get(Currency::Tickets);
+    row->Setup({std::make_shared<SkinReward>()}, {.GlobalOverrides = {.Icon = laid}});
+    ASSERT_EQ(row->Rewards().size(), 1u);
+    EXPECT_TRUE(row->Rewards()[0]->GetNode().IsActive());
+    EXPECT_EQ(row->Rewards()[0]->Icon().GetSprite(), laid);
 }
 
 // A reward's look may carry no amount at all; the row's rewards, wherever they stand, go when the row does.
