@@ -131,7 +131,9 @@ TEST_F(PhotonRoomClientTest, AHandOverIsSentAtOnceWithoutReportingWhatArrived) {
     ASSERT_TRUE(host.client->HandOverMaster(guestId));
     EXPECT_FALSE(Heard(host, fmt::format("message {} 1", guestId))) << "reported from inside the hand-over";
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!guest.client->IsMasterClient() && std::chrono::steady_clock::now() < deadline)
+    // Each side learns of the new master from the server on its own frame: wait for both.
+    while ((!guest.client->IsMasterClient() || host.client->IsMasterClient()) &&
+           std::chrono::steady_clock::now() < deadline)
         Frame();
     EXPECT_TRUE(guest.client->IsMasterClient());
     EXPECT_FALSE(host.client->IsMasterClient());
