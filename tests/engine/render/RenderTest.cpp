@@ -736,6 +736,24 @@ TEST_F(RenderTest, TheSkyLooksTheSameAtEveryPitchWhereItsLowerHalfIsLeftToTheCle
     }
 }
 
+TEST_F(RenderTest, SkylinesShowOverTheDomeAndTheSeaOfFogOverThemBelowItsTop) {
+    // Red hills all round, rising over the eye's level from a little below the horizon; a sea of fog far below the
+    // eye, which the far plane reaches just under the horizon.
+    camera->background = Background::Sky;
+    Sky& sky = *Rendering::Settings().atmosphere.sky;
+    sky.clouds = 0;
+    sky.skylines.clear();
+    const Color dome = At(Rendering::Capture(), 0.5f, 0.42f);
+    sky.skylines = {{.shape = SkylineShape::Hills, .color = Color::Red, .height = 40, .count = 40}};
+    const Color hills = At(Rendering::Capture(), 0.5f, 0.42f);
+    EXPECT_GT(hills.r - hills.b, dome.r - dome.b + 0.2f) << hills.ToHex() << " over the dome's " << dome.ToHex();
+
+    Rendering::Settings().atmosphere.altitudeFog = {Color::Green, -30, -20};
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_EQ(At(picture, 0.5f, 0.42f).ToHex(), hills.ToHex());
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.52f), Color::Green)); // a hill's foot, some 40 metres down on the far plane
+}
+
 TEST_F(RenderTest, TheEdgeFilterSoftensSlantedEdgesAlikeOnEitherSideAndLeavesFlatColoursAlone) {
     const Ref<MeshRenderer> square = Square({0, 0, 10}, Color::Red, 6);
     Rendering::Settings().shadowDistance = 0;

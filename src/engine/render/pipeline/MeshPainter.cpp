@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/pipeline/ShadowMap.h"
+#include "engine/render/pipeline/SkyDome.h"
 
 #include <fmt/format.h>
 
@@ -252,11 +253,13 @@ void MeshPainter::DrawBehind(DrawList& list) {
     Select(list, [](const Item&) { return true; });
     _behind = false;
     SetDepthAndBlending(false);
-    glDepthMask(GL_FALSE);
-    glDepthRangef(1, 1);
+    // In the order given, each triangle taking only the pixels that nothing nearer nor drawn before it took.
+    glDepthFunc(GL_LESS);
+    glDepthRangef(SkyDome::Depth, SkyDome::Depth);
     for (const Batch& batch : MakeBatches(_view.position, false))
         DrawShaded(batch);
     glDepthRangef(0, 1);
+    glDepthFunc(GL_LEQUAL);
 }
 
 std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reorder, bool casters) {

@@ -39,7 +39,8 @@ public:
     void DrawOpaque(DrawList& list);
     /// By sorting order, then from far to near.
     void DrawTranslucent(DrawList& list);
-    /// In the list's own order, and only where nothing has been drawn yet.
+    /// At `SkyDome::Depth`, only where nothing has been drawn yet, each pixel taken by the first in the list's own
+    /// order that covers it.
     void DrawBehind(DrawList& list);
 
     /// Notes the shader variants that a look may need as the view moves, in the shadows' reach or not, shining or not,

@@ -2,6 +2,7 @@
 
 #include "engine/render/Gpu.h"
 #include "engine/render/gl/Surface.h"
+#include "engine/render/pipeline/SkyDome.h"
 
 namespace Engine {
 namespace {
@@ -285,7 +286,10 @@ void ScreenPasses::LayFog(FogLayer layer) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    // The far plane's layer lies where the sky or nothing was drawn, the other over all that lies nearer.
+    glDepthRangef(SkyDome::Depth, SkyDome::Depth);
     DrawCover();
+    glDepthRangef(0, 1);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <ranges>
 #include <span>
 
 namespace Engine {
@@ -143,6 +144,15 @@ void AddSilhouette(Mesh& mesh, const Skyline& skyline, const Color& haze, float 
     }
 }
 
+/// Turns the order of the mesh's triangles round, each triangle's corners staying in theirs.
+void FrontFirst(Mesh& mesh) {
+    std::vector<std::uint32_t>& indices = mesh.indices;
+    const std::ptrdiff_t triangles = std::ssize(indices) / 3;
+    for (std::ptrdiff_t i = 0; i < triangles / 2; ++i)
+        std::swap_ranges(indices.begin() + 3 * i, indices.begin() + 3 * (i + 1), indices.end() - 3 * (i + 1));
+    mesh.MarkChanged();
+}
+
 } // namespace
 
 void SkyDome::Submit(DrawList& list, const Sky& sky, const Color& haze, float seconds, bool withFloor) {
@@ -153,12 +163,12 @@ void SkyDome::Submit(DrawList& list, const Sky& sky, const Color& haze, float se
     }
     const Matrix4 still(1);
     const Matrix4 drift = glm::mat4_cast(Euler(0, seconds * CloudDegreesPerSecond, 0));
-    if (withFloor) list.Add(_floor, still, _material);
-    list.Add(_backdrop, still, _material);
-    for (const Mesh& mesh : _clouds)
-        list.Add(mesh, drift, _material);
-    for (const Mesh& mesh : _skylines)
+    for (const Mesh& mesh : std::views::reverse(_skylines))
         list.Add(mesh, still, _material);
+    for (const Mesh& mesh : std::views::reverse(_clouds))
+        list.Add(mesh, drift, _material);
+    list.Add(_backdrop, still, _material);
+    if (withFloor) list.Add(_floor, still, _material);
 }
 
 void SkyDome::Build() {
@@ -189,6 +199,13 @@ void SkyDome::Build() {
             AddSilhouette(_skylines.back(), skyline, _haze, place * 360 / static_cast<float>(skyline.count), random);
         }
     }
+
+    // Each mesh was laid out from back to front, what lies over another coming after it.
+    for (Mesh* mesh : {&_floor, &_backdrop})
+        FrontFirst(*mesh);
+    for (std::vector<Mesh>* meshes : {&_clouds, &_skylines})
+        for (Mesh& mesh : *meshes)
+            FrontFirst(mesh);
 }
 
 } // namespace Engine

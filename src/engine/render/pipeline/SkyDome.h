@@ -13,10 +13,14 @@ class DrawList;
 class SkyDome {
 public:
     static constexpr float Radius = 100;
+    /// The depth that the sky lays: the last short of the far plane's, which a cleared depth holds. It is drawn front
+    /// to back where that depth lies, each triangle taking only the pixels that none before it took, so that each pixel
+    /// is shaded once.
+    static constexpr float Depth = 1 - 0x1p-24f;
 
-    /// Adds them from back to front, building them first if the sky has changed. `seconds` moves the clouds. Below
-    /// the horizon the dome is the haze alone, so that it is left out unless `withFloor`, for a picture cleared to the
-    /// haze beforehand.
+    /// Adds them from front to back, each one's triangles too, building them first if the sky has changed. `seconds`
+    /// moves the clouds. Below the horizon the dome is the haze alone, so that it is left out unless `withFloor`, for a
+    /// picture cleared to the haze beforehand.
     void Submit(DrawList& list, const Sky& sky, const Color& haze, float seconds, bool withFloor);
 
 private:
