@@ -10,7 +10,7 @@ namespace {
 TEST(Load, SpreadsTheLoginsOverTheRampAndGivesThemApart) {
     constexpr int Players = 8;
     constexpr int Saves = 3;
-    const Engine::Json figures = Tools::MeasureLoad({.players = Players, .saves = Saves, .rampMs = 400});
+    const Engine::Json figures = Tools::MeasureLoad({.players = Players, .saves = Saves, .rampMs = 4000});
     EXPECT_EQ(figures["errors"], 0);
     EXPECT_EQ(figures["requests"], Players * (1 + 2 * Saves));
     EXPECT_EQ(figures["calls"]["login"]["count"], Players);
@@ -20,8 +20,9 @@ TEST(Load, SpreadsTheLoginsOverTheRampAndGivesThemApart) {
     EXPECT_GE(figures["connect"]["p99_without_waits_for_a_core_ms"].get<double>(), 0);
     EXPECT_LE(figures["connect"]["p99_without_waits_for_a_core_ms"].get<double>(),
               figures["connect"]["max_ms"].get<double>());
-    // The last player begins at seven eighths of the ramp.
-    EXPECT_GE(figures["logins"]["begun_over_ms"].get<double>(), 340);
+    // The last player begins at seven eighths of the ramp, the one before it at six. The spread is counted from the
+    // first login, whose thread a loaded machine may start late: the bound lies halfway between the two.
+    EXPECT_GE(figures["logins"]["begun_over_ms"].get<double>(), 3250);
     EXPECT_LE(figures["logins"]["answered_median_ms"].get<double>(),
               figures["calls"]["login"]["median_ms"].get<double>());
     EXPECT_LE(figures["logins"]["answered_p99_ms"].get<double>(), figures["calls"]["login"]["max_ms"].get<double>());

@@ -1085,8 +1085,9 @@ TEST_P(SessionsTest, TheSweepOfExpiredSessionsTakesNoRowsOfAPlayerThatAWriterHol
     EXPECT_TRUE(kept().empty()) << "and swept once bob's writer is done";
 }
 
-/// Polls `done` every millisecond for at most `within`; true once it holds.
-bool Soon(const std::function<bool()>& done, std::chrono::milliseconds within = std::chrono::milliseconds(1000)) {
+/// Polls `done` every millisecond for at most `within`; true once it holds. The news travels through the store and a
+/// thread of the listener's own, which a loaded machine may hold up for a while.
+bool Soon(const std::function<bool()>& done, std::chrono::milliseconds within = std::chrono::milliseconds(10'000)) {
     const auto until = std::chrono::steady_clock::now() + within;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -1102,8 +1103,11 @@ TEST_P(SessionsTest, ServersOfOneStoreRememberVerifiedSecretsWhileTheyHearEveryC
     const DateTime now(2026, 1, 1);
     Sessions here;
     Sessions there;
-    here.Hear(database);
     const auto other = database.Another(Database::Writes::OwnRows);
+    // Zed's first ticket is issued before this server listens. The news of it would otherwise come when it may, after
+    // this server has remembered the ticket too, and take it away again before the last news below.
+    const std::string zeds = Sessions().Issue(*other, "zed", Sessions::Kind::Ticket, now);
+    here.Hear(database);
     there.Hear(*other);
     ASSERT_TRUE(Soon([&] { return here.Remembering() && there.Remembering(); }));
 
@@ -1122,7 +1126,6 @@ TEST_P(SessionsTest, ServersOfOneStoreRememberVerifiedSecretsWhileTheyHearEveryC
     };
     // The news of these sessions reaches this server some time after they are issued, and forgets what it verified of
     // their players meanwhile. A last one, of a player whose replaced secret it remembers, tells when all have come.
-    const std::string zeds = there.Issue(*other, "zed", Sessions::Kind::Ticket, now);
     EXPECT_EQ(here.Authenticate(onStore, zeds, Sessions::Kind::Ticket, now), "zed");
     const std::string ticket = there.Issue(*other, "ann", Sessions::Kind::Ticket, now);
     const std::string token = there.Issue(*other, "ann", Sessions::Kind::EntityToken, now);

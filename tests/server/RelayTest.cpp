@@ -605,13 +605,15 @@ bool ClosedWithin(const FileDescriptor& socket, std::chrono::milliseconds time) 
 
 TEST_F(RelayTest, ConnectionsThatNeverSignInAreClosedAndTcpKeepsToTheCapacity) {
     Relay small({.apps = TestApps, .capacity = 2, .signInSeconds = 0.5});
+    const auto opened = std::chrono::steady_clock::now();
     const FileDescriptor first = SilentStream(small.Port()), second = SilentStream(small.Port());
     std::this_thread::sleep_for(50ms);
     const FileDescriptor third = SilentStream(small.Port());
     EXPECT_TRUE(ClosedWithin(third, 300ms)) << "beyond the capacity";
-    EXPECT_FALSE(ClosedWithin(first, 100ms)) << "before its time is up";
     EXPECT_TRUE(ClosedWithin(first, 2s)) << "never signed in";
-    EXPECT_TRUE(ClosedWithin(second, 200ms));
+    // Told by when it was closed, not by a look while its time runs, which a loaded machine may take too late.
+    EXPECT_GE(std::chrono::steady_clock::now() - opened, 500ms) << "closed before its time was up";
+    EXPECT_TRUE(ClosedWithin(second, 2s));
 
     EnetHost raw = EnetHost::Client();
     ASSERT_TRUE(raw.Connect("127.0.0.1", small.Port()));

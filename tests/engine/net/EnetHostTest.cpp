@@ -26,6 +26,7 @@ struct End {
             events.push_back(event->kind);
         }
     }
+    bool Connected() const { return std::ranges::find(events, EnetEvent::Kind::Connected) != events.end(); }
     bool Dropped() const { return std::ranges::find(events, EnetEvent::Kind::Disconnected) != events.end(); }
 };
 
@@ -38,6 +39,16 @@ void Serve(std::initializer_list<End*> ends, Clock::duration length) {
     }
 }
 
+/// Services the ends until `done` holds, for ten seconds at most: a loaded machine may take its time to run them.
+bool ServeUntil(std::initializer_list<End*> ends, const std::function<bool()>& done) {
+    for (const Clock::time_point until = Clock::now() + 10s; !done() && Clock::now() < until;) {
+        for (End* end : ends)
+            end->Service();
+        std::this_thread::sleep_for(2ms);
+    }
+    return done();
+}
+
 // The time-out of a link is short here, so that a second of standing still outlasts it. A reliable message is on
 // its way, unanswered, as the ends stop.
 TEST(EnetHost, AStandstillOfBothEndsCostsNoLinkAndOneEndGivenUpFindsOutAtOnce) {
@@ -46,8 +57,7 @@ TEST(EnetHost, AStandstillOfBothEndsCostsNoLinkAndOneEndGivenUpFindsOutAtOnce) {
         End server{EnetHost::Listen("127.0.0.1", 0, 4)};
         End client{EnetHost::Client()};
         client.peer = client.host.Connect("127.0.0.1", server.host.Port());
-        Serve({&server, &client}, 300ms);
-        ASSERT_TRUE(server.peer && client.peer);
+        ASSERT_TRUE(ServeUntil({&server, &client}, [&] { return server.peer && client.Connected(); }));
         server.host.SetTimeout(*server.peer, 300, 300);
         client.host.SetTimeout(*client.peer, 300, 300);
 
@@ -74,8 +84,7 @@ TEST(EnetHost, DroppingEveryPeerTellsThemAtOnce) {
     End server{EnetHost::Listen("127.0.0.1", 0, 4)};
     End client{EnetHost::Client()};
     client.peer = client.host.Connect("127.0.0.1", server.host.Port());
-    Serve({&server, &client}, 300ms);
-    ASSERT_TRUE(server.peer);
+    ASSERT_TRUE(ServeUntil({&server, &client}, [&] { return server.peer && client.Connected(); }));
     server.host.DropAll();
     Serve({&client}, 300ms);
     EXPECT_TRUE(client.Dropped());

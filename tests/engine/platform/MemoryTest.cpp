@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +58,15 @@ long ResidentKilobytesAt(const void* start) {
     return -1;
 }
 
+/// Whether the mapping at `start` has no page resident, or none left within a while: a release on a thread of its own
+/// takes long on a loaded machine.
+bool ReleasedSoon(const void* start) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ResidentKilobytesAt(start) > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ResidentKilobytesAt(start) == 0;
+}
+
 TEST(MemoryTest, ReleasedCodePagesComeBackWhenTheCodeRuns) {
     const long before = ResidentCodeKilobytes();
     EXPECT_GT(Memory::ReleaseCodePages(), 0u);
@@ -82,15 +92,18 @@ TEST(MemoryTest, ALoadAndABurstOfLargeBlocksBeginByReleasingTheCodePages) {
         ASSERT_GT(ResidentKilobytesAt(pages), 0);
         std::optional<Allocator::Burst> burst;
         load ? Allocator::SetLoading(true) : void(burst.emplace());
-        // On a thread of its own.
-        for (int wait = 0; wait < 300 && ResidentKilobytesAt(pages) > 0; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(ResidentKilobytesAt(pages), 0);
+        EXPECT_TRUE(ReleasedSoon(pages));
         burst.reset();
         Allocator::SetLoading(false);
         munmap(pages, size);
     }
+    // Loading again, as a process begins. That too releases the pages on a thread of its own, which is waited for, so
+    // that it does not take the pages of whatever is mapped next.
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file.get()), 0);
     Allocator::SetLoading(true);
+    ASSERT_NE(pages, MAP_FAILED);
+    EXPECT_TRUE(ReleasedSoon(pages));
+    munmap(pages, size);
 }
 
 TEST(MemoryTest, ConstantDataFromAFileIsReleasedAndReadsTheSame) {

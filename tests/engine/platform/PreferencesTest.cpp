@@ -112,7 +112,8 @@ TEST_F(PreferencesTest, ABatchLandsWholeOrNotAtAllAtAKill) {
     const auto valueOf = [](int count) { return std::to_string(count) + std::string(50'000, '.'); };
     std::optional<PreferenceStore> store(folder);
     int paid = 0;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 20 || paid == 0; ++round) { // a batch's sync may outlast the first rounds' times
+        ASSERT_LT(round, 200) << "no batch was ever committed";
         const pid_t writer = fork();
         if (writer == 0) {
             for (int count = paid + 1;; ++count) {
@@ -134,7 +135,6 @@ TEST_F(PreferencesTest, ABatchLandsWholeOrNotAtAllAtAKill) {
         ASSERT_EQ(store->Find("coins"), paid == 0 ? std::nullopt : std::optional<std::string_view>(valueOf(paid)));
         ASSERT_EQ(store->Find("pending").has_value(), paid > 0);
     }
-    EXPECT_GT(paid, 0);
     EXPECT_FALSE(log.Has("damaged"));
 }
 

@@ -20,6 +20,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <numbers>
 #include <set>
@@ -1018,14 +1019,18 @@ TEST_F(RenderTest, ADeferredTextureLeavesMainMemoryOnceDrawnAndIsPaintedAgainFor
 
 TEST_F(RenderTest, DeferredTexturesPaintedAheadArePaintedOnceEachOnSeveralThreadsAndNotAgainOnceDrawn) {
     std::mutex mutex;
+    std::condition_variable started;
     std::vector<std::thread::id> painters;
     const auto paint = [&](Vector2Int size) {
         {
-            const std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
             painters.push_back(std::this_thread::get_id());
+            started.notify_all();
+            // Each waits until another thread paints too, so that one does not take them all before the others start,
+            // however late a loaded machine starts them.
+            started.wait_for(lock, std::chrono::seconds(10),
+                             [&] { return std::set(painters.begin(), painters.end()).size() > 1; });
         }
-        // Long enough that one thread does not take them all before the others start.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         Bitmap red(size.x, size.y);
         for (std::size_t i = 0; i < red.bytes.size(); i += 4)
             red.bytes[i] = red.bytes[i + 3] = 255;

@@ -56,9 +56,13 @@ protected:
         }
         std::this_thread::sleep_for(1ms);
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
+    /// Ticks every client until `done` holds, which is true, or ten seconds have gone by, which is false: what the
+    /// relay sends takes as long as a loaded machine gives it.
+    bool FramesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
             Frame();
+        return done();
     }
     static bool Heard(const Racer& racer, std::string_view line) {
         return std::ranges::find(racer.heard, line) != racer.heard.end();
@@ -95,15 +99,23 @@ TEST_F(PhotonRoomClientTest, AJoinerListsTheRoomEntersAfterTheClockAndTrustsOnly
     EXPECT_EQ(guest.client->Status(), "In the room");
     EXPECT_NEAR(static_cast<double>(guest.client->NowMs()), static_cast<double>(host.client->NowMs()), 20)
         << "the guest's clock follows the master's";
-    Frames(20);
-    EXPECT_TRUE(Heard(host, "peer " + guestId));
+    ASSERT_TRUE(FramesUntil([&] { return Heard(host, "peer " + guestId); })) << "the host never heard of the guest";
 
     host.client->Send({1, 2, 3}, true);
     host.client->SendAs("bot-7", {4}, true);
     host.client->SendAs(guestId, {5}, true);  // a real member cannot be spoken for
     guest.client->SendAs("bot-8", {6}, true); // only the master speaks for bots
     guest.client->Send({7}, false);
-    Frames(50);
+    // Each then sends a last reliable message, of four bytes: once it has come, so has what was sent reliably before
+    // it. The guest's unreliable one is waited for on its own.
+    host.client->Send({8, 8, 8, 8}, true);
+    guest.client->Send({9, 9, 9, 9}, true);
+    FramesUntil([&] {
+        return Heard(guest, fmt::format("message {} 4", hostId)) && Heard(host, fmt::format("message {} 4", guestId)) &&
+               Heard(host, fmt::format("message {} 1", guestId));
+    });
+    EXPECT_TRUE(Heard(guest, fmt::format("message {} 4", hostId)));
+    EXPECT_TRUE(Heard(host, fmt::format("message {} 4", guestId)));
     EXPECT_TRUE(Heard(guest, fmt::format("message {} 3", hostId)));
     EXPECT_TRUE(Heard(guest, "message bot-7 1"));
     EXPECT_FALSE(Heard(guest, fmt::format("message {} 1", guestId)));
@@ -123,7 +135,7 @@ TEST_F(PhotonRoomClientTest, AHandOverIsSentAtOnceWithoutReportingWhatArrived) {
     const std::string guestId = RealtimeAnonymousId("guest");
     Run(host.client->BeginCreateRoom({.Capacity = 4, .RoomId = "hand"}, "Host"));
     Run(guest.client->BeginJoinRoom("hand", "Guest"));
-    Frames(20);
+    ASSERT_TRUE(FramesUntil([&] { return Heard(host, "peer " + guestId); })) << "the host never heard of the guest";
     guest.client->Send({7}, true);
     guest.client->Tick();
     std::this_thread::sleep_for(100ms); // the message waits at the host

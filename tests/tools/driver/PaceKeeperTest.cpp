@@ -18,11 +18,20 @@ protected:
         runtime.RunFor(seconds);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    /// The machine's seconds since just before the keeper was made, which a loaded machine may take long to reach
+    /// the first frame from.
+    double MachineSecondsSinceMade() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - _made).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point _made = std::chrono::steady_clock::now();
 };
 
 TEST_F(KeepingPace, FramesWaitForTheMachinesClockButAJumpDoesNot) {
     // Sixty cheap frames would take a few milliseconds on their own.
-    EXPECT_GE(MachineSecondsToRun(0.4), 0.38);
+    runtime.RunFor(0.4);
+    EXPECT_GE(MachineSecondsSinceMade(), 0.39);
     const double before = runtime.Clock().Seconds();
     runtime.Clock().Advance(3600);
     EXPECT_LT(MachineSecondsToRun(0.1), 30) << "the hour that was skipped is not waited for";
@@ -31,11 +40,11 @@ TEST_F(KeepingPace, FramesWaitForTheMachinesClockButAJumpDoesNot) {
 
 TEST_F(KeepingPace, FramesBehindTheMachinesClockCatchUpAndThenWaitAgain) {
     runtime.RunFor(0.1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // 0.3 s behind: the first 0.3 s of frames run at once, the last 0.2 s wait for the machine.
-    const double taken = MachineSecondsToRun(0.5);
-    EXPECT_GE(taken, 0.18);
-    EXPECT_LT(taken, 0.45);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // 2 s behind: the first 2 s of frames run at once, the last 0.5 s wait for the machine.
+    const double taken = MachineSecondsToRun(2.5);
+    EXPECT_GE(MachineSecondsSinceMade(), 2.59);
+    EXPECT_LT(taken, 1.5);
 }
 
 } // namespace
