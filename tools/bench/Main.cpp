@@ -115,23 +115,29 @@ std::optional<Engine::Json> TakeApart(const Tools::Benchmark::Options& options, 
 }
 
 /// A race of `racers`, the player's pig and the others as bots that a race's host flies, drawn as a race draws the
-/// ghosts of the others; beside it, as `solo_` figures, the same pig's same flight alone. Prints one line.
+/// ghosts of the others; beside it, as `solo_` figures, the same pig's same flight alone, flown once before the race
+/// and once after it, so that a host whose load drifts over the minutes weighs on both sides alike. Prints one line.
 int MeasureRace(Tools::Benchmark::Options options, int city, int cardLevel, int racers) {
-    const std::optional<Engine::Json> solo = TakeApart(options, city, cardLevel);
+    const Tools::Benchmark::Options alone = options;
+    const std::optional<Engine::Json> before = TakeApart(alone, city, cardLevel);
     options.bots = racers - 1;
     options.botsShown = true;
-    std::optional<Engine::Json> race = solo ? TakeApart(options, city, cardLevel) : std::nullopt;
-    if (!race) return 1;
+    std::optional<Engine::Json> race = before ? TakeApart(options, city, cardLevel) : std::nullopt;
+    const std::optional<Engine::Json> after = race ? TakeApart(alone, city, cardLevel) : std::nullopt;
+    if (!after) return 1;
     Engine::Json& figures = *race;
     figures["racers"] = racers;
-    for (const char* figure :
-         {"frames", "fps_mean", "frame_ms_p99", "sim_ms_mean", "sim_cpu_ms", "cpu_ms_frame", "main_cpu_ms"})
-        figures[fmt::format("solo_{}", figure)] = (*solo)[figure];
-    const double soloFps = (*solo)["fps_mean"];
+    figures["solo_frames"] = (*before)["frames"];
+    // Each other solo figure is the mean of the flights before and after the race.
+    for (const char* figure : {"fps_mean", "frame_ms_p99", "sim_ms_mean", "sim_cpu_ms", "cpu_ms_frame", "main_cpu_ms"})
+        figures[fmt::format("solo_{}", figure)] = Vostrelin::MathExtensions::RoundToDecimals(
+            (static_cast<double>((*before)[figure]) + static_cast<double>((*after)[figure])) / 2, 2);
+    figures["solo_fps_before_after"] = Engine::Json::array({(*before)["fps_mean"], (*after)["fps_mean"]});
+    const double soloFps = figures["solo_fps_mean"];
     figures["fps_of_solo"] =
         Vostrelin::MathExtensions::RoundToDecimals(static_cast<double>(figures["fps_mean"]) / soloFps, 2);
-    // The bots must leave the player's flight as it was, or the two flights would not compare.
-    figures["same_flight"] = figures["frames"] == (*solo)["frames"];
+    // The bots must leave the player's flight as it was, or the flights would not compare.
+    figures["same_flight"] = figures["frames"] == (*before)["frames"] && figures["frames"] == (*after)["frames"];
     fmt::print("{}\n", Engine::DumpJson(figures));
     std::fflush(stdout);
     return 0;
@@ -207,10 +213,11 @@ int main(int argc, char** argv) {
     app.add_flag("--load-only", options.loadOnly, "Stop once the city is ready: the start's and the load's figures");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     int racers = 0;
-    app.add_option("--race", racers,
-                   "Alone, a quick race's flight beside three other racers, in the prison, from the race menu through "
-                   "the race's server; with a number, a race of that many racers, the pig and the others as bots that "
-                   "a race's host flies, beside the same flight alone in a process of its own")
+    app.add_option(
+           "--race", racers,
+           "Alone, a quick race's flight beside three other racers, in the prison, from the race menu through "
+           "the race's server; with a number, a race of that many racers, the pig and the others as bots that "
+           "a race's host flies, beside the same flight alone, before and after it, each in a process of its own")
         ->expected(0, 1)
         ->default_str("0");
     std::string size;
