@@ -702,13 +702,15 @@ TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlig
 }
 
 // Three games meet in a quick race on the first one's embedded server, and finish first, second and third. Each is
-// paid its place's prize by the server as the podium shows it, and the menus show the new trophies at once.
+// paid its place's prize by the server as the podium shows it, and the menus show the new trophies at once. The host
+// starts the race once all three are in: the joins' messages travel in real time while the games' clocks are virtual,
+// so on a loaded machine they may take longer than any wait for more racers, which would then seat a bot.
 TEST(QuickRaceOfThreeTest, EveryRacerIsPaidItsPlacesTrophiesAndSeesThemAtOnce) {
     std::vector<std::unique_ptr<Tools::Driver>> games;
     const Json remote = {{"multiplayer",
                           {{"race_max_seconds", 20},
                            {"silence_timeout_seconds", 60},
-                           {"quick_race_wait_seconds", 4},
+                           {"quick_race_wait_seconds", 600},
                            {"quick_race_bot_join_chance", 0}}}};
     const auto get = [&]<class T>(size_t racer) -> T& {
         games[racer]->GetRuntime().MakeCurrent();
@@ -740,6 +742,9 @@ TEST(QuickRaceOfThreeTest, EveryRacerIsPaidItsPlacesTrophiesAndSeesThemAtOnce) {
         matched.push_back(get.operator()<MultiplayerRoomService>(racer).QuickMatchAsync({}));
         until([&] { return matched.back().IsDone(); }, "the quick match");
     }
+    const auto hostRooms = [&]() -> MultiplayerRoomService& { return get.operator()<MultiplayerRoomService>(0); };
+    until([&] { return hostRooms().Members().size() == 3 && hostRooms().CanGo(); }, "all three in the room");
+    hostRooms().Go();
     const auto playing = [&](size_t racer) {
         return get.operator()<MultiplayerMatchService>(racer).Phase() == MatchPhase::Playing;
     };
