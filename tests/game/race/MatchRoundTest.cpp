@@ -632,8 +632,12 @@ TEST_F(MatchRoundTest, AFinishHeardLateShowsTheSameTimeOnTheBoardAndThePodiumOfB
         racer.game->GetRuntime().MakeCurrent();
         return racer.game->Find("RaceBar/Leaderboard").front()->Require<Text>().GetText();
     };
-    Until([&] { return host.Match().LiveStandings()[0].Finished && host.Match().LiveStandings()[1].Finished; },
-          "the host to hear the guest's finish");
+    // Each game hears the other's finish from the relay on a frame of its own: the boards are read once both have.
+    const auto heardBoth = [](Racer& racer) {
+        const std::vector<Standing> live = racer.Match().LiveStandings();
+        return live.size() == 2 && live[0].Finished && live[1].Finished;
+    };
+    Until([&] { return heardBoth(host) && heardBoth(guest); }, "both games to hear both finishes");
     std::map<std::string, std::string> boards{{"host", board(host)}, {"guest", board(guest)}};
     Until([&] { return host.game->State() == "RaceResultState" && guest.game->State() == "RaceResultState"; },
           "both podiums");
