@@ -632,8 +632,12 @@ TEST_F(MatchRoundTest, AFinishHeardLateShowsTheSameTimeOnTheBoardAndThePodiumOfB
         racer.game->GetRuntime().MakeCurrent();
         return racer.game->Find("RaceBar/Leaderboard").front()->Require<Text>().GetText();
     };
-    Until([&] { return host.Match().LiveStandings()[0].Finished && host.Match().LiveStandings()[1].Finished; },
-          "the host to hear the guest's finish");
+    // Each game hears the other's finish from the relay on a frame of its own: the boards are read once both have.
+    const auto heardBoth = [](Racer& racer) {
+        const std::vector<Standing> live = racer.Match().LiveStandings();
+        return live.size() == 2 && live[0].Finished && live[1].Finished;
+    };
+    Until([&] { return heardBoth(host) && heardBoth(guest); }, "both games to hear both finishes");
     std::map<std::string, std::string> boards{{"host", board(host)}, {"guest", board(guest)}};
     Until([&] { return host.game->State() == "RaceResultState" && guest.game->State() == "RaceResultState"; },
           "both podiums");
@@ -702,13 +706,15 @@ TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlig
 }
 
 // Three games meet in a quick race on the first one's embedded server, and finish first, second and third. Each is
-// paid its place's prize by the server as the podium shows it, and the menus show the new trophies at once.
+// paid its place's prize by the server as the podium shows it, and the menus show the new trophies at once. The host
+// starts the race once all three are in: the joins' messages travel in real time while the games' clocks are virtual,
+// so on a loaded machine they may take longer than any wait for more racers, which would then seat a bot.
 TEST(QuickRaceOfThreeTest, EveryRacerIsPaidItsPlacesTrophiesAndSeesThemAtOnce) {
     std::vector<std::unique_ptr<Tools::Driver>> games;
     const Json remote = {{"multiplayer",
                           {{"race_max_seconds", 20},
                            {"silence_timeout_seconds", 60},
-                           {"quick_race_wait_seconds", 4},
+                           {"quick_race_wait_seconds", 600},
                            {"quick_race_bot_join_chance", 0}}}};
     const auto get = [&]<class T>(size_t racer) -> T& {
         games[racer]->GetRuntime().MakeCurrent();
@@ -740,6 +746,9 @@ TEST(QuickRaceOfThreeTest, EveryRacerIsPaidItsPlacesTrophiesAndSeesThemAtOnce) {
         matched.push_back(get.operator()<MultiplayerRoomService>(racer).QuickMatchAsync({}));
         until([&] { return matched.back().IsDone(); }, "the quick match");
     }
+    const auto hostRooms = [&]() -> MultiplayerRoomService& { return get.operator()<MultiplayerRoomService>(0); };
+    until([&] { return hostRooms().Members().size() == 3 && hostRooms().CanGo(); }, "all three in the room");
+    hostRooms().Go();
     const auto playing = [&](size_t racer) {
         return get.operator()<MultiplayerMatchService>(racer).Phase() == MatchPhase::Playing;
     };
