@@ -5,6 +5,7 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/chests/BuffService.h"
+#include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/flight/FlightRewardsService.h"
@@ -60,6 +61,9 @@ Holdings Look(Driver& driver) {
         found.arenaRewardsOwed += reward.Amount;
     found.raceTrophies = driver.Get<RaceProfileService>().Trophies();
     found.petLevel = driver.Get<TamagochiController>().CurrentLevel();
+    found.petFood = data.tamagotchi.foodProgress;
+    found.noAds = driver.Get<UserService>().Data().NoAdsPurchased;
+    found.spender = driver.Get<UserService>().Data().IsSpender;
     return found;
 }
 
@@ -157,7 +161,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
            tasksClaimed == other.tasksClaimed && items == other.items && flightBarStep == other.flightBarStep &&
            tournamentCoins == other.tournamentCoins && arenaRewardsOwed == other.arenaRewardsOwed &&
-           raceTrophies == other.raceTrophies && petLevel == other.petLevel;
+           raceTrophies == other.raceTrophies && petLevel == other.petLevel && petFood == other.petFood &&
+           noAds == other.noAds && spender == other.spender;
 }
 
 Json Holdings::ToJson() const {
@@ -176,7 +181,10 @@ Json Holdings::ToJson() const {
             {"tournamentCoins", tournamentCoins},
             {"arenaRewardsOwed", arenaRewardsOwed},
             {"raceTrophies", raceTrophies},
-            {"petLevel", petLevel}};
+            {"petLevel", petLevel},
+            {"petFood", petFood},
+            {"noAds", noAds},
+            {"spender", spender}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {
