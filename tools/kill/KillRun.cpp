@@ -1,6 +1,7 @@
 #include "tools/kill/KillRun.h"
 
 #include "engine/net/Network.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/tournament/TournamentService.h"
@@ -82,6 +83,28 @@ double UnmarkedRubies(const Holdings& holdings) {
     return Rubies(holdings) - holdings.rubiesCollected;
 }
 
+/// The data folder as a kill leaves it. The killed game goes on running, and what it writes beside its preferences,
+/// such as the store's receipts and the purchases it marks finished, is put back as it was at the kill.
+class DiskAtKill {
+public:
+    void Take() {
+        if (_taken) return;
+        _taken = true;
+        _folder = Files::DataPath("");
+        std::filesystem::copy(_folder, _copy.Path() / "data", std::filesystem::copy_options::recursive);
+    }
+    void PutBack() const {
+        if (!_taken) return;
+        std::filesystem::remove_all(_folder);
+        std::filesystem::copy(_copy.Path() / "data", _folder, std::filesystem::copy_options::recursive);
+    }
+
+private:
+    bool _taken = false;
+    std::filesystem::path _folder;
+    Files::TemporaryFolder _copy;
+};
+
 struct Run {
     std::vector<int> checkpointWrites; ///< the writes before each checkpoint
     int writes = 0;
@@ -100,8 +123,10 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
 
     Run run;
     bool killed = false;
+    DiskAtKill disk;
     const auto gate = [&] {
         if (killed || (killAt && run.writes >= *killAt)) {
+            if (!killed) disk.Take();
             killed = true;
             Network::Conditions().connected = false; // nothing more leaves the killed game
             return false;
@@ -118,7 +143,8 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
             Preferences::SetWriteGate(gate);
             if (checkpoint && !killed) run.checkpointWrites.push_back(run.writes);
             // Killed at the checkpoint itself: the next action must not reach the server before the kill.
-            if (stopAt && static_cast<int>(run.checkpointWrites.size()) == *stopAt) {
+            if (stopAt && static_cast<int>(run.checkpointWrites.size()) == *stopAt && !killed) {
+                disk.Take();
                 killed = true;
                 Network::Conditions().connected = false;
             }
@@ -131,7 +157,7 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
     if (!killAt && !stopAt) return run;
 
     driver.Log().Count(""); // what the killed game logged is no concern
-    driver.KillAndRestart();
+    driver.KillAndRestart([&] { disk.PutBack(); });
     // Until the city is entered, which may pay or take what the last session left waiting.
     driver.WaitUntil(
         [&] {
