@@ -32,5 +32,23 @@ TEST(Kills, ACheckpointHoldsNothingOfTheNextAction) {
         ADD_FAILURE() << fault;
 }
 
+// The store keeps its receipts beside the game's preferences, and the game marks each purchase finished there once it
+// has paid it out. A kill at the write that pays the no-ads offer must leave its receipt unfinished, as a real kill
+// does, for the next start to pay: a killed game that went on finishing it would be found owning the offer, its coins
+// never paid.
+TEST(Kills, AKilledGameFinishesNoPurchaseInTheStore) {
+    const std::filesystem::path script = Engine::Build::SourceDir() / "tests/kills/no_ads.txt";
+    const Tools::KillReport session = Tools::KillAtEveryWrite({.script = script, .first = INT_MAX});
+    ASSERT_GE(session.checkpointWrites.size(), 2u);
+    // The last checkpoint but one comes before the purchase: a kill after its first write, the order, drops its
+    // payment.
+    const int beforePurchase = session.checkpointWrites[session.checkpointWrites.size() - 2];
+    const Tools::KillReport report =
+        Tools::KillAtEveryWrite({.script = script, .stride = session.writes, .first = beforePurchase + 1});
+    EXPECT_EQ(report.kills, 1);
+    for (const std::string& fault : report.faults)
+        ADD_FAILURE() << fault;
+}
+
 } // namespace
 } // namespace Vostrelin

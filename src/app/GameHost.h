@@ -35,6 +35,8 @@ public:
     Vostrelin::GameInstance& Start();
     /// Ends the game in order, as closing its window does.
     void Quit();
+    /// Ends the game without warning, as a kill does.
+    void Kill() { _game.reset(); }
 
     Vostrelin::GameInstance& Game() const;
     /// Null when the game uses a server elsewhere.

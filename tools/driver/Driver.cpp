@@ -417,7 +417,9 @@ void Driver::Restart() {
     Start();
 }
 
-void Driver::KillAndRestart() {
+void Driver::KillAndRestart(const std::function<void()>& whileDown) {
+    _host.Kill();
+    if (whileDown) whileDown();
     Start();
 }
 

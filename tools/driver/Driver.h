@@ -105,8 +105,8 @@ public:
     void SetNetwork(bool connected);
     /// Closes the game in order and starts it again.
     void Restart();
-    /// Ends the game without warning and starts it again.
-    void KillAndRestart();
+    /// Ends the game without warning and starts it again; `whileDown` runs between the two, when no game is running.
+    void KillAndRestart(const std::function<void()>& whileDown = {});
 
     /// The nodes that a target names, on screen or not.
     std::vector<Engine::Node*> Find(std::string_view target) const;

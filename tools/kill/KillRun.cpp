@@ -1,10 +1,12 @@
 #include "tools/kill/KillRun.h"
 
 #include "engine/net/Network.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/chests/BuffService.h"
+#include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/flight/FlightRewardsService.h"
@@ -60,6 +62,9 @@ Holdings Look(Driver& driver) {
         found.arenaRewardsOwed += reward.Amount;
     found.raceTrophies = driver.Get<RaceProfileService>().Trophies();
     found.petLevel = driver.Get<TamagochiController>().CurrentLevel();
+    found.petFood = data.tamagotchi.foodProgress;
+    found.noAds = driver.Get<UserService>().Data().NoAdsPurchased;
+    found.spender = driver.Get<UserService>().Data().IsSpender;
     return found;
 }
 
@@ -77,6 +82,28 @@ double Food(const Holdings& holdings) {
 double UnmarkedRubies(const Holdings& holdings) {
     return Rubies(holdings) - holdings.rubiesCollected;
 }
+
+/// The data folder as a kill leaves it. The killed game goes on running, and what it writes beside its preferences,
+/// such as the store's receipts and the purchases it marks finished, is put back as it was at the kill.
+class DiskAtKill {
+public:
+    void Take() {
+        if (_taken) return;
+        _taken = true;
+        _folder = Files::DataPath("");
+        std::filesystem::copy(_folder, _copy.Path() / "data", std::filesystem::copy_options::recursive);
+    }
+    void PutBack() const {
+        if (!_taken) return;
+        std::filesystem::remove_all(_folder);
+        std::filesystem::copy(_copy.Path() / "data", _folder, std::filesystem::copy_options::recursive);
+    }
+
+private:
+    bool _taken = false;
+    std::filesystem::path _folder;
+    Files::TemporaryFolder _copy;
+};
 
 struct Run {
     std::vector<int> checkpointWrites; ///< the writes before each checkpoint
@@ -96,8 +123,10 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
 
     Run run;
     bool killed = false;
+    DiskAtKill disk;
     const auto gate = [&] {
         if (killed || (killAt && run.writes >= *killAt)) {
+            if (!killed) disk.Take();
             killed = true;
             Network::Conditions().connected = false; // nothing more leaves the killed game
             return false;
@@ -114,7 +143,8 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
             Preferences::SetWriteGate(gate);
             if (checkpoint && !killed) run.checkpointWrites.push_back(run.writes);
             // Killed at the checkpoint itself: the next action must not reach the server before the kill.
-            if (stopAt && static_cast<int>(run.checkpointWrites.size()) == *stopAt) {
+            if (stopAt && static_cast<int>(run.checkpointWrites.size()) == *stopAt && !killed) {
+                disk.Take();
                 killed = true;
                 Network::Conditions().connected = false;
             }
@@ -127,7 +157,7 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
     if (!killAt && !stopAt) return run;
 
     driver.Log().Count(""); // what the killed game logged is no concern
-    driver.KillAndRestart();
+    driver.KillAndRestart([&] { disk.PutBack(); });
     // Until the city is entered, which may pay or take what the last session left waiting.
     driver.WaitUntil(
         [&] {
@@ -157,7 +187,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
            tasksClaimed == other.tasksClaimed && items == other.items && flightBarStep == other.flightBarStep &&
            tournamentCoins == other.tournamentCoins && arenaRewardsOwed == other.arenaRewardsOwed &&
-           raceTrophies == other.raceTrophies && petLevel == other.petLevel;
+           raceTrophies == other.raceTrophies && petLevel == other.petLevel && petFood == other.petFood &&
+           noAds == other.noAds && spender == other.spender;
 }
 
 Json Holdings::ToJson() const {
@@ -176,7 +207,10 @@ Json Holdings::ToJson() const {
             {"tournamentCoins", tournamentCoins},
             {"arenaRewardsOwed", arenaRewardsOwed},
             {"raceTrophies", raceTrophies},
-            {"petLevel", petLevel}};
+            {"petLevel", petLevel},
+            {"petFood", petFood},
+            {"noAds", noAds},
+            {"spender", spender}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

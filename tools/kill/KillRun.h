@@ -23,6 +23,9 @@ struct Holdings {
     double arenaRewardsOwed = 0; ///< the last arena season's rewards not yet paid
     int raceTrophies = 0;        ///< won in quick races, as the race profile last heard
     int petLevel = 0;            ///< grown to, with what its level-up unlocks among the items
+    uint64_t petFood = 0;        ///< fed to the pet since its last level-up
+    bool noAds = false;          ///< the no-ads purchase, marked delivered
+    bool spender = false;        ///< marked as having bought in the store
 
     /// Everything but the rubies and the food, which a flight picks up one by one, each in a write of its own, up to
     /// the moment that it ends.
