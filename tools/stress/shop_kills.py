@@ -29,6 +29,11 @@ FREE_COINS = {"free_resources": {"entries": [{
     "params": [{"reset_time_seconds": 864000, "attempt_types": ["Free", "RV"] * (CLAIMS // 2),
                 "rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": CLAIM_RUBIES}]}]}]}}
 
+# What opens over the lobby by itself at a launch would hide the shop's button after a restart: the weekly league, from
+# the fifth flight, asking for a racer's name, and the bonus promo, after ten launches without a purchase.
+NO_LEAGUES = {"features": [{"feature": "WeeklyLeagues", "unlock_level": 1000}]}
+NO_BONUS_PROMO = {"SessionsWithoutPurchase": 1000000}
+
 # The claim button, free or video, stands at one place on the card.
 CLAIM_BUTTON = "0.778 0.307"
 
@@ -47,8 +52,8 @@ def after_kill():
 
 
 def script(rounds, rng):
-    lines = ["tutorials off", "config rv " + json.dumps(FREE_COINS), "jump-to-city 0 5", LOBBY,
-             "dump"]
+    lines = ["tutorials off", "config rv " + json.dumps(FREE_COINS), "config feature_unlock " + json.dumps(NO_LEAGUES),
+             "config bonus_promo " + json.dumps(NO_BONUS_PROMO), "jump-to-city 0 5", LOBBY, "dump"]
     kinds = []
     for _ in range(rounds):
         kind = rng.choice(["purchase", "claim", "claim"])
