@@ -213,6 +213,7 @@ TEST_F(RelayTest, EachRoundThatTheMasterPutsIntoPlayIsToldWithTheMembersInIt) {
 
     host.client.SetRoomProperties(phase(1));
     host.client.SetRoomProperties({{"ph", 1}, {"re", std::int64_t{1'900'000'000}}}); // the same round, its end known
+    PumpUntil([&] { return !Rounds().empty(); }, "the round");
     Settle();
     EXPECT_EQ(Rounds(), std::vector<std::string>{room + ":1 host guest"});
 
@@ -221,6 +222,7 @@ TEST_F(RelayTest, EachRoundThatTheMasterPutsIntoPlayIsToldWithTheMembersInIt) {
     guest.client.LeaveRoom();
     PumpUntil([&] { return host.heard.Has("member left guest"); }, "the leave");
     host.client.SetRoomProperties(phase(1));
+    PumpUntil([&] { return Rounds().size() >= 2; }, "the next round");
     Settle();
     EXPECT_EQ(Rounds(), (std::vector<std::string>{room + ":1 host guest", room + ":2 host"}));
 }
@@ -311,8 +313,9 @@ TEST_F(RelayTest, EntryErrorsCarryTheirCodes) {
     EXPECT_EQ(other.heard.lastError, RealtimeErrors::RoomClosed);
 
     Player& twin = Online("owner");
+    owner.heard.log.clear();
     owner.client.SetRoomProperties({{RoomKeys::Open, true}});
-    Settle();
+    PumpUntil([&] { return owner.heard.Has("properties"); }, "the room to open"); // before the twin knocks
     twin.client.JoinRoom("full");
     PumpUntil([&] { return twin.heard.Has("enter failed"); }, "the failure");
     EXPECT_EQ(twin.heard.lastError, RealtimeErrors::AlreadyInRoom);
@@ -327,8 +330,8 @@ TEST_F(RelayTest, AQuickMatchSkipsClosedFullAndOtherModesAndCreatesWhenNothingFi
     other.client.CreateRoom(Args("friends"));
     Player& full = Online("full");
     full.client.CreateRoom(Args("quick", 1));
-    PumpUntil([&] { return other.heard.Has("created") && full.heard.Has("created"); }, "the rooms");
-    Settle();
+    PumpUntil([&] { return closed.heard.Has("properties") && other.heard.Has("created") && full.heard.Has("created"); },
+              "the rooms, one of them closed");
 
     Player& first = Online("first");
     first.client.JoinRandomOrCreate({{"m", "quick"}}, "", Args("quick"));
