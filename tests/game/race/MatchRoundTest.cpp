@@ -113,6 +113,18 @@ protected:
         racer.game->Tap("ExitButton");
     }
 
+    /// Steps the games a frame at a time, for at most `frames` or until `done` holds, keeping their clocks from
+    /// running ahead of the machine's: what the relay carries crosses its own thread in real time, and a wait on the
+    /// games' clocks, unpaced, may last a fraction of a second of a loaded machine's.
+    static void StepPaced(const std::vector<Racer*>& racers, int frames, const std::function<bool()>& done = {}) {
+        const auto began = std::chrono::steady_clock::now();
+        for (int frame = 1; frame <= frames && !(done && done()); ++frame) {
+            for (Racer* racer : racers)
+                racer->game->Wait(1.0 / 30);
+            std::this_thread::sleep_until(began + frame * std::chrono::microseconds(1'000'000 / 30));
+        }
+    }
+
     bool Both(MatchPhase phase) { return host.Match().Phase() == phase && guest.Match().Phase() == phase; }
 
     void Until(const std::function<bool()>& condition, std::string_view what, int frames = 9000) {
@@ -218,15 +230,7 @@ TEST_F(MatchRoundTest, RacersWhoStoodStillTogetherRaceOnAndOneLeftAloneAfterItLe
     RaceTogether(600);
     for (Racer* racer : {&host, &guest})
         racer->game->GetRuntime().Clock().Advance(75);
-    // The room's word after a standstill is awaited for seconds of the games' clocks, and it crosses the relay's own
-    // thread in real time: the games' clocks are kept from running ahead of the machine's, or a loaded machine's relay
-    // could miss a wait that, unpaced, lasts a fraction of a second.
-    const auto began = std::chrono::steady_clock::now();
-    for (int frame = 1; frame <= 5 * 30; ++frame) {
-        for (Racer* racer : {&host, &guest})
-            racer->game->Wait(1.0 / 30);
-        std::this_thread::sleep_until(began + frame * std::chrono::microseconds(1'000'000 / 30));
-    }
+    StepPaced({&host, &guest}, 5 * 30); // the room's word after a standstill is awaited for seconds
     EXPECT_TRUE(Both(MatchPhase::Playing));
     for (Racer* racer : {&host, &guest}) {
         EXPECT_TRUE(racer->game->Log().Has("This device stood still for"));
@@ -276,8 +280,9 @@ TEST_F(MatchRoundTest, ARacerWhoseGameWasKilledIsGoneWithinSecondsAndRanksAsOneW
     multiplayer = ParseJson(std::string(std::istreambuf_iterator<char>(shipped), {}));
     RaceTogether(600);
     const std::string guestId = guest.Id();
-    for (int frame = 0; frame < 10 * 30 && host.results.empty(); ++frame) // the guest's game runs no more
-        host.game->Wait(1.0 / 30);
+    // The guest's game runs no more. What it sent last may still be on its way through the relay, which a host whose
+    // clock ran ahead of the machine's would take for a word from it seconds later.
+    StepPaced({&host}, 10 * 30, [&] { return !host.results.empty(); });
     host.game->GetRuntime().MakeCurrent();
     EXPECT_TRUE(host.game->Log().Has("treating them as gone"));
     ASSERT_EQ(host.results.size(), 1u) << "the host, alone, has its result within ten seconds";
