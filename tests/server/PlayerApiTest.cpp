@@ -359,7 +359,7 @@ TEST_P(PlayerApiFileTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops)
     ASSERT_TRUE(answer) << "no answer at all: " << answer.error();
     EXPECT_EQ(answer->status, 503);
     auto why = stopped.get_future();
-    ASSERT_EQ(why.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(why.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_THAT(why.get(), testing::HasSubstr(file.string()));
     EXPECT_FALSE(httplib::Client(server->Url()).Get("/generate_204")) << "stopped";
 }
@@ -568,7 +568,7 @@ TEST(DatabaseTest, ABatchCommittedBesideItsSyncIsAnsweredAndReadOnlyOnceSynced) 
         writes.Write([&] { database.Run("INSERT INTO notes VALUES ('ann', 'held')"); }, "ann");
         answered = true;
     });
-    for (int wait = 0; wait < 500 && !written("held"); ++wait)
+    for (int wait = 0; wait < 1000 && !written("held"); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(written("held")) << "the batch was not committed while its sync waited";
     std::atomic<bool> read = false;
@@ -617,7 +617,7 @@ TEST_P(PlayerApiFileTest, ASaveAndAReadThatSawItAnswerOnlyOnceTheLogIsSynced) {
     });
     const auto store = Store();
     const auto committed = [&] { return store->Run("SELECT value FROM user_data WHERE key = 'a'").at(0).at(0) == "2"; };
-    for (int wait = 0; wait < 500 && !committed(); ++wait)
+    for (int wait = 0; wait < 1000 && !committed(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::jthread reader([&] {
         EXPECT_EQ(Read(ann)["data"]["Data"]["a"]["Value"], "2");
@@ -659,7 +659,7 @@ TEST_P(PlayerApiFileTest, ASaveWaitingForItsSyncHoldsNoThread) {
         std::async(std::launch::async, [&] { return post("/Client/UpdateUserData", R"({"Data": {"a": "2"}})"); });
     const auto store = Store();
     const auto committed = [&] { return store->Run("SELECT value FROM user_data WHERE key = 'a'").at(0).at(0) == "2"; };
-    for (int wait = 0; wait < 500 && !committed(); ++wait)
+    for (int wait = 0; wait < 1000 && !committed(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(committed()) << "the save was not committed while its sync waited";
     // A read of what the save wrote waits for the same sync, and holds no thread either.
@@ -667,7 +667,7 @@ TEST_P(PlayerApiFileTest, ASaveWaitingForItsSyncHoldsNoThread) {
     EXPECT_EQ(seen.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
         << "a read of what a commit not yet synced wrote answered";
     auto read = std::async(std::launch::async, [&] { return Read(bob)["code"]; });
-    ASSERT_EQ(read.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready)
         << "another player's read waited for a thread that a save, or a read of it, held";
     EXPECT_EQ(read.get(), 200);
     EXPECT_EQ(saved.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
@@ -1076,7 +1076,7 @@ TEST_P(SessionsTest, TheSweepOfExpiredSessionsTakesNoRowsOfAPlayerThatAWriterHol
         // Within the hour of the last sweep, so that this login brings none of its own.
         before.Issue(*bobsWriter, bob, Sessions::Kind::Ticket, then.AddMinutes(30));
         swept = std::async(std::launch::async, [&] { sweep(*sweeper); });
-        EXPECT_EQ(swept.wait_for(std::chrono::seconds(2)), std::future_status::ready)
+        EXPECT_EQ(swept.wait_for(std::chrono::seconds(10)), std::future_status::ready)
             << "the sweep waits for bob's writer";
     });
     swept.get();

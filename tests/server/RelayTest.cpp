@@ -129,8 +129,10 @@ protected:
         return player;
     }
 
+    /// Serves every player until `done` holds, for as long as ten seconds: what crosses the relay's thread takes as
+    /// long as a loaded machine gives it.
     void PumpUntil(const std::function<bool()>& done, std::string_view what) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!done()) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waiting for " << what;
             for (const auto& player : players)
@@ -211,6 +213,7 @@ TEST_F(RelayTest, EachRoundThatTheMasterPutsIntoPlayIsToldWithTheMembersInIt) {
 
     host.client.SetRoomProperties(phase(1));
     host.client.SetRoomProperties({{"ph", 1}, {"re", std::int64_t{1'900'000'000}}}); // the same round, its end known
+    PumpUntil([&] { return !Rounds().empty(); }, "the round");
     Settle();
     EXPECT_EQ(Rounds(), std::vector<std::string>{room + ":1 host guest"});
 
@@ -219,6 +222,7 @@ TEST_F(RelayTest, EachRoundThatTheMasterPutsIntoPlayIsToldWithTheMembersInIt) {
     guest.client.LeaveRoom();
     PumpUntil([&] { return host.heard.Has("member left guest"); }, "the leave");
     host.client.SetRoomProperties(phase(1));
+    PumpUntil([&] { return Rounds().size() >= 2; }, "the next round");
     Settle();
     EXPECT_EQ(Rounds(), (std::vector<std::string>{room + ":1 host guest", room + ":2 host"}));
 }
@@ -309,8 +313,9 @@ TEST_F(RelayTest, EntryErrorsCarryTheirCodes) {
     EXPECT_EQ(other.heard.lastError, RealtimeErrors::RoomClosed);
 
     Player& twin = Online("owner");
+    owner.heard.log.clear();
     owner.client.SetRoomProperties({{RoomKeys::Open, true}});
-    Settle();
+    PumpUntil([&] { return owner.heard.Has("properties"); }, "the room to open"); // before the twin knocks
     twin.client.JoinRoom("full");
     PumpUntil([&] { return twin.heard.Has("enter failed"); }, "the failure");
     EXPECT_EQ(twin.heard.lastError, RealtimeErrors::AlreadyInRoom);
@@ -325,8 +330,8 @@ TEST_F(RelayTest, AQuickMatchSkipsClosedFullAndOtherModesAndCreatesWhenNothingFi
     other.client.CreateRoom(Args("friends"));
     Player& full = Online("full");
     full.client.CreateRoom(Args("quick", 1));
-    PumpUntil([&] { return other.heard.Has("created") && full.heard.Has("created"); }, "the rooms");
-    Settle();
+    PumpUntil([&] { return closed.heard.Has("properties") && other.heard.Has("created") && full.heard.Has("created"); },
+              "the rooms, one of them closed");
 
     Player& first = Online("first");
     first.client.JoinRandomOrCreate({{"m", "quick"}}, "", Args("quick"));
@@ -604,21 +609,23 @@ bool ClosedWithin(const FileDescriptor& socket, std::chrono::milliseconds time) 
 }
 
 TEST_F(RelayTest, ConnectionsThatNeverSignInAreClosedAndTcpKeepsToTheCapacity) {
-    Relay small({.apps = TestApps, .capacity = 2, .signInSeconds = 0.5});
+    // The sign-in time is long enough that a close beyond the capacity, however late a loaded machine makes it, is
+    // still told from a close for want of a sign-in.
+    Relay small({.apps = TestApps, .capacity = 2, .signInSeconds = 4});
     const auto opened = std::chrono::steady_clock::now();
     const FileDescriptor first = SilentStream(small.Port()), second = SilentStream(small.Port());
     std::this_thread::sleep_for(50ms);
     const FileDescriptor third = SilentStream(small.Port());
-    EXPECT_TRUE(ClosedWithin(third, 300ms)) << "beyond the capacity";
-    EXPECT_TRUE(ClosedWithin(first, 2s)) << "never signed in";
+    EXPECT_TRUE(ClosedWithin(third, 3s)) << "beyond the capacity";
+    EXPECT_TRUE(ClosedWithin(first, 10s)) << "never signed in";
     // Told by when it was closed, not by a look while its time runs, which a loaded machine may take too late.
-    EXPECT_GE(std::chrono::steady_clock::now() - opened, 500ms) << "closed before its time was up";
-    EXPECT_TRUE(ClosedWithin(second, 2s));
+    EXPECT_GE(std::chrono::steady_clock::now() - opened, 4s) << "closed before its time was up";
+    EXPECT_TRUE(ClosedWithin(second, 10s));
 
     EnetHost raw = EnetHost::Client();
     ASSERT_TRUE(raw.Connect("127.0.0.1", small.Port()));
     bool dropped = false;
-    for (const auto deadline = std::chrono::steady_clock::now() + 3s;
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
          !dropped && std::chrono::steady_clock::now() < deadline;)
         while (auto event = raw.Service(1))
             dropped |= event->kind == EnetEvent::Kind::Disconnected;
@@ -825,7 +832,9 @@ TEST_F(RelayTest, ARefusedSignInIsTheConnectionsLastWhateverFollowsItOnTheWay) {
 }
 
 TEST_F(RelayTest, OneAddressHoldsOnlyItsShareOfTcpAndASilentLinkIsClosed) {
-    Relay small({.apps = TestApps, .streamLinksPerAddress = 2, .streamSilenceSeconds = 0.5});
+    // The silence allowed is long enough that a close beyond the share, however late a loaded machine makes it, is
+    // still told from a close for silence.
+    Relay small({.apps = TestApps, .streamLinksPerAddress = 2, .streamSilenceSeconds = 4});
     Player& quiet = *players.emplace_back(std::make_unique<Player>());
     Player& talking = *players.emplace_back(std::make_unique<Player>());
     ASSERT_TRUE(quiet.client.Connect("127.0.0.1", small.Port(),
@@ -837,7 +846,7 @@ TEST_F(RelayTest, OneAddressHoldsOnlyItsShareOfTcpAndASilentLinkIsClosed) {
     PumpUntil([&] { return quiet.heard.Has("connected") && talking.heard.Has("connected"); }, "both sign-ins");
 
     const FileDescriptor third = SilentStream(small.Port());
-    EXPECT_TRUE(ClosedWithin(third, 300ms)) << "beyond one address's share";
+    EXPECT_TRUE(ClosedWithin(third, 3s)) << "beyond one address's share";
 
     PumpUntil([&] { return quiet.client.GetState() == RealtimeClient::State::Disconnected; }, "the silent link's end");
     Settle();

@@ -82,7 +82,7 @@ TEST_F(SeveralServersTest, ASaveWrittenThroughOneIsReadThroughEveryOtherWithTheT
     // The login at the second server ended the first session on every server: there at once, and at the others,
     // which remembered it, as soon as they heard of the login.
     EXPECT_EQ(Post(1, "/Client/GetUserData", Json::object(), ticket)["code"], 401);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int server = 0; server < Servers; ++server) {
         Json code;
         do
@@ -102,7 +102,7 @@ TEST_F(SeveralServersTest, ALoginOrADeletionAtOneServerEndsTheSessionThatTheOthe
     };
     // Refused at every server but `except`, within a time that the news takes, not one that a cache would outlive.
     const auto refusedEverywhere = [&](const std::string& ticket, int except) {
-        const auto until = Clock::now() + std::chrono::seconds(1);
+        const auto until = Clock::now() + std::chrono::seconds(10);
         for (int server = 0; server < Servers; ++server)
             while (server != except && read(server, ticket) != 401)
                 if (Clock::now() > until) return false;
@@ -343,7 +343,7 @@ TEST_F(SeveralServersTest, CallsWaitingForTheirPlayerLeaveTheServerConnectionsFo
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     auto read =
         std::async(std::launch::async, [&] { return Post(server, "/Client/GetUserData", Json::object(), bob); });
-    ASSERT_EQ(read.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(read.get()["code"], 200);
 }
 

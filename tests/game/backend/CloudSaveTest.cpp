@@ -46,6 +46,9 @@ protected:
         Json answer = Await(Get<PlayFabSession>().GetUserDataAsync({key}, {}, {})).Data;
         return answer["Data"].contains(key) ? answer["Data"][key]["Value"].get<std::string>() : "";
     }
+    /// Once the slow server is well again, the game's clock waits for its answers as long as ever: a short patience
+    /// would let a loaded machine's late answer run into the game's time-outs.
+    static void RestorePatience() { Network::Conditions().patience = Engine::NetworkConditions{}.patience; }
     void WriteElsewhere(const std::string& key, const std::string& text) {
         ASSERT_TRUE(Await(Get<PlayFabSession>().UpdateUserDataAsync({{key, text}}, {}, {})).IsOk());
     }
@@ -161,6 +164,7 @@ TEST_F(CloudSaveTest, AChangeFoundAfterALateStartIsNeitherTakenNorOverwrittenUnt
     EXPECT_FALSE(Cloud().PushAllowed());
 
     Game().EmbeddedServer().SetFault({});
+    RestorePatience();
     // The background's own reconcile, when it begins only now, pushes this device's records at once: the other
     // device writes after that, as it would a while later.
     Game().Wait(1);
@@ -296,6 +300,7 @@ TEST_F(CloudSaveTest, APushThatHangsGivesUpAndTheWriteThatLandsLaterIsKnownAsIts
     EXPECT_EQ(Rubies(), 2);
 
     Game().EmbeddedServer().SetFault({}); // the held write goes through now
+    RestorePatience();
     EXPECT_TRUE(Push());
     EXPECT_EQ(Cloud().FrozenKeys(), std::set<std::string>{});
     EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency"));

@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <thread>
 
 namespace Vostrelin {
 namespace {
@@ -109,6 +111,18 @@ protected:
         Until([&] { return racer.game->State() == "RaceResultState" && racer.game->CanTap("ExitButton"); },
               "the podium's exit");
         racer.game->Tap("ExitButton");
+    }
+
+    /// Steps the games a frame at a time, for at most `frames` or until `done` holds, keeping their clocks from
+    /// running ahead of the machine's: what the relay carries crosses its own thread in real time, and a wait on the
+    /// games' clocks, unpaced, may last a fraction of a second of a loaded machine's.
+    static void StepPaced(const std::vector<Racer*>& racers, int frames, const std::function<bool()>& done = {}) {
+        const auto began = std::chrono::steady_clock::now();
+        for (int frame = 1; frame <= frames && !(done && done()); ++frame) {
+            for (Racer* racer : racers)
+                racer->game->Wait(1.0 / 30);
+            std::this_thread::sleep_until(began + frame * std::chrono::microseconds(1'000'000 / 30));
+        }
     }
 
     bool Both(MatchPhase phase) { return host.Match().Phase() == phase && guest.Match().Phase() == phase; }
@@ -216,9 +230,7 @@ TEST_F(MatchRoundTest, RacersWhoStoodStillTogetherRaceOnAndOneLeftAloneAfterItLe
     RaceTogether(600);
     for (Racer* racer : {&host, &guest})
         racer->game->GetRuntime().Clock().Advance(75);
-    for (int frame = 0; frame < 5 * 30; ++frame)
-        for (Racer* racer : {&host, &guest})
-            racer->game->Wait(1.0 / 30);
+    StepPaced({&host, &guest}, 5 * 30); // the room's word after a standstill is awaited for seconds
     EXPECT_TRUE(Both(MatchPhase::Playing));
     for (Racer* racer : {&host, &guest}) {
         EXPECT_TRUE(racer->game->Log().Has("This device stood still for"));
@@ -268,8 +280,9 @@ TEST_F(MatchRoundTest, ARacerWhoseGameWasKilledIsGoneWithinSecondsAndRanksAsOneW
     multiplayer = ParseJson(std::string(std::istreambuf_iterator<char>(shipped), {}));
     RaceTogether(600);
     const std::string guestId = guest.Id();
-    for (int frame = 0; frame < 10 * 30 && host.results.empty(); ++frame) // the guest's game runs no more
-        host.game->Wait(1.0 / 30);
+    // The guest's game runs no more. What it sent last may still be on its way through the relay, which a host whose
+    // clock ran ahead of the machine's would take for a word from it seconds later.
+    StepPaced({&host}, 10 * 30, [&] { return !host.results.empty(); });
     host.game->GetRuntime().MakeCurrent();
     EXPECT_TRUE(host.game->Log().Has("treating them as gone"));
     ASSERT_EQ(host.results.size(), 1u) << "the host, alone, has its result within ten seconds";
@@ -424,14 +437,18 @@ TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     const int round = host.Match().RoundId();
     const std::string hostId = host.Id(), guestId = guest.Id();
     const std::vector<ResultEntry> sent{{guestId, "", true, 33.3f, 1, false}, {hostId, "", false, 0, 0.5f, false}};
-    const auto stepBoth = [&](int frames) {
-        for (int frame = 0; frame < frames; ++frame)
-            for (Racer* racer : {&host, &guest})
-                racer->game->Wait(1.0 / 30);
+    // What must change nothing is followed by a progress from the same sender, and looked at once that has come.
+    const auto progressOf = [](Racer& racer, const std::string& id) {
+        for (const Standing& s : racer.Match().LiveStandings())
+            if (s.Id == id) return s.Progress;
+        return -1.0f;
     };
     host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round + 1, sent), true);
     guest.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
-    stepBoth(30);
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Progress(round, 1, 0.1f), true);
+    guest.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Progress(round, 1, 0.1f), true);
+    Until([&] { return progressOf(guest, hostId) >= 0.1f && progressOf(host, guestId) >= 0.1f; },
+          "both to hear the other's progress");
     EXPECT_TRUE(Both(MatchPhase::Playing));
 
     // Lists that no host of this round makes are refused, with the reason in the log.
@@ -445,8 +462,7 @@ TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     };
     for (const auto& c : impossible) {
         host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, c.results), true);
-        stepBoth(30);
-        EXPECT_TRUE(guest.game->Log().Has(c.logged)) << c.logged;
+        Until([&] { return guest.game->Log().Has(c.logged); }, c.logged);
         EXPECT_TRUE(Both(MatchPhase::Playing)) << c.logged;
     }
     EXPECT_TRUE(guest.results.empty());
@@ -466,7 +482,8 @@ TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing) << "the host's own clock still runs";
 
     host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
-    stepBoth(30);
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Progress(round, 1, 0.2f), true);
+    Until([&] { return progressOf(guest, hostId) >= 0.2f; }, "the guest to hear the host's progress after the results");
     EXPECT_EQ(guest.results.size(), 1u) << "the standings of a round are applied once";
 }
 
@@ -484,9 +501,9 @@ TEST_F(MatchRoundTest, ARacersUnusableMessagesAreRefusedWithOneLineInTheLogAndTh
     for (int repeat = 0; repeat < 3; ++repeat)
         for (const Bytes& message : unusable)
             guest.Get<IMultiplayerNetwork>().Send(message, true);
-    for (int frame = 0; frame < 30; ++frame)
-        for (Racer* racer : {&host, &guest})
-            racer->game->Wait(1.0 / 30);
+    // A usable progress comes last: once the host shows it, every message before it has come too.
+    guest.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Progress(host.Match().RoundId(), 1, 0.1f), true);
+    Until([&] { return host.Match().Status().find("=10%") != std::string::npos; }, "the guest's last progress");
     EXPECT_EQ(host.game->Log().Count("breaks the race's format or bounds"), 1);
     EXPECT_TRUE(host.game->Log().Has(fmt::format("{:?}", guest.Id())));
     EXPECT_TRUE(Both(MatchPhase::Playing));

@@ -115,7 +115,15 @@ TEST_F(MultiplayerNetworkTest, TwoGamesMeetInARoomUnderTheirRaceIdsTalkAndHandTh
     host.Network().Send({1, 2, 3}, true);
     host.Network().SendAs("bot-1", {4}, false);
     guest.Network().SendAs("bot-2", {5}, true); // only the master speaks for bots
-    Until([&] { return Heard(guest, "message bot-1 1") && Heard(host, "message bot-1 1"); }, "the bot's message");
+    // The guest's last reliable message, of four bytes: once the host has it, it has had the bot's before it too.
+    guest.Network().Send({9, 9, 9, 9}, true);
+    Until(
+        [&] {
+            return Heard(guest, "message bot-1 1") && Heard(host, "message bot-1 1") &&
+                   Heard(guest, fmt::format("message {} 3", hostId)) &&
+                   Heard(host, fmt::format("message {} 4", guestId));
+        },
+        "the messages");
     EXPECT_TRUE(Heard(guest, fmt::format("message {} 3", hostId)));
     EXPECT_FALSE(Heard(host, "message bot-2 1"));
 
@@ -276,7 +284,13 @@ TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReada
 
 TEST_F(MultiplayerNetworkTest, QuickRacesMeetAndBotsFillThemWithinTheWait) {
     std::vector<RoundStart> hostRounds, guestRounds;
-    host.Rooms().OnRoundStarting.Subscribe(&host, [&](const RoundStart& start) { hostRounds.push_back(start); });
+    // When the host starts the race, by its clock: the guest hears of it across the relay in real time, which a loaded
+    // machine may stretch to any length of the games' time.
+    int64_t startedAt = 0;
+    host.Rooms().OnRoundStarting.Subscribe(&host, [&](const RoundStart& start) {
+        hostRounds.push_back(start);
+        startedAt = host.Network().ServerNowMs();
+    });
     guest.Rooms().OnRoundStarting.Subscribe(&guest, [&](const RoundStart& start) { guestRounds.push_back(start); });
 
     Await(host, host.Rooms().QuickMatchAsync({}));
@@ -290,7 +304,7 @@ TEST_F(MultiplayerNetworkTest, QuickRacesMeetAndBotsFillThemWithinTheWait) {
                 static_cast<double>(host.Rooms().QuickFillAtServerMs()), 40);
 
     Until([&] { return !hostRounds.empty() && !guestRounds.empty(); }, "the quick race's start");
-    EXPECT_LE(host.Network().ServerNowMs() - openedAt, StartWithinMs) << "the start comes within the wait";
+    EXPECT_LE(startedAt - openedAt, StartWithinMs) << "the start comes within the wait";
     ASSERT_EQ(hostRounds[0].Players, guestRounds[0].Players);
     EXPECT_GE(hostRounds[0].Players.size(), 2u);
     EXPECT_EQ(std::ranges::count(hostRounds[0].Players, *guest.Rooms().LocalId()), 1);
