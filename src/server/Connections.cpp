@@ -440,7 +440,10 @@ public:
         Held
     };
     /// Answers the request.
-    using Answer = std::function<Answered(Arrived&, const std::atomic<bool>& stopping)>;
+    /// Answers a request; `letGo` frees its bytes once its answer is made, before the answer leaves, so that a client
+    /// that has read it and asks again at once finds them free.
+    using Answer =
+        std::function<Answered(Arrived&, const std::atomic<bool>& stopping, const std::function<void()>& letGo)>;
 
     Front(const ConnectionLimits& limits, SSL_CTX* tls, size_t mostBodyBytes, Answer answer)
         : _limits(limits), _tls(tls), _mostBodyBytes(mostBodyBytes), _answer(std::move(answer)),
@@ -910,14 +913,19 @@ private:
                 Arrived request = std::move(mine.front());
                 mine.pop_front();
                 const std::string address = request.address;
-                // Its bytes are the thread's from now on, and gone once it has answered.
-                const size_t counted = std::exchange(request.counted, 0);
-                const Answered answered = _answer(request, *_stopping);
+                // Its bytes are the thread's from now on, and gone once its answer is made.
+                size_t counted = std::exchange(request.counted, 0);
+                const std::function<void()> letGo = [&] {
+                    if (counted == 0) return;
+                    const std::lock_guard lock(_addressesMutex);
+                    LetGoBytes(&_addresses[address], std::exchange(counted, 0));
+                };
+                const Answered answered = _answer(request, *_stopping, letGo);
                 std::optional<Arrived> next;
                 {
                     const std::lock_guard lock(_addressesMutex);
                     AddressConnections& from = _addresses[address];
-                    LetGoBytes(&from, counted);
+                    LetGoBytes(&from, std::exchange(counted, 0));
                     if (answered == Answered::Closed) --from.held;
                     if (from.ready.empty()) {
                         --from.answering;
@@ -1027,9 +1035,9 @@ public:
         this->new_task_queue = [this] {
             SSL_CTX* tls = nullptr;
             if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
-            _front = new Front(
-                _limits, tls, this->payload_max_length_,
-                [this](Arrived& request, const std::atomic<bool>& stopping) { return Answer(request, stopping); });
+            _front = new Front(_limits, tls, this->payload_max_length_,
+                               [this](Arrived& request, const std::atomic<bool>& stopping,
+                                      const std::function<void()>& letGo) { return Answer(request, stopping, letGo); });
             return _front;
         };
     }
@@ -1041,20 +1049,20 @@ private:
     }
 
     /// Answers the request: the connection is kept for the next one, or closed, or its answer held by the front.
-    Front::Answered Answer(Arrived& request, const std::atomic<bool>& stopping) {
+    Front::Answered Answer(Arrived& request, const std::atomic<bool>& stopping, const std::function<void()>& letGo) {
         const bool last = stopping || request.answered + 1 >= _limits.requestsPerConnection;
         bool kept = false;
         Holding holding;
         if (request.ssl) {
             PacedTlsStream stream(request.socket, request.ssl, *request.ends, _limits, stopping, request.arrived,
                                   std::move(request.read));
-            kept = Serve(stream, request, last, holding, false,
+            kept = Serve(stream, request, last, holding, false, letGo,
                          [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
             request.read = stream.TakeUnread();
         } else {
             PacedStream stream(request.socket, *request.ends, _limits, stopping, request.arrived,
                                std::move(request.read));
-            kept = Serve(stream, request, last, holding, true, [](httplib::Request&) {});
+            kept = Serve(stream, request, last, holding, true, letGo, [](httplib::Request&) {});
             request.read = stream.TakeUnread();
             if (holding.handedOn) {
                 ++request.answered;
@@ -1086,7 +1094,8 @@ private:
     /// An answer that the handler held (`HoldAnswer`) is handed on to the front where `mayHandOn` and the request was
     /// all read, to be kept where nothing of the next request was read; else it is sent once it is let go.
     template <class Setup>
-    bool Serve(PacedStream& stream, const Arrived& arrived, bool last, Holding& holding, bool mayHandOn, Setup setup) {
+    bool Serve(PacedStream& stream, const Arrived& arrived, bool last, Holding& holding, bool mayHandOn,
+               const std::function<void()>& letGo, Setup setup) {
         if (arrived.refusal != Arrived::Refusal::None) {
             const std::string answer = RefusalAnswer(arrived.refusal);
             stream.write(answer.data(), answer.size());
@@ -1130,6 +1139,7 @@ private:
             const Status status = AwaitRelease(holding.hold);
             stream.LetGo(status == Status::Ok ? std::nullopt : std::optional(FailedAnswer(status)));
         }
+        letGo();
         const bool sent = stream.Flush();
         stream.SkipTo(bodyEnd);
         return answered && sent && plain && !closed && !last && stream.BytesRead() == bodyEnd;
