@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace Engine {
 namespace {
 
@@ -42,6 +44,21 @@ TEST_F(Viewer, EveryLayoutDrawsOrSaysWhyNot) {
     // The item reveal shows the item on a stage of the game, over a backdrop that has no text of its own.
     EXPECT_EQ(refused, (std::vector<std::string>{"ui/popups/SwagItemRevealPopup", "ui/screens/FinishScreen",
                                                  "ui/screens/LaunchScreen"}));
+}
+
+// A time that would never end, or run backwards, is refused before anything runs, rather than hanging the viewer.
+TEST_F(Viewer, RefusesATimeThatIsNegativeEndlessOrNotANumber) {
+    for (const float seconds :
+         {-5.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e30f}) {
+        SCOPED_TRACE(seconds);
+        try {
+            Tools::DrawContent({.path = "landscape", .size = Vector2Int(32, 32), .seconds = seconds});
+            ADD_FAILURE() << "drawn after " << seconds << " seconds";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_THAT(error.what(), HasSubstr("--time takes seconds from 0 to 3600, not "));
+        }
+    }
+    EXPECT_EQ(Tools::DrawContent({.path = "landscape", .size = Vector2Int(32, 32), .seconds = 0}).width, 32);
 }
 
 // A caption is too small where it is given too small a size, where it may shrink too far to fit, where a hidden panel

@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "engine/core/Build.h"
+#include "engine/net/Url.h"
 #include "engine/platform/DataFolderLock.h"
 #include "server/Backend.h"
 #include "server/players/Database.h"
@@ -9,12 +10,28 @@ namespace App {
 
 using namespace Engine;
 
+namespace {
+
+/// Refuses a server that the game could never speak to, before anything starts waiting on it.
+void CheckServerUrl(const std::string& text) {
+    const std::optional<Url> url = Url::Parse(text);
+    if (url && !url->host.empty() && (url->scheme == "https" || (url->scheme == "http" && url->IsLoopback()))) return;
+    throw std::invalid_argument(fmt::format("The server's URL \"{}\" cannot be used: the game speaks https://HOST, "
+                                            "or plain http:// to this machine only, such as http://127.0.0.1:7350.",
+                                            text));
+}
+
+} // namespace
+
 GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     RuntimeOptions& runtime = _options.runtime;
     if (!runtime.clock) runtime.clock = std::make_shared<Clock>(Clock::Kind::Virtual);
     if (runtime.contentDir.empty()) runtime.contentDir = Build::SourceDir() / "content";
     if (!runtime.dataDir.empty()) _folderLock = DataFolderLock::Hold(runtime.dataDir);
-    if (!_options.serverUrl.empty()) return;
+    if (!_options.serverUrl.empty()) {
+        CheckServerUrl(_options.serverUrl);
+        return;
+    }
 
     Server::BackendOptions server;
     server.contentDir = runtime.contentDir;

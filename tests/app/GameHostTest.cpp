@@ -102,5 +102,26 @@ TEST(GameHostTest, AFullDiskStopsTheStartWithAMessageOfItsOwnAndLosesNothing) {
     EXPECT_NO_THROW(const GameHost again(options));
 }
 
+// A server the game could never reach is refused by name at the start, rather than leaving the boot to wait on it.
+TEST(GameHostTest, AServerUrlThatTheGameCannotSpeakToIsRefusedByName) {
+    for (const std::string url : {"notaurl", "127.0.0.1:7350", "http://example.org:7350", "ftp://127.0.0.1:7350",
+                                  "https://", "http://exa mple.org", "\"http://127.0.0.1:7350\""}) {
+        HostOptions options;
+        options.serverUrl = url;
+        try {
+            const GameHost refused(options);
+            ADD_FAILURE() << "the game took the server " << url;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("The server's URL \"" + url + "\" cannot be used")) << url;
+        }
+    }
+    for (const std::string url : {"http://127.0.0.1:7350", "http://localhost:7350/", "http://[::1]:7350",
+                                  "https://your.host:7350", "HTTPS://your.host"}) {
+        HostOptions options;
+        options.serverUrl = url;
+        EXPECT_NO_THROW(const GameHost taken(options)) << url;
+    }
+}
+
 } // namespace
 } // namespace App

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 // Every allocation of this program is counted, for the budgets that say that something allocates nothing.
 void* operator new(std::size_t size) {
@@ -194,9 +195,12 @@ int main(int argc, char** argv) {
     app.add_option("--city", city,
                    "Its place in the play order, or \"all\" for a line for each city; the default is the slowest")
         ->capture_default_str();
-    app.add_option("--cards", cardLevel, "The level of every upgrade card")->capture_default_str();
+    app.add_option("--cards", cardLevel, "The level of every upgrade card")
+        ->capture_default_str()
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--content", options.driver.contentDir, "Another content folder, such as an older build's");
-    app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
+    app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--frames", options.framesFile,
                    "A file for a line of figures on each frame of the flight, of the lobby's once the city is ready, "
                    "and of the others, the boot's, the loads' and the screens' after the flight, by state: its length, "
@@ -204,9 +208,11 @@ int main(int argc, char** argv) {
                    "the pages faulted in, the meshes and textures copied to the rasteriser, the process's memory at "
                    "its end, its peak so far and the part of it mapped from files, and the shader programs made, by "
                    "name and defines");
-    app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
+    app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--meshes", options.meshes,
-                   "Also list this many meshes that submitted the most triangles a frame, shadows included");
+                   "Also list this many meshes that submitted the most triangles a frame, shadows included")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_flag("--passes", options.passes,
                  "Also the other threads' processor time in each part of the frame, finishing each before the next, "
                  "which slows the frames");

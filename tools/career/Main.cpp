@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
+
 namespace {
 
 struct Plan {
@@ -48,8 +50,11 @@ int main(int argc, char** argv) {
 
     CLI::App app("Lets an autopilot play a fresh save through the real screens, and prints one JSON line a city. "
                  "Fails, naming the city, when one is not finished within half to twice its economy's attempts.");
-    app.add_option("--cities", plan.cities, "How many to play")->check(CLI::PositiveNumber)->capture_default_str();
-    app.add_option("--from", plan.from, "The city to start in, from 0")->check(CLI::NonNegativeNumber);
+    app.add_option("--cities", plan.cities, "How many to play")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->capture_default_str();
+    app.add_option("--from", plan.from, "The city to start in, from 0")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--seed", options.seed, "Of all that is random");
     app.add_option("--content", options.contentDir, "Another content folder");
     app.add_flag("--verbose", plan.verbose, "Print every flight");

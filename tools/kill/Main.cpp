@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
+
 namespace {
 
 int Report(const Tools::KillReport& report) {
@@ -23,8 +25,10 @@ int main(int argc, char** argv) {
                  "or paid twice.");
     app.add_option("--script", options.script, "The session, with checkpoints between its actions")
         ->capture_default_str();
-    app.add_option("--stride", options.stride, "Kill at every so many writes")->check(CLI::PositiveNumber);
-    app.add_option("--first", options.first, "The first write to kill at")->check(CLI::NonNegativeNumber);
+    app.add_option("--stride", options.stride, "Kill at every so many writes")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    app.add_option("--first", options.first, "The first write to kill at")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_flag("--once-an-action", options.onceAnAction,
                  "Kill only once in each action that writes more than once, after its first write");
     app.add_option("--jobs", options.jobs, "Processes that share the kills")->check(CLI::Range(1, 64));

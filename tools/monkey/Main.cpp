@@ -4,6 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 /// The furthest city that the save reached, counted from 1.
@@ -25,10 +28,13 @@ int main(int argc, char** argv) {
     bool verbose = false;
 
     CLI::App app("Presses everything at random. Fails on a crash, an error in the log, or a screen with no way on.");
-    app.add_option("--steps", steps, "How many moves to make")->capture_default_str();
+    app.add_option("--steps", steps, "How many moves to make")
+        ->capture_default_str()
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--seed", options.seed, "Of the game and of the moves");
-    app.add_option("--city", city, "Start from a save in this city rather than from a fresh one");
-    app.add_option("--cards", cardLevel, "The level of every upgrade card in that save");
+    app.add_option("--city", city, "Start from a save in this city rather than from a fresh one")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+    app.add_option("--cards", cardLevel, "The level of every upgrade card in that save")->check(CLI::Range(0, 1000));
     app.add_option("--out", options.outDir, "Where the picture of a failure goes")->capture_default_str();
     app.add_option("--data-dir", options.dataDir, "Where progress is kept; without it, a temporary folder");
     app.add_option("--server", options.serverUrl, "A backend's URL, in place of the embedded one");
@@ -37,7 +43,15 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     options.printLevel = verbose ? Engine::LogLevel::Info : Engine::LogLevel::Error;
-    Tools::Driver driver(options);
+    // A folder or a server that the game cannot use is told as the game's own start tells it.
+    std::optional<Tools::Driver> started;
+    try {
+        started.emplace(options);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return 1;
+    }
+    Tools::Driver& driver = *started;
     try {
         if (city > 0 || cardLevel > 0) Tools::JumpToCity(driver, city, cardLevel);
         Tools::Monkey(driver, options.seed).Run(steps);

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         ->expected(2)
         ->check(CLI::Range(16, 4096));
     app.add_option("--clip", request.clip, "A clip or folder of clips to play on the model, or \"all\" for its own");
-    app.add_option("--time", request.seconds, "Seconds to run before the picture is taken");
+    app.add_option("--time", request.seconds, "Seconds to run before the picture is taken, up to 3600");
     app.add_option("--from", from, "Where a scene's camera stands, as x,y,z")->delimiter(',')->expected(3);
     app.add_option("--angles", angles, "The way the camera looks, as pitch,yaw")->delimiter(',')->expected(2);
     app.add_option("--content", contentDir, "Another content folder");

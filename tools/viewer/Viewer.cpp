@@ -284,6 +284,11 @@ Bitmap DrawFolder(const ViewRequest& request) {
 } // namespace
 
 Bitmap DrawContent(const ViewRequest& request) {
+    // A NaN or an infinity would never come to its end, and a longer run than this would seem to hang.
+    constexpr float LongestRun = 3600;
+    if (!(request.seconds >= 0 && request.seconds <= LongestRun))
+        throw std::invalid_argument(
+            fmt::format("--time takes seconds from 0 to {}, not {}", LongestRun, request.seconds));
     const Vector2Int phone = request.size.value_or(PhoneSize);
     Screen::SetSize(phone.x, phone.y);
     if (request.path == LandscapePath) {

@@ -80,6 +80,18 @@ TEST(EnetHost, AStandstillOfBothEndsCostsNoLinkAndOneEndGivenUpFindsOutAtOnce) {
     }
 }
 
+// A port that another program holds is refused with the reason, so that whoever starts the server knows what to mend.
+TEST(EnetHost, APortAlreadyTakenIsRefusedWithItsReason) {
+    const EnetHost taken = EnetHost::Listen("127.0.0.1", 0, 1);
+    try {
+        EnetHost::Listen("127.0.0.1", taken.Port(), 1);
+        ADD_FAILURE() << "two hosts listen on one port";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(),
+                  "Cannot listen for races on 127.0.0.1:" + std::to_string(taken.Port()) + ": Address already in use");
+    }
+}
+
 TEST(EnetHost, DroppingEveryPeerTellsThemAtOnce) {
     End server{EnetHost::Listen("127.0.0.1", 0, 4)};
     End client{EnetHost::Client()};

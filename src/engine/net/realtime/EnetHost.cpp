@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -136,8 +138,12 @@ EnetHost EnetHost::Listen(const std::string& host, int port, std::size_t peers) 
     Library::Acquire();
     auto state = std::make_unique<State>();
     const ENetAddress address = Resolve(host, port);
+    errno = 0;
     state->host = enet_host_create(&address, peers, RealtimeChannels, 0, 0);
-    if (!state->host) throw std::runtime_error(fmt::format("Cannot listen for races on {}:{}", host, port));
+    // The library gives no reason of its own; the socket's, such as a port already taken, is left in errno.
+    if (!state->host)
+        throw std::runtime_error(fmt::format("Cannot listen for races on {}:{}{}", host, port,
+                                             errno == 0 ? "" : std::string(": ") + std::strerror(errno)));
     return EnetHost(std::move(state));
 }
 

@@ -300,7 +300,8 @@ FileDescriptor ListenStream(const std::string& host, int port) {
         throw std::runtime_error(fmt::format("Cannot listen on {}: give a numeric address", host));
     if (bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener.Get(), SOMAXCONN) != 0)
-        throw std::runtime_error(fmt::format("Cannot listen for races over TCP on {}:{}", host, port));
+        throw std::runtime_error(
+            fmt::format("Cannot listen for races over TCP on {}:{}: {}", host, port, std::strerror(errno)));
     return listener;
 }
 
