@@ -50,5 +50,20 @@ TEST(Kills, AKilledGameFinishesNoPurchaseInTheStore) {
         ADD_FAILURE() << fault;
 }
 
+// A script's `jump-to-city` saves the city, starts the game again and only then sets the cards: scaffolding that no
+// player could do, which the tool takes as one action and does not kill inside. Every kill from the checkpoint before
+// it to the end finds the fresh game or the city with its cards, and the writes of the steps that follow it, in the
+// game it started, are still killed at each.
+TEST(Kills, AScriptsSetupIsOneAction) {
+    const std::filesystem::path script = Engine::Build::SourceDir() / "tests/kills/jump_to_city.txt";
+    const Tools::KillReport session = Tools::KillAtEveryWrite({.script = script, .first = INT_MAX});
+    ASSERT_EQ(session.checkpointWrites.size(), 2u);
+    ASSERT_GT(session.checkpointWrites[1], session.checkpointWrites[0]);
+    const Tools::KillReport report = Tools::KillAtEveryWrite({.script = script, .first = session.checkpointWrites[0]});
+    EXPECT_EQ(report.kills, session.writes - session.checkpointWrites[0] + 1);
+    for (const std::string& fault : report.faults)
+        ADD_FAILURE() << fault;
+}
+
 } // namespace
 } // namespace Vostrelin

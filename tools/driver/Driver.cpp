@@ -122,6 +122,7 @@ void Driver::Start() {
     Screen::SetSize(frame.width, frame.height);
     SetNetwork(_connected);
     _stickCenter.reset();
+    if (_onStart) _onStart();
 }
 
 Server::Backend& Driver::EmbeddedServer() const {

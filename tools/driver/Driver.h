@@ -107,6 +107,9 @@ public:
     void Restart();
     /// Ends the game without warning and starts it again; `whileDown` runs between the two, when no game is running.
     void KillAndRestart(const std::function<void()>& whileDown = {});
+    /// Called with each game that starts from now on, whether a step restarts it or `KillAndRestart` does, before its
+    /// first frame and with its runtime current.
+    void OnStart(std::function<void()> started) { _onStart = std::move(started); }
 
     /// The nodes that a target names, on screen or not.
     std::vector<Engine::Node*> Find(std::string_view target) const;
@@ -126,6 +129,7 @@ private:
     Engine::Vector2 _pointer{0};
     std::optional<Engine::Vector2> _stickCenter;
     bool _connected = true;
+    std::function<void()> _onStart;
 };
 
 } // namespace Tools

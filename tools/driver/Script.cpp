@@ -228,9 +228,11 @@ DriverOptions Script::Configure(DriverOptions options) const {
     return options;
 }
 
-void Script::Play(Driver& driver, const std::function<bool(bool checkpoint)>& afterStep) const {
+void Script::Play(Driver& driver, const std::function<bool(bool checkpoint)>& afterStep,
+                  const std::function<void(bool setup)>& beforeStep) const {
     for (auto line = _lines.begin(); line != _lines.end(); ++line) {
         try {
+            if (beforeStep) beforeStep(line->verb == "jump-to-city");
             Arguments args(line->rest);
             Verbs().at(line->verb)(driver, args);
             if (!args.AtEnd()) throw DriverError("There are too many arguments.");

@@ -19,8 +19,10 @@ public:
     /// error that no `expect-log` claims.
     void Play(Driver& driver) const { Play(driver, {}); }
     /// Calls `afterStep` after each step, with whether it was a `checkpoint`; when it answers false, the play ends
-    /// there.
-    void Play(Driver& driver, const std::function<bool(bool checkpoint)>& afterStep) const;
+    /// there. Calls `beforeStep`, when given, before each step, with whether it is the script's scaffolding rather
+    /// than play: a `jump-to-city`, which makes a save as no player could, restarting the game on the way.
+    void Play(Driver& driver, const std::function<bool(bool checkpoint)>& afterStep,
+              const std::function<void(bool setup)>& beforeStep = {}) const;
 
 private:
     struct Line {

@@ -123,8 +123,12 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
 
     Run run;
     bool killed = false;
+    // The script's scaffolding is one action, not killed inside: it makes in several writes, across a restart, a save
+    // that no player could make, and a kill between them would find a state of neither the one nor the other.
+    bool inSetup = false;
     DiskAtKill disk;
     const auto gate = [&] {
+        if (inSetup && !killed) return true;
         if (killed || (killAt && run.writes >= *killAt)) {
             if (!killed) disk.Take();
             killed = true;
@@ -136,23 +140,27 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
     };
     driver.GetRuntime().MakeCurrent();
     Preferences::SetWriteGate(gate);
+    // A game started again, within a step or by it, keeps a new store: its writes count from its first.
+    driver.OnStart([&] { Preferences::SetWriteGate(gate); });
     try {
-        script.Play(driver, [&](bool checkpoint) {
-            // A step that started the game again left a new store: the writes after it count too.
-            driver.GetRuntime().MakeCurrent();
-            Preferences::SetWriteGate(gate);
-            if (checkpoint && !killed) run.checkpointWrites.push_back(run.writes);
-            // Killed at the checkpoint itself: the next action must not reach the server before the kill.
-            if (stopAt && static_cast<int>(run.checkpointWrites.size()) == *stopAt && !killed) {
-                disk.Take();
-                killed = true;
-                Network::Conditions().connected = false;
-            }
-            return !killed;
-        });
+        script.Play(
+            driver,
+            [&](bool checkpoint) {
+                driver.GetRuntime().MakeCurrent();
+                if (checkpoint && !killed) run.checkpointWrites.push_back(run.writes);
+                // Killed at the checkpoint itself: the next action must not reach the server before the kill.
+                if (stopAt && static_cast<int>(run.checkpointWrites.size()) == *stopAt && !killed) {
+                    disk.Take();
+                    killed = true;
+                    Network::Conditions().connected = false;
+                }
+                return !killed;
+            },
+            [&](bool setup) { inSetup = setup; });
     } catch (const DriverError&) {
         if (!killed) throw; // what a killed game does next does not count
     }
+    driver.OnStart({}); // the game that starts after the kill writes as any does
     run.checkpointsBeforeKill = static_cast<int>(run.checkpointWrites.size());
     if (!killAt && !stopAt) return run;
 

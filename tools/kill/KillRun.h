@@ -57,7 +57,8 @@ struct KillReport {
 /// Plays the script once to count its writes, then again on a fresh folder for each write: it kills the game just
 /// before that write reaches the disk, as a kill there would leave it, starts it again and looks at what it finds.
 /// Between two checkpoints the game must find either of them whole, with each ruby paid exactly when it is collected,
-/// beside the rubies that the one or the other was paid otherwise.
+/// beside the rubies that the one or the other was paid otherwise. A script's setup, its `jump-to-city`, is not play:
+/// its writes are neither counted nor killed, and those of the game that it starts again are, from the next step.
 KillReport KillAtEveryWrite(const KillOptions& options);
 
 } // namespace Tools
