@@ -1,6 +1,7 @@
 #include "tools/bench/BenchPlan.h"
 
 #include "engine/platform/Files.h"
+#include "tools/driver/DrivePlan.h"
 
 #include <charconv>
 #include <limits>
@@ -54,7 +55,7 @@ void DescribeBenchOptions(CLI::App& app, BenchPlan& plan) {
     app.add_option("--cards", plan.cardLevel, "The level of every upgrade card")
         ->capture_default_str()
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    app.add_option("--content", options.driver.contentDir, "Another content folder, such as an older build's");
+    AddContentOption(app, options.driver.contentDir, "Another content folder, such as an older build's");
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory")
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--frames", options.framesFile,

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     app.add_option("--from", plan.from, "The city to start in, from 0")
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     Tools::AddSeedOption(app, options.seed, "Of all that is random");
-    app.add_option("--content", options.contentDir, "Another content folder");
+    Tools::AddContentOption(app, options.contentDir, "Another content folder");
     app.add_flag("--verbose", plan.verbose, "Print every flight");
     app.add_option("--cards", plan.cards, "Every card at this level, and none bought: a race's pig")
         ->check(CLI::Range(0, 1000));

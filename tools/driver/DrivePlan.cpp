@@ -18,13 +18,17 @@ CLI::Option* AddSeedOption(CLI::App& app, uint64_t& seed, std::string descriptio
     return app.add_option("--seed", seed, std::move(description))->check(wholeNumber);
 }
 
+CLI::Option* AddContentOption(CLI::App& app, std::filesystem::path& folder, std::string description) {
+    return app.add_option("--content", folder, std::move(description))->check(CLI::ExistingDirectory);
+}
+
 void DescribeDriveOptions(CLI::App& app, DrivePlan& plan) {
     DriverOptions& options = plan.options;
     app.add_option("script", plan.script, "The script to play")->required();
     AddSeedOption(app, options.seed, "Of all that is random");
     app.add_option("--data-dir", options.dataDir, "Where progress is kept; without it, the game starts fresh");
     app.add_option("--out", options.outDir, "Where screenshots go")->capture_default_str();
-    app.add_option("--content", options.contentDir, "Another content folder")->check(CLI::ExistingDirectory);
+    AddContentOption(app, options.contentDir, "Another content folder");
     app.add_option("--server", options.serverUrl, "A backend's URL, in place of the embedded one");
     app.add_option("--size", plan.size,
                    "Of the window in pixels, as 540x960: each side from 16 to 4096; beyond 9:21 or 3:4 the game keeps "

@@ -9,6 +9,9 @@ namespace Tools {
 /// `--seed`: a whole number from 0. A minus sign would otherwise wrap round to a seed of twenty digits.
 CLI::Option* AddSeedOption(CLI::App& app, uint64_t& seed, std::string description);
 
+/// `--content`: a folder that is there. A missing one would be told only as its first document missing.
+CLI::Option* AddContentOption(CLI::App& app, std::filesystem::path& folder, std::string description);
+
 /// What the drive's command line asks for.
 struct DrivePlan {
     DriverOptions options;

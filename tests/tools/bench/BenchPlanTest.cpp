@@ -45,6 +45,7 @@ TEST(BenchPlan, RefusesWhatItCouldNotMeasureBeforeAnythingIsFlown) {
         {"--threads 0", "--threads: Value 0 not in range 1 to 64"},
         {"--size 10x10", "--size takes WIDTHxHEIGHT, each from 64 to 8192 pixels, such as 540x960, not \"10x10\"."},
         {"--size 540", "--size takes WIDTHxHEIGHT, each from 64 to 8192 pixels, such as 540x960, not \"540\"."},
+        {"--content /no/such/content", "--content: Directory does not exist: /no/such/content"},
         {"--race 1", "--race takes from 2 to 16 racers, not 1."},
         {"--race 17", "--race takes from 2 to 16 racers, not 17."},
         {"--race 4 --bots 2", "--race with a number seats its own bots, and measures a flight."},
