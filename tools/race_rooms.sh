@@ -7,9 +7,13 @@
 set -euo pipefail
 IFS=, read -ra servers <<<"${1:?the URL of the server, or several separated by commas}"
 out=${2:?a folder for screenshots}
-drive=${DRIVE:-build/release/snoutly-drive}
-scripts=tests/scenarios/rooms
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+drive=${DRIVE:-$root/build/release/snoutly-drive}
+scripts=$root/tests/scenarios/rooms
+[ -x "$drive" ] || { echo "race_rooms: no $drive; build it with ./run build" >&2; exit 1; }
 mkdir -p "$out"
+# A game left waiting in a room, when a step fails, is stopped with the script.
+trap 'kill -KILL $(jobs -p) 2>/dev/null || true' EXIT
 
 play() { # game script [extra...]
     local game=$1 script=$2 seed
@@ -41,11 +45,13 @@ wait $first $second
 
 echo "Friends room by code"
 play a "$scripts/friends_host.txt" --server "$(server_of a)" & host=$!
-code=$(code_of "$out/a.log")
-sed "s/^type CODE$/type $code/" "$scripts/friends_guest.txt" >"$scripts/friends_guest_$code.txt"
-play b "$scripts/friends_guest_$code.txt" --server "$(server_of b)" & guest=$!
+code=$(code_of "$out/a.log") || { echo "race_rooms: the host showed no room code; see $out/a.log" >&2; exit 1; }
+# The guest's script, with the code typed, goes beside the screenshots, and includes its steps from the tree.
+guest_script=$out/friends_guest_$code.txt
+sed -e "s/^type CODE$/type $code/" -e "s|^include open_menu.txt$|include \"$scripts/open_menu.txt\"|" \
+    "$scripts/friends_guest.txt" >"$guest_script"
+play b "$guest_script" --server "$(server_of b)" & guest=$!
 wait $host $guest || true
-rm -f "$scripts/friends_guest_$code.txt"
 
 echo "A private listed room, full for a third"
 play a "$scripts/listed_host.txt" --server "$(server_of a)" & host=$!

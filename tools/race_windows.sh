@@ -9,27 +9,55 @@
 race_server=${1:?the URL of the server}
 race_out=${2:?a folder for saves, logs and screenshots}
 race_display=${DISPLAY_NUMBER:-:73}
+race_game=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/release/snoutly
 mkdir -p "$race_out"
 [ -e "/tmp/.X11-unix/X${race_display#:}" ] || { Xvfb "$race_display" -screen 0 1650x1000x24 -nolisten tcp & sleep 1; }
 export DISPLAY=$race_display
 
-left_of() { case $1 in a) echo 0 ;; b) echo 555 ;; c) echo 1110 ;; esac; }
-at() { awk "BEGIN { printf \"%d %d\", $(left_of "$1") + $2 * 540, 20 + $3 * 960 }"; }
+left_of() {
+    case $1 in
+    a) echo 0 ;;
+    b) echo 555 ;;
+    c) echo 1110 ;;
+    *)
+        echo "race_windows: the games are a, b and c, not \"$1\"" >&2
+        return 1
+        ;;
+    esac
+}
+at() {
+    local left
+    left=$(left_of "$1") || return 1
+    awk "BEGIN { printf \"%d %d\", $left + $2 * 540, 20 + $3 * 960 }"
+}
 play() {
-    build/release/snoutly --data-dir "$race_out/data_$1" --size 540x960 --server "$race_server" --dev \
+    left_of "$1" >/dev/null || return 1
+    "$race_game" --data-dir "$race_out/data_$1" --size 540x960 --server "$race_server" --dev \
         >"$race_out/$1.log" 2>&1 &
     echo $! >"$race_out/$1.pid"
     local window=
-    while [ -z "$window" ]; do sleep 0.5; window=$(xdotool search --pid "$(cat "$race_out/$1.pid")" | head -1); done
+    while [ -z "$window" ]; do
+        kill -0 "$(cat "$race_out/$1.pid")" 2>/dev/null ||
+            { echo "race_windows: game $1 ended before its window showed; see $race_out/$1.log" >&2 && return 1; }
+        sleep 0.5
+        window=$(xdotool search --pid "$(cat "$race_out/$1.pid")" | head -1)
+    done
     xdotool windowmove "$window" "$(left_of "$1")" 20
 }
 quit() { kill -TERM "$(cat "$race_out/$1.pid")"; }
 focus() { xdotool windowfocus "$(xdotool search --pid "$(cat "$race_out/$1.pid")" | head -1)"; }
 # The game reads a press and a release in different frames: each is held a moment.
-tap() { xdotool mousemove $(at "$1" "$2" "$3") sleep 0.15 mousedown 1 sleep 0.15 mouseup 1 sleep 0.3; }
+tap() {
+    local place
+    place=$(at "$1" "$2" "$3") || return 1
+    # shellcheck disable=SC2086 # the place is two words, x and y
+    xdotool mousemove $place sleep 0.15 mousedown 1 sleep 0.15 mouseup 1 sleep 0.3
+}
 drag() {
-    read -r x1 y1 <<<"$(at "$1" "$2" "$3")"
-    read -r x2 y2 <<<"$(at "$1" "$4" "$5")"
+    local from to x1 y1 x2 y2
+    from=$(at "$1" "$2" "$3") && to=$(at "$1" "$4" "$5") || return 1
+    read -r x1 y1 <<<"$from"
+    read -r x2 y2 <<<"$to"
     xdotool mousemove "$x1" "$y1" mousedown 1
     for step in 1 2 3 4 5 6 7 8 9 10; do
         xdotool mousemove $((x1 + (x2 - x1) * step / 10)) $((y1 + (y2 - y1) * step / 10)) sleep 0.05

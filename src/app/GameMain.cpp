@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 #include "app/UserDataFolder.h"
+#include "app/WindowSize.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
@@ -33,16 +34,6 @@ void RunUntilQuit(Runtime& runtime, const Window& window) {
         nextFrame = std::max(nextFrame, now);
         std::this_thread::sleep_until(nextFrame);
     }
-}
-
-/// "540x960", each side within what a window can be.
-std::optional<Vector2Int> ReadSize(const std::string& text) {
-    constexpr int Least = 180, Most = 8192;
-    int width = 0, height = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &end) != 2) return std::nullopt;
-    if (std::min(width, height) < Least || std::max(width, height) > Most) return std::nullopt;
-    return Vector2Int(width, height);
 }
 
 /// Makes the folder, and says which one cannot be written and why, before anything is kept there.
@@ -93,7 +84,9 @@ int main(int argc, char** argv) {
         ->type_name("WIDTHxHEIGHT")
         ->capture_default_str()
         ->check([](const std::string& text) {
-            return ReadSize(text) ? "" : "the size is two numbers from 180 to 8192, as 540x960";
+            return App::ReadWindowSize(text) ? ""
+                                             : fmt::format("the size is two numbers from {} to {}, as 540x960",
+                                                           App::LeastWindowSide, App::MostWindowSide);
         });
     app.add_option("--server", options.serverUrl, "The backend's URL; without it, one is embedded on loopback");
     app.add_flag("--dev", options.runtime.development,
@@ -107,7 +100,7 @@ int main(int argc, char** argv) {
     if (options.runtime.development) options.runtime.printLevel = LogLevel::Info;
     // A player who started the game from a desktop icon has no terminal: the box says what went wrong.
     try {
-        const std::string failure = Play(std::move(options), *ReadSize(sizeText));
+        const std::string failure = Play(std::move(options), *App::ReadWindowSize(sizeText));
         if (failure.empty()) return 0;
         Window::ShowError(failure);
     } catch (const std::exception& error) {

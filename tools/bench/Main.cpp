@@ -1,6 +1,7 @@
 #include "game/common/MathExtensions.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "tools/bench/Allocations.h"
+#include "tools/bench/BenchPlan.h"
 #include "tools/bench/Benchmark.h"
 #include "tools/driver/Saves.h"
 
@@ -8,9 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdlib>
-#include <limits>
 
 // Every allocation of this program is counted, for the budgets that say that something allocates nothing.
 void* operator new(std::size_t size) {
@@ -167,101 +166,23 @@ int MeasureEveryCity(const Tools::Benchmark::Options& options, int cardLevel) {
     }
 }
 
-/// "540x960" as its width and height.
-Engine::Vector2Int ParseSize(const std::string& text) {
-    Engine::Vector2Int size;
-    const char* const end = text.data() + text.size();
-    const auto [widthEnd, widthError] = std::from_chars(text.data(), end, size.x);
-    const bool separated = widthError == std::errc{} && widthEnd != end && (*widthEnd == 'x' || *widthEnd == 'X');
-    const auto [heightEnd, heightError] = separated ? std::from_chars(widthEnd + 1, end, size.y)
-                                                    : std::from_chars_result{end, std::errc::invalid_argument};
-    constexpr int Smallest = 64, Largest = 8192;
-    if (heightError != std::errc{} || heightEnd != end || size.x < Smallest || size.y < Smallest || size.x > Largest ||
-        size.y > Largest)
-        throw std::invalid_argument(
-            fmt::format("--size takes WIDTHxHEIGHT, each from {} to {} pixels, such as 540x960, not \"{}\".", Smallest,
-                        Largest, text));
-    return size;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string city = "8"; // LABORATORY, the slowest city when each was measured
-    int cardLevel = 24;
-    Tools::Benchmark::Options options;
-
+    Tools::BenchPlan plan;
     CLI::App app("Flies through a city, drawing every frame, and prints the figures as one JSON line.");
-    app.add_option("--city", city,
-                   "Its place in the play order, or \"all\" for a line for each city; the default is the slowest")
-        ->capture_default_str();
-    app.add_option("--cards", cardLevel, "The level of every upgrade card")
-        ->capture_default_str()
-        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    app.add_option("--content", options.driver.contentDir, "Another content folder, such as an older build's");
-    app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory")
-        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    app.add_option("--frames", options.framesFile,
-                   "A file for a line of figures on each frame of the flight, of the lobby's once the city is ready, "
-                   "and of the others, the boot's, the loads' and the screens' after the flight, by state: its length, "
-                   "the drawing's, the processor time of the main thread, of its simulation and of the whole process, "
-                   "the pages faulted in, the meshes and textures copied to the rasteriser, the process's memory at "
-                   "its end, its peak so far and the part of it mapped from files, and the shader programs made, by "
-                   "name and defines");
-    app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them")
-        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    app.add_option("--meshes", options.meshes,
-                   "Also list this many meshes that submitted the most triangles a frame, shadows included")
-        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    app.add_flag("--passes", options.passes,
-                 "Also the other threads' processor time in each part of the frame, finishing each before the next, "
-                 "which slows the frames");
-    app.add_flag("--load-only", options.loadOnly, "Stop once the city is ready: the start's and the load's figures");
-    app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
-    int racers = 0;
-    app.add_option(
-           "--race", racers,
-           "Alone, a quick race's flight beside three other racers, in the prison, from the race menu through "
-           "the race's server; with a number, a race of that many racers, the pig and the others as bots that "
-           "a race's host flies, beside the same flight alone, before and after it, each in a process of its own")
-        ->expected(0, 1)
-        ->default_str("0");
-    std::string size;
-    app.add_option("--size", size, "The window's size in pixels, as WIDTHxHEIGHT; the default is 540x960");
-    int threads = 0;
-    app.add_option("--threads", threads,
-                   "The software rasteriser's shading threads; the default is the rasteriser's own choice")
-        ->check(CLI::Range(1, 64));
-    bool budgets = false;
-    app.add_flag("--dev-budgets", budgets,
-                 "The developer tools' budgets instead: allocations of the flight profiler's tick and of the ghosts' "
-                 "replay, and the recorder's sampling");
+    Tools::DescribeBenchOptions(app, plan);
     CLI11_PARSE(app, argc, argv);
 
     try {
-        constexpr int MaxRacers = 16, RaceCity = 2; // the prison, the heaviest of the race cities
-        if (app.count("--race") > 0 && racers == 0) options.race = true;
-        if (racers != 0 && (racers < 2 || racers > MaxRacers))
-            throw std::invalid_argument(fmt::format("--race takes from 2 to {} racers, not {}.", MaxRacers, racers));
-        if (racers > 0 && (options.bots > 0 || budgets))
-            throw std::invalid_argument("--race with a number seats its own bots, and measures a flight.");
-        if (racers > 0 && app.count("--city") == 0) city = std::to_string(RaceCity);
-        if (!size.empty()) options.driver.screenSize = ParseSize(size);
+        Tools::CheckBenchOptions(app, plan);
+        const Tools::Benchmark::Options& options = plan.options;
         // Read by the rasteriser when the window's context is made, in this process and in each city's.
-        if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-        if (city == "all") {
-            if (options.race || racers > 0 || budgets)
-                throw std::invalid_argument("--city all measures plain flights only.");
-            if (!options.framesFile.empty()) throw std::invalid_argument("--frames takes one city.");
-            return MeasureEveryCity(options, cardLevel);
-        }
-        int index = 0;
-        const auto [end, error] = std::from_chars(city.data(), city.data() + city.size(), index);
-        if (error != std::errc{} || end != city.data() + city.size())
-            throw std::invalid_argument(fmt::format("--city takes a number or \"all\", not \"{}\".", city));
-        if (racers > 0) return MeasureRace(options, index, cardLevel, racers);
-        const Prepared prepared = Measure(options, index, cardLevel, budgets);
-        if (prepared == Prepared::NoSuchCity) fmt::print(stderr, "bench: there is no city {}.\n", index);
+        if (plan.threads > 0) setenv("LP_NUM_THREADS", std::to_string(plan.threads).c_str(), 1);
+        if (!plan.city) return MeasureEveryCity(options, plan.cardLevel);
+        if (plan.racers > 0) return MeasureRace(options, *plan.city, plan.cardLevel, plan.racers);
+        const Prepared prepared = Measure(options, *plan.city, plan.cardLevel, plan.budgets);
+        if (prepared == Prepared::NoSuchCity) fmt::print(stderr, "bench: there is no city {}.\n", *plan.city);
         return prepared == Prepared::Ready ? 0 : 1;
     } catch (const std::exception& error) {
         fmt::print(stderr, "bench: {}\n", error.what());

@@ -1,5 +1,6 @@
 #include "game/levels/LevelController.h"
 #include "tools/career/Career.h"
+#include "tools/driver/DrivePlan.h"
 #include "tools/driver/Saves.h"
 
 #include <CLI/CLI.hpp>
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--from", plan.from, "The city to start in, from 0")
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    app.add_option("--seed", options.seed, "Of all that is random");
-    app.add_option("--content", options.contentDir, "Another content folder");
+    Tools::AddSeedOption(app, options.seed, "Of all that is random");
+    Tools::AddContentOption(app, options.contentDir, "Another content folder");
     app.add_flag("--verbose", plan.verbose, "Print every flight");
     app.add_option("--cards", plan.cards, "Every card at this level, and none bought: a race's pig")
         ->check(CLI::Range(0, 1000));

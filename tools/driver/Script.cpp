@@ -72,119 +72,162 @@ void Expect(Driver& driver, const std::string& target, bool visible) {
             fmt::format("{} is {}there. On screen: {}", target, visible ? "not " : "", DumpJson(driver.Dump())));
 }
 
-using Verb = void (*)(Driver&, Arguments&);
+/// A verb's step, and the arguments that it takes, checked as the script is read: N a number, [N] one that may be left
+/// out, W a word or a "text", T a target, R the rest of the line.
+struct Verb {
+    std::string_view form;
+    void (*play)(Driver&, Arguments&);
+};
 
 const std::map<std::string_view, Verb>& Verbs() {
     static const std::map<std::string_view, Verb> verbs = {
-        {"tutorials", [](Driver&, Arguments& args) { args.Word(); }},
-        {"config", [](Driver&, Arguments& args) { args.Rest(); }},
-        {"developer", [](Driver&, Arguments& args) { args.Word(); }},
-        {"wait", [](Driver& driver, Arguments& args) { driver.Wait(args.Number()); }},
-        {"wait-boot", [](Driver& driver, Arguments&) { driver.WaitForBoot(); }},
+        {"tutorials", {"W", [](Driver&, Arguments& args) { args.Word(); }}},
+        {"config", {"W R", [](Driver&, Arguments& args) { args.Rest(); }}},
+        {"developer", {"W", [](Driver&, Arguments& args) { args.Word(); }}},
+        {"wait", {"N", [](Driver& driver, Arguments& args) { driver.Wait(args.Number()); }}},
+        {"wait-boot", {"", [](Driver& driver, Arguments&) { driver.WaitForBoot(); }}},
         {"wait-state",
-         [](Driver& driver, Arguments& args) {
-             const std::string state = args.Word();
-             driver.WaitForState(state, args.Timeout());
-         }},
+         {"W [N]",
+          [](Driver& driver, Arguments& args) {
+              const std::string state = args.Word();
+              driver.WaitForState(state, args.Timeout());
+          }}},
         {"wait-for",
-         [](Driver& driver, Arguments& args) {
-             const std::string target = args.Target();
-             driver.WaitFor(target, args.Timeout());
-         }},
+         {"T [N]",
+          [](Driver& driver, Arguments& args) {
+              const std::string target = args.Target();
+              driver.WaitFor(target, args.Timeout());
+          }}},
         {"wait-gone",
-         [](Driver& driver, Arguments& args) {
-             const std::string target = args.Target();
-             driver.WaitUntil([&] { return !driver.IsVisible(target); }, target + " to go", args.Timeout());
-         }},
-        {"tap", [](Driver& driver, Arguments& args) { driver.Tap(args.Target()); }},
+         {"T [N]",
+          [](Driver& driver, Arguments& args) {
+              const std::string target = args.Target();
+              driver.WaitUntil([&] { return !driver.IsVisible(target); }, target + " to go", args.Timeout());
+          }}},
+        {"tap", {"T", [](Driver& driver, Arguments& args) { driver.Tap(args.Target()); }}},
         {"tap-if",
-         [](Driver& driver, Arguments& args) {
-             const std::string target = args.Target();
-             const double seconds = args.AtEnd() ? 0 : args.Number();
-             try {
-                 driver.WaitFor(target, seconds);
-             } catch (const DriverError&) {
-                 return;
-             }
-             driver.Tap(target);
-         }},
-        {"double-tap", [](Driver& driver, Arguments& args) { driver.DoubleTap(args.Target()); }},
-        {"tap-at", [](Driver& driver, Arguments& args) { driver.TapAt(args.Point()); }},
+         {"T [N]",
+          [](Driver& driver, Arguments& args) {
+              const std::string target = args.Target();
+              const double seconds = args.AtEnd() ? 0 : args.Number();
+              try {
+                  driver.WaitFor(target, seconds);
+              } catch (const DriverError&) {
+                  return;
+              }
+              driver.Tap(target);
+          }}},
+        {"double-tap", {"T", [](Driver& driver, Arguments& args) { driver.DoubleTap(args.Target()); }}},
+        {"tap-at", {"N N", [](Driver& driver, Arguments& args) { driver.TapAt(args.Point()); }}},
         {"fingers",
-         [](Driver& driver, Arguments& args) {
-             const int fingers = static_cast<int>(args.Number());
-             if (fingers < 1 || fingers > 5) throw DriverError("From 1 to 5 fingers.");
-             driver.TapWithFingers(fingers, args.Point());
-         }},
-        {"tap-row", [](Driver& driver, Arguments& args) { driver.TapPanelRow(args.Word()); }},
-        {"double-tap-row", [](Driver& driver, Arguments& args) { driver.DoubleTapPanelRow(args.Word()); }},
+         {"N N N",
+          [](Driver& driver, Arguments& args) {
+              const int fingers = static_cast<int>(args.Number());
+              if (fingers < 1 || fingers > 5) throw DriverError("From 1 to 5 fingers.");
+              driver.TapWithFingers(fingers, args.Point());
+          }}},
+        {"tap-row", {"W", [](Driver& driver, Arguments& args) { driver.TapPanelRow(args.Word()); }}},
+        {"double-tap-row", {"W", [](Driver& driver, Arguments& args) { driver.DoubleTapPanelRow(args.Word()); }}},
         {"expect-panel",
-         [](Driver& driver, Arguments& args) {
-             const std::string text = args.Word();
-             if (!driver.PanelShows(text))
-                 throw DriverError(fmt::format("The developer panel does not show {}.", text));
-         }},
+         {"W",
+          [](Driver& driver, Arguments& args) {
+              const std::string text = args.Word();
+              if (!driver.PanelShows(text))
+                  throw DriverError(fmt::format("The developer panel does not show {}.", text));
+          }}},
         {"expect-no-panel",
-         [](Driver& driver, Arguments& args) {
-             const std::string text = args.Word();
-             if (driver.PanelShows(text)) throw DriverError(fmt::format("The developer panel shows {}.", text));
-         }},
+         {"W",
+          [](Driver& driver, Arguments& args) {
+              const std::string text = args.Word();
+              if (driver.PanelShows(text)) throw DriverError(fmt::format("The developer panel shows {}.", text));
+          }}},
         {"drag",
-         [](Driver& driver, Arguments& args) {
-             const Vector2 from = args.Point(), to = args.Point();
-             driver.Drag(from, to, args.Number());
-         }},
-        {"press", [](Driver& driver, Arguments& args) { driver.Press(args.Point()); }},
+         {"N N N N N",
+          [](Driver& driver, Arguments& args) {
+              const Vector2 from = args.Point(), to = args.Point();
+              driver.Drag(from, to, args.Number());
+          }}},
+        {"press", {"N N", [](Driver& driver, Arguments& args) { driver.Press(args.Point()); }}},
         {"move",
-         [](Driver& driver, Arguments& args) {
-             const Vector2 to = args.Point();
-             driver.MoveTo(to, args.Number());
-         }},
-        {"release", [](Driver& driver, Arguments&) { driver.Release(); }},
-        {"stick", [](Driver& driver, Arguments& args) { driver.Stick(args.Point()); }},
+         {"N N N",
+          [](Driver& driver, Arguments& args) {
+              const Vector2 to = args.Point();
+              driver.MoveTo(to, args.Number());
+          }}},
+        {"release", {"", [](Driver& driver, Arguments&) { driver.Release(); }}},
+        {"stick", {"N N", [](Driver& driver, Arguments& args) { driver.Stick(args.Point()); }}},
         {"key",
-         [](Driver&, Arguments& args) {
-             const Key key = args.Choice<Key>();
-             Input::SendKey(key, args.Choice<KeyMove>() == KeyMove::Down);
-         }},
-        {"type", [](Driver& driver, Arguments& args) { driver.Type(args.Rest()); }},
+         {"W W",
+          [](Driver&, Arguments& args) {
+              const Key key = args.Choice<Key>();
+              Input::SendKey(key, args.Choice<KeyMove>() == KeyMove::Down);
+          }}},
+        {"type", {"R", [](Driver& driver, Arguments& args) { driver.Type(args.Rest()); }}},
         {"scroll",
-         [](Driver& driver, Arguments& args) {
-             Input::SendScroll(static_cast<float>(args.Number()));
-             driver.GetRuntime().RunFrame();
-         }},
-        {"expect", [](Driver& driver, Arguments& args) { Expect(driver, args.Target(), true); }},
-        {"expect-no", [](Driver& driver, Arguments& args) { Expect(driver, args.Target(), false); }},
+         {"N",
+          [](Driver& driver, Arguments& args) {
+              Input::SendScroll(static_cast<float>(args.Number()));
+              driver.GetRuntime().RunFrame();
+          }}},
+        {"expect", {"T", [](Driver& driver, Arguments& args) { Expect(driver, args.Target(), true); }}},
+        {"expect-no", {"T", [](Driver& driver, Arguments& args) { Expect(driver, args.Target(), false); }}},
         {"expect-log",
-         [](Driver& driver, Arguments& args) {
-             if (!driver.Log().Has(args.Word())) throw DriverError("The log has no such line.");
-         }},
-        {"shot", [](Driver& driver, Arguments& args) { driver.Shot(args.Word()); }},
-        {"dump", [](Driver& driver, Arguments&) { fmt::print("{}\n", DumpJson(driver.Dump())); }},
+         {"W",
+          [](Driver& driver, Arguments& args) {
+              if (!driver.Log().Has(args.Word())) throw DriverError("The log has no such line.");
+          }}},
+        {"shot", {"W", [](Driver& driver, Arguments& args) { driver.Shot(args.Word()); }}},
+        {"dump", {"", [](Driver& driver, Arguments&) { fmt::print("{}\n", DumpJson(driver.Dump())); }}},
         {"jump-to-city",
-         [](Driver& driver, Arguments& args) {
-             const int city = static_cast<int>(args.Number());
-             JumpToCity(driver, city, static_cast<int>(args.Number()));
-         }},
-        {"pass-screens", [](Driver& driver, Arguments&) { Autopilot(driver).PassScreens(); }},
-        {"launch", [](Driver& driver, Arguments&) { Autopilot(driver).Launch(); }},
-        {"glide", [](Driver& driver, Arguments& args) { Autopilot(driver).Glide(args.Number()); }},
+         {"N N",
+          [](Driver& driver, Arguments& args) {
+              const int city = static_cast<int>(args.Number());
+              JumpToCity(driver, city, static_cast<int>(args.Number()));
+          }}},
+        {"pass-screens", {"", [](Driver& driver, Arguments&) { Autopilot(driver).PassScreens(); }}},
+        {"launch", {"", [](Driver& driver, Arguments&) { Autopilot(driver).Launch(); }}},
+        {"glide", {"N", [](Driver& driver, Arguments& args) { Autopilot(driver).Glide(args.Number()); }}},
         {"warp",
-         [](Driver& driver, Arguments& args) {
-             const std::string target = args.Word();
-             const auto before = static_cast<float>(args.Number());
-             const auto above = static_cast<float>(args.Number());
-             Autopilot(driver).Warp(target, {args.AtEnd() ? 0 : static_cast<float>(args.Number()), above, -before});
-         }},
-        {"restart", [](Driver& driver, Arguments&) { driver.Restart(); }},
-        {"checkpoint", [](Driver&, Arguments&) {}}, // a quiet moment, for whoever plays the script
-        {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},
-        {"skip-time", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }},
-        {"network", [](Driver& driver, Arguments& args) { driver.SetNetwork(args.Choice<Switch>() == Switch::On); }},
-        {"store", [](Driver& driver,
-                     Arguments& args) { driver.Get<Sdk::LocalStore>().Answer() = args.Choice<Sdk::StoreAnswer>(); }},
+         {"W N N [N]",
+          [](Driver& driver, Arguments& args) {
+              const std::string target = args.Word();
+              const auto before = static_cast<float>(args.Number());
+              const auto above = static_cast<float>(args.Number());
+              Autopilot(driver).Warp(target, {args.AtEnd() ? 0 : static_cast<float>(args.Number()), above, -before});
+          }}},
+        {"restart", {"", [](Driver& driver, Arguments&) { driver.Restart(); }}},
+        {"checkpoint", {"", [](Driver&, Arguments&) {}}}, // a quiet moment, for whoever plays the script
+        {"kill", {"", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }}},
+        {"skip-time", {"N", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }}},
+        {"network",
+         {"W", [](Driver& driver, Arguments& args) { driver.SetNetwork(args.Choice<Switch>() == Switch::On); }}},
+        {"store",
+         {"W", [](Driver& driver,
+                  Arguments& args) { driver.Get<Sdk::LocalStore>().Answer() = args.Choice<Sdk::StoreAnswer>(); }}},
     };
     return verbs;
+}
+
+/// `rest`, once it is seen to hold what `form` asks for; a line that holds something else is told by its place.
+std::string CheckedArguments(std::string_view form, std::string rest, const std::string& place) {
+    Arguments args(rest);
+    try {
+        std::istringstream parts{std::string(form)};
+        for (std::string part; parts >> part;) {
+            if (part == "N" || (part == "[N]" && !args.AtEnd()))
+                args.Number();
+            else if (part == "W")
+                args.Word();
+            else if (part == "T")
+                args.Target();
+            else if (part == "R")
+                args.Rest();
+        }
+        if (!args.AtEnd()) throw DriverError("There are too many arguments.");
+    } catch (const DriverError& error) {
+        throw DriverError(fmt::format("{}\n{}", place, error.what()));
+    }
+    return rest;
 }
 
 } // namespace
@@ -206,8 +249,8 @@ void Script::Load(const std::filesystem::path& file, int depth) {
         const std::string verb = words.Word();
         if (verb == "include")
             Load(file.parent_path() / words.Word(), depth + 1);
-        else if (Verbs().contains(verb))
-            _lines.push_back({place, verb, words.Rest()});
+        else if (const auto known = Verbs().find(verb); known != Verbs().end())
+            _lines.push_back({place, verb, CheckedArguments(known->second.form, words.Rest(), place)});
         else
             throw DriverError(place + "\nThere is no such verb.");
     }
@@ -234,7 +277,7 @@ void Script::Play(Driver& driver, const std::function<bool(bool checkpoint)>& af
         try {
             if (beforeStep) beforeStep(line->verb == "jump-to-city");
             Arguments args(line->rest);
-            Verbs().at(line->verb)(driver, args);
+            Verbs().at(line->verb).play(driver, args);
             if (!args.AtEnd()) throw DriverError("There are too many arguments.");
 
             const bool claimFollows = line + 1 != _lines.end() && line[1].verb == "expect-log";

@@ -9,7 +9,8 @@ namespace Tools {
 /// A play script: one step to a line, `#` for comments. `docs/content.md` lists the verbs.
 class Script {
 public:
-    /// Throws when the file cannot be read.
+    /// Throws a `DriverError` that names file and line when the file cannot be read, or holds a line that no step could
+    /// play: a verb that there is not, or arguments that are missing, too many or not numbers where numbers go.
     explicit Script(std::filesystem::path file);
 
     /// Applies the script's `config` and `tutorials` lines, which take effect before the game starts.

@@ -101,8 +101,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=120)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--keep", type=pathlib.Path)
+    parser.add_argument("--keep", type=pathlib.Path, help="a new or empty folder for the save, the script and the shots")
     args = parser.parse_args()
+    if args.rounds < 1:
+        parser.error(f"--rounds takes 1 or more, not {args.rounds}")
+    # An earlier run's receipts and save would count with this run's.
+    if args.keep and args.keep.exists() and (not args.keep.is_dir() or any(args.keep.iterdir())):
+        parser.error(f"--keep takes a new or empty folder, not {args.keep}")
 
     work = args.keep or pathlib.Path(tempfile.mkdtemp(prefix="shop_kills"))
     data = work / "data"

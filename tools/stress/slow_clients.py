@@ -38,9 +38,25 @@ def wait_for(port, seconds=20):
     sys.exit("the server did not start")
 
 
+HONEST_ADDRESS = "127.0.0.200"
+
+
+def whole(least, most):
+    """An option's type: a whole number from `least` to `most`."""
+    def read(text):
+        try:
+            number = int(text)
+        except ValueError:
+            number = None
+        if number is None or not least <= number <= most:
+            raise argparse.ArgumentTypeError(f"a whole number from {least} to {most}, not {text!r}")
+        return number
+    return read
+
+
 def login(port, name):
     start = time.monotonic()
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60, source_address=("127.0.0.200", 0))
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60, source_address=(HONEST_ADDRESS, 0))
     connection.request("POST", "/Client/LoginWithCustomID", json.dumps({"CustomId": name, "CreateAccount": True}),
                        {"Content-Type": "application/json"})
     status = connection.getresponse().status
@@ -52,9 +68,10 @@ def login(port, name):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--clients", type=int, default=1000)
-    parser.add_argument("--addresses", type=int, default=10)
-    parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--clients", type=whole(0, 100_000), default=1000)
+    # The slow clients' addresses run from 127.0.0.1 up, and must stop short of the honest one's.
+    parser.add_argument("--addresses", type=whole(1, 199), default=10)
+    parser.add_argument("--rounds", type=whole(1, 100_000), default=20)
     parser.add_argument("--bodies", action="store_true", help="send whole heads at once, then trickle long bodies")
     args = parser.parse_args()
 

@@ -1,4 +1,5 @@
 #include "engine/core/Runtime.h"
+#include "tools/driver/DrivePlan.h"
 #include "tools/viewer/Sounds.h"
 #include "tools/viewer/Viewer.h"
 
@@ -19,7 +20,8 @@ std::string ContentPath(std::string path) {
 
 int main(int argc, char** argv) {
     Tools::ViewRequest request;
-    std::string out, contentDir;
+    std::string out;
+    std::filesystem::path contentDir;
     std::vector<int> size;
     std::vector<float> from, angles;
 
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
     app.add_option("--time", request.seconds, "Seconds to run before the picture is taken, up to 3600");
     app.add_option("--from", from, "Where a scene's camera stands, as x,y,z")->delimiter(',')->expected(3);
     app.add_option("--angles", angles, "The way the camera looks, as pitch,yaw")->delimiter(',')->expected(2);
-    app.add_option("--content", contentDir, "Another content folder");
+    Tools::AddContentOption(app, contentDir, "Another content folder");
     CLI11_PARSE(app, argc, argv);
 
     request.path = ContentPath(request.path);

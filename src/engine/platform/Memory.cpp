@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileDescriptor.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -143,12 +145,52 @@ std::size_t ReleaseCodePages() {
 #endif
 }
 
+namespace {
+
+/// The releases under way on threads of their own. Never freed: a release may still run as the process exits.
+struct BackgroundReleases {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+BackgroundReleases& Releases() {
+    static BackgroundReleases& releases = *new BackgroundReleases;
+    return releases;
+}
+
+void ReleaseAndTell() {
+    // Told also when the release fails, so that nobody waits for it for ever.
+    struct Ended {
+        ~Ended() {
+            BackgroundReleases& releases = Releases();
+            const std::lock_guard lock(releases.mutex);
+            --releases.running;
+            releases.ended.notify_all();
+        }
+    } ended;
+    ReleaseCodePages();
+}
+
+} // namespace
+
 void ReleaseCodePagesInBackground() {
-    try {
-        std::thread(ReleaseCodePages).detach();
-    } catch (const std::system_error&) {
-        ReleaseCodePages();
+    BackgroundReleases& releases = Releases();
+    {
+        const std::lock_guard lock(releases.mutex);
+        ++releases.running;
     }
+    try {
+        std::thread(ReleaseAndTell).detach();
+    } catch (const std::system_error&) {
+        ReleaseAndTell();
+    }
+}
+
+void AwaitBackgroundReleases() {
+    BackgroundReleases& releases = Releases();
+    std::unique_lock lock(releases.mutex);
+    releases.ended.wait(lock, [&] { return releases.running == 0; });
 }
 
 } // namespace Engine::Memory

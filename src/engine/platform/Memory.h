@@ -15,5 +15,8 @@ std::size_t ReleaseCodePages();
 /// `ReleaseCodePages` on a thread of its own, as reading the system's lists of mappings and pages takes a few
 /// milliseconds that a frame need not wait for.
 void ReleaseCodePagesInBackground();
+/// Returns once every release that `ReleaseCodePagesInBackground` began has ended, so that what is mapped next keeps
+/// its pages and a measurement of what a release leaves sees all of it.
+void AwaitBackgroundReleases();
 
 } // namespace Engine::Memory

@@ -7,7 +7,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +16,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -58,26 +56,44 @@ long ResidentKilobytesAt(const void* start) {
     return -1;
 }
 
-/// Whether the mapping at `start` has no page resident, or none left within a while: a release on a thread of its own
-/// takes long on a loaded machine.
-bool ReleasedSoon(const void* start) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ResidentKilobytesAt(start) > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+/// A release that an earlier test began on a thread of its own would take the pages that a test maps, before the
+/// release that the test looks for; one that a test began would take its neighbour's.
+class MemoryTest : public testing::Test {
+protected:
+    void SetUp() override { Memory::AwaitBackgroundReleases(); }
+    void TearDown() override { Memory::AwaitBackgroundReleases(); }
+};
+
+/// Whether the mapping at `start` has no page resident once the releases begun on threads of their own have ended.
+bool Released(const void* start) {
+    Memory::AwaitBackgroundReleases();
     return ResidentKilobytesAt(start) == 0;
 }
 
-TEST(MemoryTest, ReleasedCodePagesComeBackWhenTheCodeRuns) {
-    const long before = ResidentCodeKilobytes();
-    EXPECT_GT(Memory::ReleaseCodePages(), 0u);
-    const long after = ResidentCodeKilobytes();
-    EXPECT_LT(after, before / 2) << before << " KB before";
+TEST_F(MemoryTest, ReleasedCodePagesComeBackWhenTheCodeRuns) {
+    // Code of its own, mapped from a file and all resident, as a library's is once it has run. How much of the
+    // process's own code is resident depends on what ran before, such as another release.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
+    ASSERT_TRUE(file);
+    const std::size_t size = 32 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<char> code(size);
+    for (std::size_t byte = 0; byte < size; ++byte)
+        code[byte] = static_cast<char>(byte * 13 % 241);
+    std::fwrite(code.data(), 1, size, file.get());
+    std::fflush(file.get());
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_POPULATE, fileno(file.get()), 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(ResidentKilobytesAt(pages), static_cast<long>(size / 1024));
+    EXPECT_GE(Memory::ReleaseCodePages(), size);
+    EXPECT_EQ(ResidentKilobytesAt(pages), 0);
     // What runs next reads its pages from the file again, unchanged.
+    EXPECT_EQ(std::memcmp(pages, code.data(), size), 0);
     EXPECT_EQ(fmt::format("{:.3f}", std::sqrt(2.0)), "1.414");
     EXPECT_GT(ResidentCodeKilobytes(), 0);
+    munmap(pages, size);
 }
 
-TEST(MemoryTest, ALoadAndABurstOfLargeBlocksBeginByReleasingTheCodePages) {
+TEST_F(MemoryTest, ALoadAndABurstOfLargeBlocksBeginByReleasingTheCodePages) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
     ASSERT_TRUE(file);
     const std::size_t size = 32 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -92,21 +108,21 @@ TEST(MemoryTest, ALoadAndABurstOfLargeBlocksBeginByReleasingTheCodePages) {
         ASSERT_GT(ResidentKilobytesAt(pages), 0);
         std::optional<Allocator::Burst> burst;
         load ? Allocator::SetLoading(true) : void(burst.emplace());
-        EXPECT_TRUE(ReleasedSoon(pages));
+        EXPECT_TRUE(Released(pages));
         burst.reset();
         Allocator::SetLoading(false);
         munmap(pages, size);
     }
     // Loading again, as a process begins. That too releases the pages on a thread of its own, which is waited for, so
-    // that it does not take the pages of whatever is mapped next.
+    // that it does not take the pages of whatever the next test maps.
     void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file.get()), 0);
     Allocator::SetLoading(true);
     ASSERT_NE(pages, MAP_FAILED);
-    EXPECT_TRUE(ReleasedSoon(pages));
+    EXPECT_TRUE(Released(pages));
     munmap(pages, size);
 }
 
-TEST(MemoryTest, ConstantDataFromAFileIsReleasedAndReadsTheSame) {
+TEST_F(MemoryTest, ConstantDataFromAFileIsReleasedAndReadsTheSame) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
     ASSERT_TRUE(file);
     const std::size_t size = 32 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -153,7 +169,7 @@ struct WrittenCode {
     std::string Text() const { return static_cast<const char*>(pages); }
 };
 
-TEST(MemoryTest, CodeThatOnlyTheProcessHoldsStays) {
+TEST_F(MemoryTest, CodeThatOnlyTheProcessHoldsStays) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose),
         other(std::tmpfile(), std::fclose);
     ASSERT_TRUE(file && other);

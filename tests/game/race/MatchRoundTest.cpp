@@ -127,6 +127,19 @@ protected:
 
     bool Both(MatchPhase phase) { return host.Match().Phase() == phase && guest.Match().Phase() == phase; }
 
+    /// How many of the guest's messages that `counted` picks out the host has heard. The host's match subscribed to
+    /// its network at boot, before this, so it has taken in each message counted here.
+    std::shared_ptr<int> HeardByHost(std::function<bool(const MultiplayerMessage&)> counted) {
+        auto heard = std::make_shared<int>(0);
+        const std::string from = guest.Id();
+        host.Get<IMultiplayerNetwork>().OnMessage.Subscribe(
+            heard.get(), [heard, from, counted](const std::string& id, const Bytes& payload) {
+                MultiplayerMessage message;
+                if (id == from && MultiplayerMessages::TryRead(payload, message) && counted(message)) ++*heard;
+            });
+        return heard;
+    }
+
     void Until(const std::function<bool()>& condition, std::string_view what, int frames = 9000) {
         for (int frame = 0; frame < frames; ++frame) {
             for (Racer* racer : {&host, &guest})
@@ -388,16 +401,27 @@ TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacer
     RaceTogether(600);
     const int round = host.Match().RoundId();
     IMultiplayerNetwork& guestNetwork = guest.Get<IMultiplayerNetwork>();
+    // The checks wait for the last of the messages that they weigh, not for the first one that shows.
+    const std::shared_ptr<int> lowerProgress = HeardByHost([](const MultiplayerMessage& message) {
+        return message.Type == MultiplayerMessageType::Progress && message.Attempt == 2;
+    });
+    const std::shared_ptr<int> slowerFinish = HeardByHost([](const MultiplayerMessage& message) {
+        return message.Type == MultiplayerMessageType::Finished && message.BestFlightMs == 45'000;
+    });
     guestNetwork.Send(MultiplayerMessages::Progress(round, 1, 0.42f), true);
     guestNetwork.Send(MultiplayerMessages::Progress(round, 2, 0.38f), true);
     guestNetwork.Send(MultiplayerMessages::Finished(round, 0), true);       // no time: nothing
     guestNetwork.Send(MultiplayerMessages::Finished(round + 1, 900), true); // another round's: nothing
     guestNetwork.Send(MultiplayerMessages::Go(round, 0), true);             // only the host says Go
-    Until([&] { return host.Match().Status().find("=42%") != std::string::npos; }, "the guest's progress");
+    Until([&] { return *lowerProgress > 0; }, "the guest's lower progress");
+    EXPECT_NE(host.Match().Status().find("=42%"), std::string::npos) << host.Match().Status();
     EXPECT_FLOAT_EQ(host.Match().LiveStandings()[0].Progress, 0.42f) << "the best counts, not the last";
     guestNetwork.Send(MultiplayerMessages::Finished(round, 41'300), true);
     guestNetwork.Send(MultiplayerMessages::Finished(round, 45'000), true);
-    Until([&] { return host.Match().LiveStandings()[0].Finished; }, "the guest's finish");
+    Until([&] { return *slowerFinish > 0; }, "the guest's slower finish");
+    host.Get<IMultiplayerNetwork>().OnMessage.Unsubscribe(lowerProgress.get());
+    host.Get<IMultiplayerNetwork>().OnMessage.Unsubscribe(slowerFinish.get());
+    ASSERT_TRUE(host.Match().LiveStandings()[0].Finished);
     const std::vector<Standing> live = host.Match().LiveStandings();
     EXPECT_EQ(live[0].Id, guest.Id());
     EXPECT_FLOAT_EQ(live[0].FinishSeconds, 41.3f) << "a slower finish keeps the best";
