@@ -407,12 +407,17 @@ TEST_F(RenderTest, SomethingOutOfViewCastsItsShadowIntoIt) {
     Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
     Square({0, 0, 10}, Color::White, 30)->material.unlit = false;
     const float sunlit = At(Rendering::Capture()).r;
-    Square({0, 15, -5}, Color::White, 3);
+    const Ref<MeshRenderer> caster = Square({0, 15, -5}, Color::White, 3);
     const Bitmap picture = Rendering::Capture();
     EXPECT_LT(At(picture).r, sunlit - 0.2f);
     EXPECT_NEAR(At(picture, 0.1f, 0.5f).r, sunlit, 0.02f);
     // A camera may draw without them.
     camera->shadows = false;
+    EXPECT_NEAR(At(Rendering::Capture()).r, sunlit, 0.02f);
+    // The shadow goes with its caster: what the view looks up of the map is cleared again.
+    camera->shadows = true;
+    caster->GetNode().Destroy();
+    runtime.RunFor(0.02);
     EXPECT_NEAR(At(Rendering::Capture()).r, sunlit, 0.02f);
 }
 
@@ -465,6 +470,19 @@ TEST_F(RenderTest, TheShadowMapIsDrawnOnlyWhereWhatTheViewSeesLooksItUp) {
         map.Aim(view, Euler(sunAngles) * Axis::Back, Distance);
         const glm::ivec4 looked = map.Looked();
         EXPECT_LT(looked.z * looked.w, Size * Size * 3 / 4);
+        // The outline that is cleared lies within those texels, around the view's corners, widened.
+        const std::vector<Vector2> outline = ShadowMap::OutlineBy(view, Distance, map.SunView(), Size, 6);
+        ASSERT_GE(outline.size(), 3u);
+        float area = 0;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
+            area += a.x * b.y - b.x * a.y;
+            EXPECT_GE(a.x, static_cast<float>(looked.x) - 0.5f);
+            EXPECT_GE(a.y, static_cast<float>(looked.y) - 0.5f);
+            EXPECT_LE(a.x, static_cast<float>(looked.x + looked.z) + 0.5f);
+            EXPECT_LE(a.y, static_cast<float>(looked.y + looked.w) + 0.5f);
+        }
+        EXPECT_LT(area / 2, 0.9f * static_cast<float>(looked.z * looked.w));
 
         // Each point seen nearer than the distance is looked up, filter and normal offset included, within it.
         const Matrix4 toMap = map.FromRelative(VectorZero);
@@ -478,6 +496,12 @@ TEST_F(RenderTest, TheShadowMapIsDrawnOnlyWhereWhatTheViewSeesLooksItUp) {
                     EXPECT_GE(texel.y - margin, static_cast<float>(looked.y));
                     EXPECT_LE(texel.x + margin, static_cast<float>(looked.x + looked.z));
                     EXPECT_LE(texel.y + margin, static_cast<float>(looked.y + looked.w));
+                    // Within the outline too, by the margin: to the left of each of its sides, counterclockwise.
+                    for (std::size_t i = 0; i < outline.size(); ++i) {
+                        const Vector2 a = outline[i], side = outline[(i + 1) % outline.size()] - a;
+                        const float across = (side.x * (texel.y - a.y) - side.y * (texel.x - a.x)) / Length(side);
+                        EXPECT_GE(across, margin) << "side " << i;
+                    }
                 }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Mesh.h"
 #include "engine/render/View.h"
 #include "engine/render/gl/Gl.h"
 
@@ -20,10 +21,17 @@ public:
 
     /// Aims at what `view` sees up to `distance`, and returns the sun's view.
     const View& Aim(const View& view, Vector3 toSun, float distance);
-    /// Draw the casters from `SunView` between these two. Only the texels that `Looked` names are cleared and drawn:
-    /// the others keep what an earlier view left, which nothing in this one looks up.
+    /// Draw `Cleared` at the far plane, then call `OffsetCasters` and draw the casters from `SunView`, between these
+    /// two. Only the texels that `Looked` names are drawn, and only those under `Cleared` are cleared: the others keep
+    /// what an earlier view left, which nothing in this one looks up.
     void BeginCasters() const;
+    /// Pushes back what is drawn next by `depthBias`.
+    void OffsetCasters() const;
     void EndCasters() const;
+    /// In world space less the sun's place: the outline of the texels that `Looked` names, laid at the far plane in
+    /// place of a clear, which would cover the whole rectangle at the rasteriser's cost for each texel (in a flight,
+    /// the outline covers some seven tenths of it).
+    const Mesh& Cleared() const { return _cleared; }
 
     const View& SunView() const { return _sun; }
     float Reach() const { return _reach; }
@@ -36,12 +44,16 @@ public:
     glm::ivec4 Looked() const { return _looked; }
     /// Those texels of a map `size` texels wide as `sun` sees it, for what `view` sees up to `distance`.
     static glm::ivec4 LookedBy(const View& view, float distance, const View& sun, int size, float margin);
+    /// The outline of the same texels, counterclockwise: the hull of the view's corners as the sun sees them, widened
+    /// by the margin.
+    static std::vector<Vector2> OutlineBy(const View& view, float distance, const View& sun, int size, float margin);
 
 private:
     int _size;
     float _reach = 0;
     View _sun;
     glm::ivec4 _looked{0};
+    Mesh _cleared;
     Gl::Texture _depth;
     Gl::Framebuffer _framebuffer;
 };
