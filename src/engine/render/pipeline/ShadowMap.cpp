@@ -16,15 +16,30 @@ constexpr float RadiusStep = 1.1f;
 /// softest shadows two looks further on.
 constexpr float LookMargin = 4;
 
-/// What the view sees up to the distance lies within the corners of that part of it, and so does its place in the map:
-/// the sun's view is orthographic. Those corners, in texels of a map `size` wide.
-std::array<Vector2, 8> CornersSeen(const View& view, float distance, const View& sun, int size) {
-    std::array<Vector2, 8> texels;
-    std::size_t next = 0;
-    for (const float depth : {view.nearClip, std::max(distance, view.nearClip)})
-        for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0), Vector2(1, 1)})
-            texels[next++] =
-                Vector2(sun.WorldToViewport(view.ViewportToWorld(Vector3(corner, depth)))) * static_cast<float>(size);
+/// What the view sees up to the distance, between the heights, lies within the corners of that part of it, and so does
+/// its place in the map: the sun's view is orthographic. Those corners, in texels of a map `size` wide.
+std::vector<Vector2> CornersSeen(const View& view, float distance, const View& sun, int size, float lowest,
+                                 float highest) {
+    // The view's corners, numbered by their depth (4) and their place across it (2 and 1), so that an edge joins two
+    // that differ in one bit of their numbers.
+    std::array<Vector3, 8> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        corners[i] = view.ViewportToWorld(Vector3(static_cast<float>(i >> 1 & 1), static_cast<float>(i & 1),
+                                                  i & 4 ? std::max(distance, view.nearClip) : view.nearClip));
+    std::vector<Vector3> places;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        if (corners[i].y >= lowest && corners[i].y <= highest) places.push_back(corners[i]);
+        for (const std::size_t bit : {1, 2, 4}) {
+            const std::size_t j = i | bit;
+            if (j == i) continue;
+            const Vector3 a = corners[i], b = corners[j];
+            for (const float height : {lowest, highest})
+                if ((a.y - height) * (b.y - height) < 0) places.push_back(a + (b - a) * ((height - a.y) / (b.y - a.y)));
+        }
+    }
+    std::vector<Vector2> texels;
+    for (const Vector3& place : places)
+        texels.push_back(Vector2(sun.WorldToViewport(place)) * static_cast<float>(size));
     return texels;
 }
 
@@ -61,23 +76,29 @@ const View& ShadowMap::Aim(const View& view, Vector3 toSun, float distance) {
     const Vector3 center = Inverse(_sun.rotation) * (view.position + view.Forward() * depth);
     const Vector2 snapped = glm::round(Vector2(center) / TexelWidth()) * TexelWidth();
     _sun.position = _sun.rotation * Vector3(snapped, center.z - radius - CasterReach);
+    Narrow(view, -Infinity, Infinity);
+    return _sun;
+}
+
+void ShadowMap::Narrow(const View& view, float lowest, float highest) {
     const float margin = std::ceil(normalBias) + LookMargin;
-    _looked = LookedBy(view, distance, _sun, _size, margin);
+    _looked = LookedBy(view, _reach, _sun, _size, margin, lowest, highest);
     _cleared.Clear();
-    for (const Vector2& texel : OutlineBy(view, distance, _sun, _size, margin))
+    for (const Vector2& texel : OutlineBy(view, _reach, _sun, _size, margin, lowest, highest))
         _cleared.positions.push_back(
             _sun.ViewportToWorld(Vector3(texel / static_cast<float>(_size), _sun.farClip / 2)) - _sun.position);
     for (std::uint32_t i = 2; i < _cleared.positions.size(); ++i)
         _cleared.indices.insert(_cleared.indices.end(), {0, i - 1, i});
     _cleared.MarkChanged();
-    return _sun;
 }
 
-std::vector<Vector2> ShadowMap::OutlineBy(const View& view, float distance, const View& sun, int size, float margin) {
+std::vector<Vector2> ShadowMap::OutlineBy(const View& view, float distance, const View& sun, int size, float margin,
+                                          float lowest, float highest) {
     std::vector<Vector2> points;
-    for (const Vector2& texel : CornersSeen(view, distance, sun, size))
+    for (const Vector2& texel : CornersSeen(view, distance, sun, size, lowest, highest))
         for (const Vector2& side : {Vector2(-1, -1), Vector2(-1, 1), Vector2(1, -1), Vector2(1, 1)})
             points.push_back(texel + side * margin);
+    if (points.empty()) return {};
     // The hull, by the monotone chain: the lower side left to right, then the upper right to left.
     std::ranges::sort(points, {}, [](Vector2 point) { return std::pair(point.x, point.y); });
     const auto turnsLeft = [](Vector2 a, Vector2 b, Vector2 c) {
@@ -97,9 +118,12 @@ std::vector<Vector2> ShadowMap::OutlineBy(const View& view, float distance, cons
     return hull;
 }
 
-glm::ivec4 ShadowMap::LookedBy(const View& view, float distance, const View& sun, int size, float margin) {
+glm::ivec4 ShadowMap::LookedBy(const View& view, float distance, const View& sun, int size, float margin, float lowest,
+                               float highest) {
+    const std::vector<Vector2> corners = CornersSeen(view, distance, sun, size, lowest, highest);
+    if (corners.empty()) return glm::ivec4(0);
     Vector2 least(Infinity), greatest(-Infinity);
-    for (const Vector2& texel : CornersSeen(view, distance, sun, size)) {
+    for (const Vector2& texel : corners) {
         least = glm::min(least, texel);
         greatest = glm::max(greatest, texel);
     }
