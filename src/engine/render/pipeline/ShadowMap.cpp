@@ -16,8 +16,9 @@ constexpr float RadiusStep = 1.1f;
 /// softest shadows two looks further on.
 constexpr float LookMargin = 4;
 
-/// What the view sees up to the distance, between the heights, lies within the corners of that part of it, and so does
-/// its place in the map: the sun's view is orthographic. Those corners, in texels of a map `size` wide.
+/// What the view sees up to the distance between two heights lies within the corners of that part of it, the view's
+/// own corners between them and the points where its edges cross them, and so does its place in the map: the sun's
+/// view is orthographic. Those corners, in texels of a map `size` wide.
 std::vector<Vector2> CornersSeen(const View& view, float distance, const View& sun, int size, float lowest,
                                  float highest) {
     // The view's corners, numbered by their depth (4) and their place across it (2 and 1), so that an edge joins two

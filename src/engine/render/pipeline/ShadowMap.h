@@ -33,7 +33,7 @@ public:
     void EndCasters() const;
     /// In world space less the sun's place: the outline of the texels that `Looked` names, laid at the far plane in
     /// place of a clear, which would cover the whole rectangle at the rasteriser's cost for each texel (in a flight,
-    /// the outline covers some seven tenths of it).
+    /// the outline of the whole view covers some seven tenths of it).
     const Mesh& Cleared() const { return _cleared; }
 
     const View& SunView() const { return _sun; }
