@@ -407,13 +407,43 @@ TEST_F(RenderTest, SomethingOutOfViewCastsItsShadowIntoIt) {
     Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
     Square({0, 0, 10}, Color::White, 30)->material.unlit = false;
     const float sunlit = At(Rendering::Capture()).r;
-    Square({0, 15, -5}, Color::White, 3);
+    const Ref<MeshRenderer> caster = Square({0, 15, -5}, Color::White, 3);
     const Bitmap picture = Rendering::Capture();
     EXPECT_LT(At(picture).r, sunlit - 0.2f);
     EXPECT_NEAR(At(picture, 0.1f, 0.5f).r, sunlit, 0.02f);
     // A camera may draw without them.
     camera->shadows = false;
     EXPECT_NEAR(At(Rendering::Capture()).r, sunlit, 0.02f);
+    // The shadow goes with its caster: what the view looks up of the map is cleared again.
+    camera->shadows = true;
+    caster->GetNode().Destroy();
+    runtime.RunFor(0.02);
+    EXPECT_NEAR(At(Rendering::Capture()).r, sunlit, 0.02f);
+}
+
+TEST_F(RenderTest, AShadowComesAndGoesOnEachOfThingsAtDifferentHeights) {
+    // Two lit squares, one low and one high, in light from above and behind, as above: within the shadows' reach, the
+    // sun sees each beside nothing at the other's height.
+    Rendering::Settings().shadowDistance = 15;
+    Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
+    for (const float height : {-4.0f, 4.0f}) {
+        SCOPED_TRACE(fmt::format("the square at the height of {}", height));
+        std::vector<Ref<MeshRenderer>> squares;
+        for (const float y : {-4.0f, 4.0f}) {
+            squares.push_back(Square({0, y, 10}, Color::White, 3));
+            squares.back()->material.unlit = false;
+        }
+        const Vector3 point = camera->WorldToViewportPoint({0, height, 10});
+        const float sunlit = At(Rendering::Capture(), point.x, 1 - point.y).r;
+        const Ref<MeshRenderer> caster = Square({0, height + 15, -5}, Color::White, 2);
+        EXPECT_LT(At(Rendering::Capture(), point.x, 1 - point.y).r, sunlit - 0.2f);
+        caster->GetNode().Destroy();
+        runtime.RunFor(0.02);
+        EXPECT_NEAR(At(Rendering::Capture(), point.x, 1 - point.y).r, sunlit, 0.02f);
+        for (const Ref<MeshRenderer>& square : squares)
+            square->GetNode().Destroy();
+        runtime.RunFor(0.02);
+    }
 }
 
 TEST_F(RenderTest, OnlyCastersWhoseShadowsCanFallInViewAreDrawnIntoTheShadowMap) {
@@ -465,6 +495,35 @@ TEST_F(RenderTest, TheShadowMapIsDrawnOnlyWhereWhatTheViewSeesLooksItUp) {
         map.Aim(view, Euler(sunAngles) * Axis::Back, Distance);
         const glm::ivec4 looked = map.Looked();
         EXPECT_LT(looked.z * looked.w, Size * Size * 3 / 4);
+        // The outline that is cleared lies within those texels, around the view's corners, widened.
+        const std::vector<Vector2> outline = ShadowMap::OutlineBy(view, Distance, map.SunView(), Size, 6);
+        ASSERT_GE(outline.size(), 3u);
+        float area = 0;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
+            area += a.x * b.y - b.x * a.y;
+            EXPECT_GE(a.x, static_cast<float>(looked.x) - 0.5f);
+            EXPECT_GE(a.y, static_cast<float>(looked.y) - 0.5f);
+            EXPECT_LE(a.x, static_cast<float>(looked.x + looked.z) + 0.5f);
+            EXPECT_LE(a.y, static_cast<float>(looked.y + looked.w) + 0.5f);
+        }
+        EXPECT_LT(area / 2, 0.9f * static_cast<float>(looked.z * looked.w));
+        // Between two heights, such as those of all that takes a shadow, less of it.
+        constexpr float Lowest = 8, Highest = 15;
+        const std::vector<Vector2> narrowed =
+            ShadowMap::OutlineBy(view, Distance, map.SunView(), Size, 6, Lowest, Highest);
+        const glm::ivec4 narrowedBox = ShadowMap::LookedBy(view, Distance, map.SunView(), Size, 6, Lowest, Highest);
+        ASSERT_GE(narrowed.size(), 3u);
+        EXPECT_LT(narrowedBox.z * narrowedBox.w, looked.z * looked.w);
+        const auto inside = [](const std::vector<Vector2>& polygon, Vector2 texel) {
+            // To the left of each of its sides, counterclockwise, by how much at least.
+            float least = Infinity;
+            for (std::size_t i = 0; i < polygon.size(); ++i) {
+                const Vector2 a = polygon[i], side = polygon[(i + 1) % polygon.size()] - a;
+                least = std::min(least, (side.x * (texel.y - a.y) - side.y * (texel.x - a.x)) / Length(side));
+            }
+            return least;
+        };
 
         // Each point seen nearer than the distance is looked up, filter and normal offset included, within it.
         const Matrix4 toMap = map.FromRelative(VectorZero);
@@ -472,12 +531,20 @@ TEST_F(RenderTest, TheShadowMapIsDrawnOnlyWhereWhatTheViewSeesLooksItUp) {
         for (float x = 0; x <= 1; x += 0.125f)
             for (float y = 0; y <= 1; y += 0.125f)
                 for (float depth = view.nearClip; depth <= Distance; depth += 7) {
-                    const Vector4 place = toMap * Vector4(view.ViewportToWorld({x, y, depth}), 1);
+                    const Vector3 seen = view.ViewportToWorld({x, y, depth});
+                    const Vector4 place = toMap * Vector4(seen, 1);
                     const Vector2 texel = Vector2(place) * static_cast<float>(Size);
                     EXPECT_GE(texel.x - margin, static_cast<float>(looked.x));
                     EXPECT_GE(texel.y - margin, static_cast<float>(looked.y));
                     EXPECT_LE(texel.x + margin, static_cast<float>(looked.x + looked.z));
                     EXPECT_LE(texel.y + margin, static_cast<float>(looked.y + looked.w));
+                    EXPECT_GE(inside(outline, texel), margin);
+                    if (seen.y < Lowest || seen.y > Highest) continue;
+                    EXPECT_GE(texel.x - margin, static_cast<float>(narrowedBox.x));
+                    EXPECT_GE(texel.y - margin, static_cast<float>(narrowedBox.y));
+                    EXPECT_LE(texel.x + margin, static_cast<float>(narrowedBox.x + narrowedBox.z));
+                    EXPECT_LE(texel.y + margin, static_cast<float>(narrowedBox.y + narrowedBox.w));
+                    EXPECT_GE(inside(narrowed, texel), margin);
                 }
     }
 }

@@ -142,6 +142,18 @@ void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     SetDepthAndBlending(false);
     _depthShader.Use();
     _depthShader.Set("uToClip", sun.RelativeToClip());
+    if (_shadows) {
+        // In place of a clear, and counted as none: every texel under the outline at the far plane.
+        const Gl::Placement unmoved = Gl::Place(Matrix4(1), VectorZero);
+        _meshes.SetPlacements(std::span(&unmoved, 1));
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_ALWAYS);
+        glDepthRangef(1, 1);
+        _meshes.Draw(_shadows->Cleared(), 0, 1);
+        glDepthRangef(0, 1);
+        glDepthFunc(GL_LEQUAL);
+        _shadows->OffsetCasters();
+    }
     const int triangles = _gpu.stats.triangles;
     for (const Batch& batch : MakeBatches(sun.position, true, true))
         Draw(batch, true);

@@ -245,6 +245,16 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
     _system.Collect(_list, camera.cullingMask);
     if (settings.hideOccluded) _list.HideOccluded();
     LayCovers(size, finish);
+    if (sun) {
+        // Only what takes a shadow looks into the map.
+        float lowest = Infinity, highest = -Infinity;
+        for (const DrawList::Item& item : _list.Items())
+            if (item.visible && item.options.receiveShadows && !item.custom && _list.InShadowReach(item.bounds)) {
+                lowest = std::min(lowest, item.bounds.Min().y);
+                highest = std::max(highest, item.bounds.Max().y);
+            }
+        _shadows->Narrow(view, lowest, highest);
+    }
 
     Gl::Surface& scene = SceneSurface(size);
     _painter.SetSoftShadows(settings.softShadows ? settings.softShadowQuality : 0);
