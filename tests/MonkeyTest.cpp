@@ -15,7 +15,7 @@ TEST(Monkey, FindsNoFaultInAShortRun) {
 TEST(Monkey, AWayOnIsFoundBehindTheDeveloperPanel) {
     Tools::Driver driver({.printLevel = Engine::LogLevel::Error, .development = true});
     Tools::Autopilot(driver).PassScreens();
-    driver.TapAt({0.97f, 0.11f});
+    driver.TapAt({0.97f, 0.09f});
     ASSERT_TRUE(driver.GetRuntime().Get<Engine::DebugMenu>().IsShown());
     Tools::Autopilot(driver).PlayFlight();
     EXPECT_FALSE(driver.GetRuntime().Get<Engine::DebugMenu>().IsShown());

@@ -16,6 +16,8 @@ public:
     Choice Chosen() const { return _choice; }
     /// While the store makes up its mind.
     void ShowBusy();
+    /// The back key: Cancel, unless Buy came first.
+    void AnswerBack();
 
     void Describe(Engine::Fields& f) override;
 

@@ -587,6 +587,31 @@ TEST_F(RewardsTest, ARowOfIconsAloneShowsThemAndTakesThemAwayWithIt) {
     EXPECT_EQ(strip.ChildCount(), 0);
 }
 
+// A video button whose video look names no background of its own keeps the one it was drawn with, and takes the
+// Skipit look's while Skipits are there to spend.
+TEST_F(RewardsTest, AVideoButtonKeepsItsBackgroundWhenItsLookHasNone) {
+    const Ref<Node> button = Game().Services().Instantiate(Template::FromJson(Json::parse(R"({"UiRect": {},
+        "Image": {"sprite": "style:yellow"}, "Button": {},
+        "SkipitsButton": {"_button": ".", "_buttonsImage": ".", "_skipitsSprite": "style:purple", "_rvSprite": null,
+          "_skipits": "Skipit", "_rv": "Video", "_skipitsAmount": "Skipit/Amount"},
+        "children": [{"name": "Video", "UiRect": {}, "Image": {}},
+          {"name": "Skipit", "UiRect": {}, "Image": {}, "children": [{"name": "Amount", "UiRect": {}, "Text": {}}]}]})")),
+                                                           Get<UILayerProvider>().GetNode());
+    const Image& image = button->Require<Image>();
+    const Sprite drawn = image.GetSprite();
+    ASSERT_TRUE(drawn) << "the video look took the background away";
+
+    Get<CurrencyService>().SetBalance(Currency::Skipits, 2);
+    button->SetActive(false);
+    button->SetActive(true);
+    EXPECT_NE(image.GetSprite(), drawn);
+    EXPECT_TRUE(image.GetSprite());
+    Get<CurrencyService>().SetBalance(Currency::Skipits, 0);
+    button->SetActive(false);
+    button->SetActive(true);
+    EXPECT_TRUE(image.GetSprite()) << "the video look took the background away";
+}
+
 } // namespace
 
 } // namespace Vostrelin

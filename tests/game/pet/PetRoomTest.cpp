@@ -917,5 +917,28 @@ TEST_F(PetRoomTest, TheGrowthCountdownStaysClearOfTheSignWhileThePetWalksToTheSt
     EXPECT_GT(closest, 0.0f) << "the countdown covers the sign";
 }
 
+// Every line of the sign beside the sty stays within the window's sides, tall phones' too, where less of the room's
+// width is in view.
+class PetRoomWindowTest : public PetRoomTest, public testing::WithParamInterface<Vector2Int> {};
+
+TEST_P(PetRoomWindowTest, TheSignIsWhollyInView) {
+    options.screenSize = GetParam();
+    EnterRoom(20);
+    Game().Wait(2); // the camera has settled
+    for (const std::string_view line : {"Name", "Age", "Money", "Weight", "Nitro"})
+        for (const Vector3& corner :
+             UiRect::Of(*_room->GetNode().Find(fmt::format("Board/Sign/{}", line))).WorldCorners()) {
+            const float x = Camera::Main()->WorldToViewportPoint(corner).x;
+            EXPECT_GE(x, 0.0f) << line;
+            EXPECT_LE(x, 1.0f) << line;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PetRoomWindowTest,
+                         testing::Values(Vector2Int{540, 960}, Vector2Int{600, 800}, Vector2Int{1080, 2340}),
+                         [](const testing::TestParamInfo<Vector2Int>& size) {
+                             return fmt::format("{}x{}", size.param.x, size.param.y);
+                         });
+
 } // namespace
 } // namespace Vostrelin

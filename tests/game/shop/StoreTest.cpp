@@ -1,4 +1,5 @@
 #include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
@@ -120,6 +121,37 @@ TEST_F(StoreTest, NoAdsComesBackFromTheReceipts) {
     Game().Restart();
     PlaySteps("lobby");
     EXPECT_TRUE(Get<UserService>().Data().NoAdsPurchased);
+}
+
+// The back key is the store sheet's while it is up, as on a phone: it cancels the sheet, and the shop behind it stays
+// open; once Buy is tapped it leaves the store at work alone.
+TEST_F(StoreTest, TheBackKeyCancelsTheSheetAndLeavesTheShopBehindItOpen) {
+    const auto back = [&] {
+        Input::SendKey(Key::Escape, true);
+        Game().Wait(1.0 / 30);
+        Input::SendKey(Key::Escape, false);
+        Game().Wait(1);
+    };
+    Game().Tap("ShopButton");
+    Game().WaitFor("\"FREE STUFF\"", 10);
+    Game().Wait(1);
+
+    const Task<StoreOutcome> cancelled = Purchases().BuyAsync(Pack, {MakeReward(Currency::Coins, 500)});
+    OpenSheet();
+    back();
+    EXPECT_EQ(Await(cancelled), StoreOutcome::Cancelled);
+    EXPECT_TRUE(Game().IsVisible("\"FREE STUFF\"")) << "the back key went past the sheet";
+
+    const Task<StoreOutcome> bought = Purchases().BuyAsync(Pack, {MakeReward(Currency::Coins, 500)});
+    OpenSheet();
+    Game().Tap("StoreSheet/Panel/Buy");
+    back();
+    EXPECT_EQ(Await(bought), StoreOutcome::Purchased);
+    EXPECT_EQ(Coins(), 500);
+    EXPECT_TRUE(Game().IsVisible("\"FREE STUFF\"")) << "the back key went past the busy sheet";
+
+    back(); // with the sheet gone, the key is the shop's again
+    EXPECT_FALSE(Game().IsVisible("\"FREE STUFF\""));
 }
 
 } // namespace
