@@ -215,12 +215,14 @@ TEST_F(LevelLeaderboardClientTest, RanksAreAskedTenCitiesAtATimeAndAFailedChunkE
     Json first = {{"ok", true}, {"ranks", Json::object()}};
     for (int i = 0; i < 10; ++i)
         first["ranks"][std::to_string(i)] = i == 3 ? Json("x") : i == 4 ? Json(nullptr) : Json(i + 1);
+    first["ranks"]["5"] = int64_t{1} << 32 | 1; // no int holds it: it is no rank, not rank 1
     answers = {{.Data = first}, Data(R"({"ok": false, "error": "oops"})")};
     const auto ranks = Await(client.GetRanksAsync(levels, {}));
     EXPECT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[1]["levels"].size(), 10);
-    EXPECT_EQ(ranks.size(), 9);
+    EXPECT_EQ(ranks.size(), 8);
     EXPECT_FALSE(ranks.contains(3));
+    EXPECT_FALSE(ranks.contains(5));
     EXPECT_EQ(ranks.at(4), std::nullopt);
     EXPECT_EQ(ranks.at(9), 10);
 }
