@@ -1,7 +1,7 @@
 #include "game/race/leaderboard/RaceLeaderboard.h"
 
-#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 namespace {
@@ -29,7 +29,9 @@ RaceLeaderboardEntry RaceLeaderboard::ParseRow(const Json& row) {
     entry.Rank = IntAt(row, "rank");
     entry.Place = row.contains("place") ? IntAt(row, "place") : entry.Rank;
     if (const auto name = row.find("nickname"); name != row.end() && name->is_string())
-        entry.Nickname = Strings::Replace(Strings::Replace(name->get<std::string>(), "<", ""), ">", "");
+        // Without "<" and ">", which would read as tags, and as players may write one: printable, of a nickname's
+        // length.
+        entry.Nickname = MultiplayerSettings::SanitizeNickname(name->get<std::string>());
     entry.IconIndex = IntAt(row, "icon");
     entry.Matches = IntAt(row, "matches");
     entry.Trophies = IntAt(row, "trophies");
