@@ -11,6 +11,7 @@ namespace {
 
 struct Heard final : RealtimeListener {
     void OnConnectedToMaster(const std::string&) override { ++welcomes; }
+    void OnLobbyJoined() override { ++joins; }
     void OnJoinedRoom(bool) override { ++joins; }
     int welcomes = 0;
     int joins = 0;
@@ -71,6 +72,12 @@ RealtimeWriter Joined() {
     return joined;
 }
 
+RealtimeWriter LobbyJoined() {
+    RealtimeWriter joined = StartFrame(RealtimeFrame::LobbyJoined);
+    joined.Text("");
+    return joined;
+}
+
 /// Signs in, through the relay's challenge, to the master.
 void SignIn(ScriptedRelay& relay, RealtimeClient& client, Heard& heard) {
     ASSERT_TRUE(
@@ -90,6 +97,7 @@ TEST(RealtimeClient, AnAnswerToARequestNotMadeEndsTheLinkAndIsNotActedOn) {
     const std::pair<const char*, RealtimeWriter> unasked[] = {
         {"a room never asked to enter", Joined()},
         {"a second welcome", Welcome()},
+        {"a lobby never asked to join", LobbyJoined()},
     };
     for (const auto& [what, frame] : unasked) {
         ScriptedRelay relay;

@@ -228,6 +228,7 @@ void RealtimeClient::Dispatch(RealtimeReader& reader, RealtimeFrame type) {
         return _listener.OnSignInFailed(message);
     }
     case RealtimeFrame::LobbyJoined:
+        if (_state != State::JoiningLobby) throw MalformedFrame("A lobby that the game did not ask to join");
         reader.Text();
         reader.End();
         SetState(State::InLobby);
