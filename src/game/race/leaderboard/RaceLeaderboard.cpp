@@ -10,6 +10,8 @@ namespace {
 int IntAt(const Json& object, const char* key, int fallback = 0) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_number_integer()) return fallback;
+    // Read as signed, a number past 63 bits would wrap round to a negative one.
+    if (found->is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(found->get<uint64_t>(), INT32_MAX));
     return static_cast<int>(std::clamp<int64_t>(found->get<int64_t>(), INT32_MIN, INT32_MAX));
 }
 

@@ -124,6 +124,9 @@ TEST_F(RaceSeasonTest, ReadsTheBoardAsTheFunctionAnswersIt) {
     EXPECT_EQ(board->TrophiesToNext(), 1) << "as many trophies as the next place still need one more";
     EXPECT_EQ(board->RewardSeason, -1) << "a last season without a version waits for nothing";
     EXPECT_FALSE(RaceLeaderboard::Parse(Json::array()));
+    // Numbers past 32 bits are held to its bounds, the largest too: none wraps round to a negative place.
+    const auto huge = RaceLeaderboard::Parse(Json{{"players", UINT64_MAX}, {"me", {{"rank", UINT64_MAX}}}});
+    EXPECT_EQ(std::pair(huge->Players, huge->Me->Rank), std::pair(INT32_MAX, INT32_MAX));
 
     const auto owed = RaceLeaderboard::Parse(Json{{"lastSeason", {{"rank", 7}, {"version", 2}}}});
     EXPECT_EQ(owed->RewardSeason, 2);
