@@ -1,20 +1,29 @@
 #include "game/arena/LevelBoard.h"
 
-#include "engine/core/Strings.h"
+#include "game/backend/JsonMembers.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 namespace {
 
+/// A number past the member's range is of the wrong type: read as it stands, it would wrap round or overflow.
+template <class T>
+T Read(const Json& value) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+        if (value.is_number() && !JsonMembers::Fits<T>(value)) throw JsonError("a number out of range");
+    return value.get<T>();
+}
+
 template <class T>
 T Member(const Json& object, const char* key, T fallback) {
     const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? fallback : found->get<T>();
+    return found == object.end() || found->is_null() ? fallback : Read<T>(*found);
 }
 
 std::optional<int> Optional(const Json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) return std::nullopt;
-    return found->get<int>();
+    return Read<int>(*found);
 }
 
 } // namespace
@@ -63,9 +72,11 @@ std::vector<LevelBoardRow> LevelBoard::ParseRows(const Json& rows) {
         const auto timeMs = row.find("timeMs");
         parsed.push_back(
             {.Rank = Member(row, "rank", 0),
-             .Nickname = Strings::Replace(Strings::Replace(Member<std::string>(row, "nickname", ""), "<", ""), ">", ""),
+             // Without "<" and ">", which would read as tags, and as players may write one: printable, of a nickname's
+             // length.
+             .Nickname = MultiplayerSettings::SanitizeNickname(Member<std::string>(row, "nickname", "")),
              .IconIndex = Member(row, "icon", 0),
-             .TimeMs = timeMs != row.end() && !timeMs->is_null() ? timeMs->get<int>() : Member(row, "time_ms", 0),
+             .TimeMs = timeMs != row.end() && !timeMs->is_null() ? Read<int>(*timeMs) : Member(row, "time_ms", 0),
              .IsMe = Member(row, "me", false)});
     }
     return parsed;

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/arena/LevelLeaderboardsRemoteConfig.h"
+#include "game/backend/JsonMembers.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
@@ -196,7 +197,10 @@ Task<std::map<int, std::optional<int>>> LevelLeaderboardClient::GetRanksAsync(st
         }
         for (const int level : chunk) {
             const auto member = ranks->find(std::to_string(_d.boardOf(level)));
-            if (member == ranks->end() || !(member->is_null() || member->is_number_integer())) continue;
+            // A rank past an int's range would wrap round to another place.
+            if (member == ranks->end() ||
+                !(member->is_null() || (member->is_number_integer() && JsonMembers::Fits<int>(*member))))
+                continue;
             const std::optional<int> rank = member->is_null() ? std::nullopt : std::optional(member->get<int>());
             answer[level] = rank;
             if (Version(level) == versions[level]) _ranks[level] = {rank, _d.clock()};

@@ -1,28 +1,14 @@
 #include "game/leagues/WeeklyLeaguesServer.h"
 
+#include "game/backend/JsonMembers.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/rules/MultiplayerSettings.h"
-
-#include <limits>
 
 namespace Vostrelin {
 
 namespace {
 
-/// A number that the type cannot hold, such as 1e300 for a count, is as good as none.
-template <class T>
-bool Fits(const Json& number) {
-    constexpr auto low = static_cast<double>(std::numeric_limits<T>::min());
-    constexpr double high = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
-    if (number.is_number_unsigned())
-        return number.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
-    if (number.is_number_integer()) {
-        const int64_t value = number.get<int64_t>();
-        return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
-    }
-    const double value = number.get<double>();
-    return value >= low && value < high;
-}
+using JsonMembers::Fits;
 
 template <class T>
 T Member(const Json& object, const char* key, T fallback) {

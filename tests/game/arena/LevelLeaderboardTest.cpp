@@ -10,6 +10,7 @@
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/levels/map/ChapterMapRules.h"
 #include "game/race/MultiplayerService.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/popups/PopupService.h"
@@ -37,7 +38,21 @@ TEST(LevelBoard, AnswersAreReadLenientlyAndAnythingElseIsABadAnswer) {
     EXPECT_EQ(board.Rows[1].TimeMs, 8500);
     EXPECT_EQ(board.Rows[1].Nickname, "");
 
-    for (const char* text : {R"({"level": 3})", R"({"ok": false, "level": 3})", R"({"ok": true, "rank": "x"})", "[]"}) {
+    // A nickname is shown as players are allowed to write one: a line of printable text of a nickname's length.
+    const Json garbled = {
+        {"ok", true},
+        {"rows",
+         {{{"rank", 1}, {"nickname", "\x1b[2J A\nn\tn\x7f "}}, {{"rank", 2}, {"nickname", std::string(5000, 'z')}}}}};
+    const LevelBoard cleaned = LevelBoard::Parse(&garbled);
+    ASSERT_EQ(cleaned.Rows.size(), 2);
+    EXPECT_EQ(cleaned.Rows[0].Nickname, "[2J Ann");
+    EXPECT_EQ(cleaned.Rows[1].Nickname, std::string(MultiplayerSettings::NicknameMaxLength, 'z'));
+
+    // A number that no int holds is of the wrong type too: it would wrap round to another, or overflow.
+    for (const char* text : {R"({"level": 3})", R"({"ok": false, "level": 3})", R"({"ok": true, "rank": "x"})", "[]",
+                             R"({"ok": true, "rank": 4294967297})", R"({"ok": true, "players": 1e300})",
+                             R"({"ok": true, "best_ms": -1e300})", R"({"ok": true, "level": 18446744073709551615})",
+                             R"({"ok": true, "rows": [{"rank": 1, "timeMs": 1e300}]})"}) {
         const Json data = Json::parse(text);
         const LevelBoard failed = LevelBoard::Parse(&data);
         EXPECT_FALSE(failed.Ok) << text;
@@ -200,12 +215,14 @@ TEST_F(LevelLeaderboardClientTest, RanksAreAskedTenCitiesAtATimeAndAFailedChunkE
     Json first = {{"ok", true}, {"ranks", Json::object()}};
     for (int i = 0; i < 10; ++i)
         first["ranks"][std::to_string(i)] = i == 3 ? Json("x") : i == 4 ? Json(nullptr) : Json(i + 1);
+    first["ranks"]["5"] = int64_t{1} << 32 | 1; // no int holds it: it is no rank, not rank 1
     answers = {{.Data = first}, Data(R"({"ok": false, "error": "oops"})")};
     const auto ranks = Await(client.GetRanksAsync(levels, {}));
     EXPECT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[1]["levels"].size(), 10);
-    EXPECT_EQ(ranks.size(), 9);
+    EXPECT_EQ(ranks.size(), 8);
     EXPECT_FALSE(ranks.contains(3));
+    EXPECT_FALSE(ranks.contains(5));
     EXPECT_EQ(ranks.at(4), std::nullopt);
     EXPECT_EQ(ranks.at(9), 10);
 }

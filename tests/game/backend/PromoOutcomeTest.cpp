@@ -106,7 +106,7 @@ TEST_F(PromoOutcomeTest, RewardsThePlayerOwnsAreQueuedButToldAsOwned) {
     EXPECT_EQ(PromoPendingQueue(record).PendingRewardCount(), 2);
 }
 
-TEST(PromoRewardRules, SkinsAndPropsMustExistAndBeNewEverythingElseIsPaid) {
+TEST(PromoRewardRules, SkinsAndPropsMustExistAndBeNewAmountsMustNotBeNegativeEverythingElseIsPaid) {
     using enum PromoRewardDecision;
     const Collection gate;
     const std::pair<std::string, PromoRewardDecision> cases[] = {
@@ -119,6 +119,10 @@ TEST(PromoRewardRules, SkinsAndPropsMustExistAndBeNewEverythingElseIsPaid) {
         {OwnedProp, SkipOwned},
         {R"({"SkuId":"Prop","PropId":"cape"})", Grant},
         {Rubies, Grant},
+        // A code pays: an amount below nothing would take from the wallet.
+        {R"({"SkuId":"Currency","Currency":"Coins","Amount":-500})", SkipInvalid},
+        {R"({"SkuId":"Currency","Currency":"Nitro","Amount":-1})", SkipInvalid},
+        {R"({"SkuId":"Currency","Currency":"Coins","Amount":0,"Formula":"level*10"})", Grant},
     };
     for (const auto& [json, decision] : cases)
         EXPECT_EQ(PromoRewardRules::Decide(PromoPendingQueue::ParseReward(json), gate), decision) << json;

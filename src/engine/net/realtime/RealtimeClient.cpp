@@ -215,6 +215,7 @@ void RealtimeClient::Dispatch(RealtimeReader& reader, RealtimeFrame type) {
     switch (type) {
     case RealtimeFrame::Challenge: return SignIn(reader);
     case RealtimeFrame::Welcome:
+        if (_state != State::SigningIn) throw MalformedFrame("A welcome after the sign-in");
         _userId = reader.Text();
         _region = reader.Text();
         reader.End();
@@ -227,6 +228,7 @@ void RealtimeClient::Dispatch(RealtimeReader& reader, RealtimeFrame type) {
         return _listener.OnSignInFailed(message);
     }
     case RealtimeFrame::LobbyJoined:
+        if (_state != State::JoiningLobby) throw MalformedFrame("A lobby that the game did not ask to join");
         reader.Text();
         reader.End();
         SetState(State::InLobby);
@@ -325,6 +327,8 @@ void RealtimeClient::Dispatch(RealtimeReader& reader, RealtimeFrame type) {
 }
 
 void RealtimeClient::Joined(RealtimeReader& reader) {
+    // The relay puts a client only into a room it asked for.
+    if (_state != State::Entering) throw MalformedFrame("A room that the game did not ask to enter");
     const bool created = reader.Bool();
     RealtimeRoom room;
     room.id = reader.Text();

@@ -15,6 +15,8 @@ PromoRewardDecision Decide(const RewardPtr& reward, const IPromoRewardGate& gate
         if (prop->PropId.empty() || !gate.IsKnownProp(prop->PropId)) return SkipInvalid;
         return gate.OwnsProp(prop->PropId) ? SkipOwned : Grant;
     }
+    // A code only pays: an amount below nothing, from a damaged or hostile answer, would take from the wallet.
+    if (const auto* money = reward->As<CurrencyReward>(); money && !(money->Amount >= 0)) return SkipInvalid;
     return Grant;
 }
 

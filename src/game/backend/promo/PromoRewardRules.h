@@ -17,7 +17,8 @@ public:
     virtual bool OwnsProp(const std::string& propId) const = 0;
 };
 
-/// Whether a promo reward is paid out: a skin or a prop must exist and not be owned yet; anything else is paid.
+/// Whether a promo reward is paid out: a skin or a prop must exist and not be owned yet, an amount of currency must
+/// not be negative; anything else is paid.
 namespace PromoRewardRules {
 
 /// `reward` is null for a text that did not parse.

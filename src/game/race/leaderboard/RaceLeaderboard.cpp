@@ -1,7 +1,7 @@
 #include "game/race/leaderboard/RaceLeaderboard.h"
 
-#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 namespace {
@@ -10,6 +10,8 @@ namespace {
 int IntAt(const Json& object, const char* key, int fallback = 0) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_number_integer()) return fallback;
+    // Read as signed, a number past 63 bits would wrap round to a negative one.
+    if (found->is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(found->get<uint64_t>(), INT32_MAX));
     return static_cast<int>(std::clamp<int64_t>(found->get<int64_t>(), INT32_MIN, INT32_MAX));
 }
 
@@ -29,7 +31,9 @@ RaceLeaderboardEntry RaceLeaderboard::ParseRow(const Json& row) {
     entry.Rank = IntAt(row, "rank");
     entry.Place = row.contains("place") ? IntAt(row, "place") : entry.Rank;
     if (const auto name = row.find("nickname"); name != row.end() && name->is_string())
-        entry.Nickname = Strings::Replace(Strings::Replace(name->get<std::string>(), "<", ""), ">", "");
+        // Without "<" and ">", which would read as tags, and as players may write one: printable, of a nickname's
+        // length.
+        entry.Nickname = MultiplayerSettings::SanitizeNickname(name->get<std::string>());
     entry.IconIndex = IntAt(row, "icon");
     entry.Matches = IntAt(row, "matches");
     entry.Trophies = IntAt(row, "trophies");

@@ -14,6 +14,7 @@ namespace Vostrelin::RelayDirectory {
 namespace {
 
 constexpr double ListTimeoutSeconds = 10;
+constexpr int64_t MaxPort = 65535;
 constexpr char Unreachable[] = "Could not reach the race server";
 
 } // namespace
@@ -34,10 +35,13 @@ Task<RelayAddress> FindAsync(std::string backendUrl, std::string region, Cancell
         const Json entries = ParseJson(response.body, "relays").at("regions").at(region);
         if (!entries.is_array() || entries.empty()) throw std::runtime_error("no relay is listed");
         const Json& entry = entries.front();
-        address.port = entry.at("port").get<int>();
+        // Checked as it is read: a port past the type's range would wrap round to another, or be no number at all.
+        const Json& port = entry.at("port");
+        if (!port.is_number_integer() || port.get<int64_t>() < 1 || port.get<int64_t>() > MaxPort)
+            throw std::runtime_error("the relay has no port");
+        address.port = port.get<int>();
         if (entry.contains("host")) address.host = entry.at("host").get<std::string>();
-        if (address.port <= 0 || address.port > 65535 || address.host.empty())
-            throw std::runtime_error("the relay has no address");
+        if (address.host.empty()) throw std::runtime_error("the relay has no address");
     } catch (const std::exception& error) {
         Log::Warning("[MpNetwork] No race relay for region '{}': {}", region, error.what());
         throw MultiplayerNetworkException(Unreachable);

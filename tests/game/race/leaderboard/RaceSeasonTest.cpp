@@ -11,6 +11,7 @@
 #include "game/race/leaderboard/SeasonRewardRow.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/race/ui/MultiplayerPopups.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "tests/support/Journal.h"
 #include "tools/driver/Driver.h"
 
@@ -96,18 +97,25 @@ protected:
 
 TEST_F(RaceSeasonTest, ReadsTheBoardAsTheFunctionAnswersIt) {
     game->GetRuntime().MakeCurrent(); // a board notes when it came
-    const auto board = RaceLeaderboard::Parse(
-        Json{{"version", 3},
-             {"players", 241},
-             {"endsIn", 90},
-             {"rows", {{{"rank", 1}, {"nickname", "<b>Ann</b>"}, {"trophies", 40}}, 7, {{"rank", 2}, {"place", 1}}}},
-             {"me", {{"rank", 12}, {"place", 10}, {"trophies", 20}, {"matches", 9}}},
-             {"next", {{"rank", 9}, {"trophies", 20}}},
-             {"lastSeason", {{"rank", 4}}}});
+    const auto board =
+        RaceLeaderboard::Parse(Json{{"version", 3},
+                                    {"players", 241},
+                                    {"endsIn", 90},
+                                    {"rows",
+                                     {{{"rank", 1}, {"nickname", "<b>Ann</b>"}, {"trophies", 40}},
+                                      7,
+                                      {{"rank", 2}, {"place", 1}, {"nickname", "\x1b[2J B\no\tb\x7f "}},
+                                      {{"rank", 3}, {"nickname", std::string(5000, 'z')}}}},
+                                    {"me", {{"rank", 12}, {"place", 10}, {"trophies", 20}, {"matches", 9}}},
+                                    {"next", {{"rank", 9}, {"trophies", 20}}},
+                                    {"lastSeason", {{"rank", 4}}}});
     ASSERT_TRUE(board);
     EXPECT_EQ(board->Version, 3);
-    ASSERT_EQ(board->Rows.size(), 2u) << "elements that are not objects are skipped";
+    ASSERT_EQ(board->Rows.size(), 3u) << "elements that are not objects are skipped";
     EXPECT_EQ(board->Rows[0].Nickname, "bAnn/b");
+    // Shown as players may write one: printable, of a nickname's length.
+    EXPECT_EQ(board->Rows[1].Nickname, "[2J Bob");
+    EXPECT_EQ(board->Rows[2].Nickname, std::string(MultiplayerSettings::NicknameMaxLength, 'z'));
     EXPECT_EQ(board->Rows[0].Place, 1) << "the rank stands for a missing place";
     EXPECT_EQ(board->Rows[1].Place, 1);
     EXPECT_EQ(board->Me->Place, 10);
@@ -116,6 +124,9 @@ TEST_F(RaceSeasonTest, ReadsTheBoardAsTheFunctionAnswersIt) {
     EXPECT_EQ(board->TrophiesToNext(), 1) << "as many trophies as the next place still need one more";
     EXPECT_EQ(board->RewardSeason, -1) << "a last season without a version waits for nothing";
     EXPECT_FALSE(RaceLeaderboard::Parse(Json::array()));
+    // Numbers past 32 bits are held to its bounds, the largest too: none wraps round to a negative place.
+    const auto huge = RaceLeaderboard::Parse(Json{{"players", UINT64_MAX}, {"me", {{"rank", UINT64_MAX}}}});
+    EXPECT_EQ(std::pair(huge->Players, huge->Me->Rank), std::pair(INT32_MAX, INT32_MAX));
 
     const auto owed = RaceLeaderboard::Parse(Json{{"lastSeason", {{"rank", 7}, {"version", 2}}}});
     EXPECT_EQ(owed->RewardSeason, 2);
