@@ -192,11 +192,28 @@ void RenderSystem::BeginFrame() {
         renderer->_claimedByOverlay = true;
 }
 
+bool RenderSystem::GroupHides(const Renderer& renderer, const DrawList& list) const {
+    const RendererGroup& group = *renderer.group;
+    if (group._collection != _collections) {
+        group._collection = _collections;
+        const std::optional<Bounds> box = group.reach ? group.reach() : std::nullopt;
+        group._boxed = box.has_value();
+        if (box) {
+            group._matters[0] = list.Matters(*box, false);
+            group._matters[1] = list.Matters(*box, true);
+        }
+    }
+    return group._boxed && !group._matters[renderer.castShadows ? 1 : 0] && group.root &&
+           renderer.GetNode().IsChildOf(*group.root);
+}
+
 void RenderSystem::Collect(DrawList& list, LayerMask layers) const {
+    ++_collections;
     for (Renderer* renderer : _renderers) {
         // Before its bounds, which would re-pose the nodes of a body hidden behind what stands for it.
         if (renderer->forcedOff || renderer->_claimedByOverlay || !layers.Contains(renderer->GetNode().Layer()))
             continue;
+        if (renderer->group && GroupHides(*renderer, list)) continue;
         const Bounds bounds = renderer->WorldBounds();
         const float limit = renderer->drawDistance;
         const Bounds& reach = renderer->drawDistanceFrom ? *renderer->drawDistanceFrom : bounds;

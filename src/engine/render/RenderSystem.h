@@ -78,6 +78,8 @@ public:
 private:
     /// Makes the context current, creating it if need be, and draws the portraits that are due.
     Pipeline& Prepare();
+    /// Whether the renderer's group leaves it out of the list's view, its shadow included.
+    bool GroupHides(const Renderer& renderer, const DrawList& list) const;
     void BeginFrame();
     void FitScreenToWindow() const;
 
@@ -88,6 +90,8 @@ private:
     /// The first and last of the frames that are not drawn.
     std::pair<int64_t, int64_t> _skippedFrames{0, -1};
     int64_t _drawnFrame = -1;
+    /// The collections of views' renderers so far, which tell a group's test for this view from one for the last.
+    mutable uint64_t _collections = 0;
     std::unique_ptr<Window> _hiddenWindow;
     std::unique_ptr<Pipeline> _pipeline;
     std::string _deviceName;

@@ -4,12 +4,32 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace Engine {
 
 class DrawList;
 class Gpu;
+class Node;
+
+/// Renderers that stay together under one node, such as a character's parts. While `reach` gives a world box around
+/// all of them, the culling tests that box once for each view: when neither it nor its shadow matters there, it
+/// passes over each of them without working out its bounds, and so without reading its nodes' poses. A renderer
+/// whose node is no longer under `root` is culled by its own bounds.
+struct RendererGroup {
+    Ref<Node> root;
+    std::function<std::optional<Bounds>()> reach;
+
+private:
+    friend class RenderSystem;
+    /// What the last view's culling found: the number of that collection, and whether the box matters to it without
+    /// and with the shadows, or a view with no box.
+    mutable uint64_t _collection = 0;
+    mutable bool _boxed = false;
+    mutable bool _matters[2] = {};
+};
 
 /// A component that is drawn while it is enabled. Subclasses that override `OnEnable`, `OnDisable` or `Describe`
 /// call the ones here.
@@ -27,6 +47,8 @@ public:
     /// Where `drawDistance` is measured to, in place of its own bounds: the world box of a group of copies that
     /// come into view and leave it together.
     std::optional<Bounds> drawDistanceFrom;
+    /// See `RendererGroup`; none for a renderer culled by its own bounds alone.
+    std::shared_ptr<const RendererGroup> group;
 
     /// In the node's space.
     virtual Bounds LocalBounds() const = 0;

@@ -23,6 +23,13 @@
 #include "game/hazards/craters/TerrainCrater.h"
 
 namespace Vostrelin {
+namespace {
+
+/// Wider than a pig with its wings spread, and than a frame's travel at top speed.
+constexpr float BotReachMetres = 6;
+
+} // namespace
+
 REGISTER_COMPONENT(PigController);
 
 void PigController::Describe(Fields& f) {
@@ -64,13 +71,17 @@ void PigController::Update() {
         if (flap) flap->SetInput(_steering.Stick().y);
 }
 
+std::optional<Bounds> PigController::BotReach() const {
+    // A limp body's bones go where the physics takes them; the pieces that a pig sheds leave its node.
+    if (CrashedBody()) return std::nullopt;
+    return Bounds{GetNode().Position(), Vector3(BotReachMetres)};
+}
+
 void PigController::UpdateBotPosing() {
-    // Wider than the pig with its wings spread, and than a frame's travel at top speed.
-    constexpr float SeenReach = 6;
     const Camera* camera = Camera::Main();
     const bool seen =
         _bodyShown &&
-        (!camera || ViewVolume(camera->GetView()).Intersects(Bounds{GetNode().Position(), Vector3(SeenReach)}));
+        (!camera || ViewVolume(camera->GetView()).Intersects(Bounds{GetNode().Position(), Vector3(BotReachMetres)}));
     if (std::exchange(_botPosed, seen) == seen) return;
     for (ClipDriver* driver : GetNode().GetAllInChildren<ClipDriver>(Search::IncludeInactive))
         driver->posesNodes = seen;

@@ -22,6 +22,7 @@ namespace Engine {
 struct AnimationClip;
 class ParticleSystem;
 struct RaycastHit;
+struct RendererGroup;
 class RigidBody;
 class Sprite;
 } // namespace Engine
@@ -230,7 +231,8 @@ public:
     std::string GetAnimationOverride(PigAnimationTriggerType triggerType) const;
     void SetLevelHolderToCraters(LevelHolder& levelHolder) const;
     /// A race bot's body is drawn, or hidden behind the ghost that stands for it. A bot out of sight, or hidden, goes
-    /// on animating unposed: its bones keep the last pose until it is seen again.
+    /// on animating unposed: its bones keep the last pose until it is seen again. Its meshes are culled as one group,
+    /// by the box of `BotReach`.
     void SetBodyVisible(bool visible);
     /// Celebrates an upgrade.
     void PlayHeroicEffect(UpgradeCategory category);
@@ -261,6 +263,8 @@ private:
     void RebuildBoostedConfig();
     void UpdateSpeedEffects();
     void UpdateBotPosing();
+    /// A box around all of a race bot's meshes that are still on it, while its body is whole and not limp.
+    std::optional<Bounds> BotReach() const;
     /// Whether the body shows poses between the physics steps, as a bot does only while it is posed.
     void SetBodyInterpolation(bool interpolates);
     void TriggerFlightAnimation();
@@ -418,6 +422,8 @@ private:
     bool _wasBossHit = false;
     bool _bodyShown = true;
     bool _botPosed = true;
+    /// A race bot's meshes, culled together.
+    std::shared_ptr<RendererGroup> _botMeshes;
     bool _interpolationWanted = false;
     bool _isScripted = false;
     SoundHandle _flightSound;

@@ -1,5 +1,6 @@
 #include "engine/animation/Tweens.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "game/cameras/CameraController.h"
 #include "game/chests/BuffService.h"
@@ -278,8 +279,16 @@ void PigController::SetLevelHolderToCraters(LevelHolder& levelHolder) const {
 
 void PigController::SetBodyVisible(bool visible) {
     _bodyShown = visible;
-    for (Renderer* renderer : GetNode().GetAllInChildren<Renderer>(Search::IncludeInactive))
+    if (IsRaceBot() && !_botMeshes) {
+        _botMeshes = std::make_shared<RendererGroup>();
+        _botMeshes->root = GetNode();
+        _botMeshes->reach = [pig = Ref<PigController>(this)] { return pig ? pig->BotReach() : std::nullopt; };
+    }
+    for (Renderer* renderer : GetNode().GetAllInChildren<Renderer>(Search::IncludeInactive)) {
         renderer->forcedOff = !visible;
+        // Meshes are posed by their nodes, all near the body's; a trail's or a particle's world-space bounds are not.
+        if (_botMeshes && ComponentCast<MeshRenderer>(renderer)) renderer->group = _botMeshes;
+    }
 }
 
 void PigController::PlayHeroicEffect(UpgradeCategory category) {

@@ -403,6 +403,53 @@ TEST_F(RenderTest, TranslucentThingsBlendFromFarToNearUnlessOrdered) {
     EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0, 1}));
 }
 
+/// A square that counts how often its bounds are worked out.
+class CountedSquare final : public MeshRenderer {
+public:
+    Bounds WorldBounds() const override {
+        ++boundsWorkedOut;
+        return MeshRenderer::WorldBounds();
+    }
+    mutable int boundsWorkedOut = 0;
+};
+
+TEST_F(RenderTest, AGroupWhoseBoxMattersToNoViewPassesOverItsRenderersWithoutTheirBounds) {
+    Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
+    Square({0, 0, 10}, Color::White, 30)->material.unlit = false;
+    struct Case {
+        const char* name;
+        Vector3 position;
+        bool boxed = true;
+        bool underRoot = true;
+        bool lookedAt = false;
+    };
+    const Case cases[] = {
+        {"behind the camera", {0, 0, -30}},
+        {"in view", {0, 0, 5}, true, true, true},
+        {"behind the camera, its shadow falling in view", {0, 15, -5}, true, true, true},
+        {"behind the camera, in a group that gives no box", {0, 0, -30}, false, true, true},
+        {"behind the camera, no longer under the group's node", {0, 0, -30}, true, false, true},
+    };
+    for (const Case& test : cases) {
+        const Ref<Node> root = Node::Create("Group");
+        root->SetPosition(test.position);
+        auto group = std::make_shared<RendererGroup>();
+        group->root = root;
+        group->reach = [&] { return test.boxed ? std::optional(Bounds{test.position, Vector3(3)}) : std::nullopt; };
+        const Ref<Node> node = Node::Create("Square", test.underRoot ? root : Ref<Node>());
+        node->SetPosition(test.position);
+        node->SetLocalScale(Vector3(3));
+        auto& square = node->Add<CountedSquare>();
+        square.SetMesh(std::make_shared<Mesh>(Mesh::Quad(1)));
+        square.group = group;
+
+        Rendering::Capture();
+        EXPECT_EQ(square.boundsWorkedOut > 0, test.lookedAt) << test.name;
+        node->DestroyImmediate();
+        root->DestroyImmediate();
+    }
+}
+
 TEST_F(RenderTest, SomethingOutOfViewCastsItsShadowIntoIt) {
     Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
     Square({0, 0, 10}, Color::White, 30)->material.unlit = false;

@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/UpgradeCategory.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -432,6 +433,52 @@ TEST_F(RaceBotsTest, ABotPosesItsBonesOnlyWhileItsBodyIsShownAndInSight) {
     pig->GetNode().SetPosition(inSight);
     Game().Wait(0.2);
     EXPECT_TRUE(animator->posesNodes) << "back in sight";
+    bots.DespawnAll();
+    RaceDevState::ShowBotBodies = wereShown;
+}
+
+TEST_F(RaceBotsTest, ABotsMeshesLieInTheBoxThatCullsThemTogetherSeatedFlyingAndCrashed) {
+    EnterRace(0);
+    RaceBots& bots = Get<RaceBots>();
+    const bool wereShown = std::exchange(RaceDevState::ShowBotBodies, true);
+    constexpr int Seats = 4; // each in an outfit of its own
+    for (int seat = 0; seat < Seats; ++seat)
+        ASSERT_TRUE(bots.Spawn(fmt::format("bot{}", seat), seat, 1000 + 7919 * seat, 0));
+    std::vector<Ref<PigController>> pigs;
+    for (PigController* each : Scene::Current().FindAll<PigController>())
+        if (each->IsRaceBot()) pigs.emplace_back(each);
+    ASSERT_EQ(pigs.size(), static_cast<std::size_t>(Seats));
+    const auto expectInTheirBoxes = [&](const char* when) {
+        for (const Ref<PigController>& pig : pigs) {
+            int boxed = 0;
+            for (const MeshRenderer* mesh : pig->GetNode().GetAllInChildren<MeshRenderer>()) {
+                const std::optional<Bounds> box = mesh->group ? mesh->group->reach() : std::nullopt;
+                if (!mesh->IsEnabled() || !box) continue;
+                ++boxed;
+                const Bounds bounds = mesh->WorldBounds();
+                EXPECT_TRUE(box->Contains(bounds.Min()) && box->Contains(bounds.Max()))
+                    << mesh->GetNode().Path() << " " << when;
+            }
+            EXPECT_GT(boxed, 1) << pig->GetNode().Name() << " " << when;
+        }
+    };
+    expectInTheirBoxes("on the slingshot");
+
+    for (int seat = 0; seat < Seats; ++seat)
+        bots.Launch(fmt::format("bot{}", seat), 1);
+    Game().WaitUntil([&] { return bots.IsFlying("bot0") && bots.IsFlying(fmt::format("bot{}", Seats - 1)); },
+                     "the bots' shots", 5);
+    for (int look = 0; look < 10; ++look) {
+        Game().Wait(0.1);
+        expectInTheirBoxes("in flight");
+    }
+
+    // A crashed bot breaks apart: what it sheds leaves its node, and what stays on it stays near.
+    ASSERT_TRUE(bots.CrashOne());
+    for (int look = 0; look < 10; ++look) {
+        Game().Wait(0.1);
+        expectInTheirBoxes("after a crash");
+    }
     bots.DespawnAll();
     RaceDevState::ShowBotBodies = wereShown;
 }
