@@ -162,9 +162,22 @@ void PreferenceStore::RestoreBeforeBatch() {
         undo.back()();
 }
 
-bool PreferenceStore::MayWrite() {
-    if (!_severed && _writeGate && !_writeGate()) _severed = true;
-    return !_severed;
+bool PreferenceStore::MayWrite(std::string_view bytes, bool append) {
+    if (_severed) return false;
+    if (!_writeGate || _writeGate()) return true;
+    _severed = true;
+    LeaveTorn(bytes, append);
+    return false;
+}
+
+void PreferenceStore::LeaveTorn(std::string_view bytes, bool append) const {
+    const std::string_view kept = bytes.substr(0, std::min(_tornBytes, bytes.empty() ? 0 : bytes.size() - 1));
+    if (kept.empty()) return;
+    const std::filesystem::path file = append ? _path : Files::DraftPath(_path);
+    const FileDescriptor torn(open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? 0 : O_TRUNC), 0600));
+    const off_t at = append ? static_cast<off_t>(_intactBytes) : 0;
+    if (!torn || ftruncate(torn.Get(), at) != 0 || pwrite(torn.Get(), kept.data(), kept.size(), at) < 0)
+        Files::ThrowError("tear", file);
 }
 
 void PreferenceStore::Load() {
@@ -244,11 +257,11 @@ void PreferenceStore::SetAside(std::string_view journal) const {
 }
 
 void PreferenceStore::WriteSnapshot(const Values& values) {
-    if (!MayWrite()) return;
     std::string lines;
     for (const auto& [key, value] : values)
         lines += Line(key, value);
     const std::string snapshot = fmt::format("{}{}\n{}", Header, lines.size(), lines);
+    if (!MayWrite(snapshot, false)) return;
     Files::Write(_path, snapshot);
     _journal = {};
     _intactBytes = snapshot.size();
@@ -256,7 +269,7 @@ void PreferenceStore::WriteSnapshot(const Values& values) {
 }
 
 void PreferenceStore::AppendLine(std::string_view line) {
-    if (_path.empty() || !MayWrite()) return;
+    if (_path.empty() || !MayWrite(line, true)) return;
     // The journal is handed back only after a complete append: opening it again cuts off a torn one.
     FileDescriptor journal = std::move(_journal);
     if (!journal) {

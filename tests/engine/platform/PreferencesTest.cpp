@@ -138,6 +138,40 @@ TEST_F(PreferencesTest, ABatchLandsWholeOrNotAtAllAtAKill) {
     EXPECT_FALSE(log.Has("damaged"));
 }
 
+// The kill tool's torn writes: an append cut anywhere short of its line feed, or a snapshot's draft cut before it
+// replaced the journal, leaves the old values and is no damage; the next game writes on from there.
+TEST_F(PreferencesTest, AWriteTornAtAnyByteLeavesTheOldValues) {
+    for (const bool snapshot : {false, true})
+        for (const size_t torn : {size_t{1}, size_t{9}, size_t{30}, size_t{1'000'000}}) {
+            SCOPED_TRACE(fmt::format("{} torn after {} bytes", snapshot ? "a snapshot" : "an append", torn));
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            {
+                PreferenceStore store(folder);
+                store.Set("coins", "100");
+                const auto before = std::filesystem::file_size(journal);
+                store.SetWriteGate([] { return false; }, torn);
+                if (snapshot)
+                    store.Clear();
+                else
+                    store.Set("coins", "250");
+                const auto draft = Files::DraftPath(journal);
+                EXPECT_EQ(snapshot ? std::filesystem::file_size(draft) : std::filesystem::file_size(journal) - before,
+                          std::min<size_t>(torn, snapshot ? 15 : 26))
+                    << "the tear left no part of the write";
+            }
+            {
+                PreferenceStore store(folder);
+                EXPECT_EQ(store.Find("coins"), "100");
+                store.Set("gems", "3");
+            }
+            const PreferenceStore store(folder);
+            EXPECT_EQ(store.Find("coins"), "100");
+            EXPECT_EQ(store.Find("gems"), "3");
+            EXPECT_FALSE(log.Has("damaged"));
+        }
+}
+
 TEST_F(PreferencesTest, ABatchThatFailsOrIsAbandonedPutsEveryValueBack) {
     std::optional<Runtime> game(std::in_place, RuntimeOptions{.dataDir = folder});
     Preferences::SetString("coins", "100");
