@@ -298,5 +298,43 @@ TEST_F(DamagedRecordsTest, StoredAmountsBeyondAWalletsBoundsAreHeldToThem) {
     }
 }
 
+// Beside the journal lie a city's downloaded bundle and the store's receipts. Garbage, nothing or a folder in their
+// place costs the game only what they held: the bundle is fetched again within the same load, and a store that cannot
+// read its receipts takes no payment, whose receipt it could lose.
+TEST_F(DamagedRecordsTest, DamagedFilesBesideTheJournalCostNoMoreThanThemselves) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 700);
+    std::filesystem::path bundle;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(Game().DataDir() / "bundles"))
+        if (file.is_regular_file()) bundle = file.path();
+    ASSERT_FALSE(bundle.empty()) << "the city came from no bundle";
+    const std::string intact = Files::Read(bundle).value();
+    const auto inPlaceOf = [](const std::filesystem::path& path, std::string_view damage) {
+        std::filesystem::remove_all(path);
+        if (damage == "a folder")
+            std::filesystem::create_directories(path / "inside");
+        else
+            Files::Write(path, damage == "garbage" ? std::string("\x89PNG not json") : std::string());
+    };
+    int fetched = 0;
+    for (const char* damage : {"garbage", "nothing", "a folder"}) {
+        SCOPED_TRACE(damage);
+        Game().KillAndRestart([&] { inPlaceOf(bundle, damage); });
+        Game().WaitForState("LobbyState", 60);
+        Game().WaitUntil([this] { return Get<LevelController>().IsLevelReady(); }, "the city");
+        EXPECT_EQ(GameLog().Count("is damaged and is fetched again"), ++fetched);
+        EXPECT_EQ(Files::Read(bundle), intact);
+        EXPECT_EQ(Balance(Currency::Coins), 700);
+    }
+
+    Game().KillAndRestart([&] { inPlaceOf(Game().DataDir() / "store_receipts.jsonl", "a folder"); });
+    Game().WaitForState("LobbyState", 60);
+    EXPECT_EQ(GameLog().Count("The receipts cannot be read"), 1);
+    const Task<Sdk::StorePurchaseResult> refused = Get<Sdk::LocalStore>().PurchaseAsync("coins_pack_1");
+    EXPECT_EQ(Await(refused).outcome, Sdk::StoreOutcome::Failed);
+    EXPECT_FALSE(Game().IsVisible("StoreSheet"));
+    EXPECT_EQ(Balance(Currency::Coins), 700);
+}
+
 } // namespace
 } // namespace Vostrelin
