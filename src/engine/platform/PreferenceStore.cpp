@@ -19,7 +19,9 @@
 namespace Engine {
 namespace {
 
+constexpr long Format = 1;
 constexpr std::string_view Header = "preferences 1 ";
+constexpr std::string_view FormatName = "preferences ";
 constexpr size_t GrowthBeforeCompaction = 2 * 1024 * 1024;
 constexpr std::string_view BatchMarker = "%B";
 constexpr std::string_view RemovedMarker = "%R";
@@ -182,6 +184,7 @@ void PreferenceStore::LeaveTorn(std::string_view bytes, bool append) const {
 
 void PreferenceStore::Load() {
     const auto journal = Files::Read(_path);
+    if (journal) RefuseNewerFormat(*journal);
     if (journal && Replay(*journal)) {
         _intactBytes = journal->rfind('\n') + 1;
         _compactAtBytes = GrowthBeforeCompaction;
@@ -189,6 +192,17 @@ void PreferenceStore::Load() {
     }
     if (journal) SetAside(*journal);
     WriteSnapshot(_values);
+}
+
+/// A newer game's journal is no damage: setting it aside would leave that game a fresh store.
+void PreferenceStore::RefuseNewerFormat(std::string_view journal) const {
+    if (!journal.starts_with(FormatName)) return;
+    const std::string_view rest = journal.substr(FormatName.size());
+    const auto format = Strings::ParseLong(rest.substr(0, rest.find(' ')));
+    if (!format || *format <= Format) return;
+    throw std::runtime_error(fmt::format("{} was written by a newer version of the game (format {}, where this one "
+                                         "reads {}). It is left as it is: play on with that version.",
+                                         _path.string(), *format, Format));
 }
 
 /// Applies every intact line. False when anything is wrong that a torn last append cannot explain.

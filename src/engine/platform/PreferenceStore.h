@@ -22,7 +22,8 @@ public:
     static constexpr std::string_view FileName = "preferences.journal";
 
     /// Locks the folder and reads the journal; an empty path keeps everything in memory. A damaged journal is copied
-    /// to "preferences.journal.damaged-N" first, and its intact lines are kept.
+    /// to "preferences.journal.damaged-N" first, and its intact lines are kept. A journal of a newer format is
+    /// refused, untouched, with an error that names it.
     explicit PreferenceStore(const std::filesystem::path& folder);
     ~PreferenceStore();
 
@@ -70,6 +71,7 @@ private:
     using Values = std::map<std::string, std::string, std::less<>>;
 
     void Load();
+    void RefuseNewerFormat(std::string_view journal) const;
     bool Replay(std::string_view journal);
     bool ReplayLine(std::string_view line);
     void SetAside(std::string_view journal) const;

@@ -5,6 +5,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "tests/support/EngineTest.h"
 
+#include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -106,6 +107,21 @@ TEST_F(PreferencesTest, ADamagedStoreIsSetAsideAndWhatIsIntactIsKept) {
     }
     EXPECT_EQ(log.Count("set aside"), 4);
     EXPECT_EQ(Files::Read(journal.string() + ".damaged-3"), "garbage");
+}
+
+TEST_F(PreferencesTest, ANewerVersionsJournalIsRefusedByNameAndLeftAsItIs) {
+    const std::string newer = "preferences 2 12\nsome format\nwe cannot read\n";
+    Files::Write(journal, newer);
+    for (int attempt = 0; attempt < 2; ++attempt) { // the second finds no lock left by the first
+        try {
+            PreferenceStore store(folder);
+            ADD_FAILURE() << "the journal was taken";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(journal.string() + " was written by a newer version"));
+        }
+    }
+    EXPECT_EQ(Files::Read(journal), newer);
+    EXPECT_FALSE(std::filesystem::exists(journal.string() + ".damaged-1"));
 }
 
 TEST_F(PreferencesTest, ABatchLandsWholeOrNotAtAllAtAKill) {
