@@ -95,6 +95,21 @@ TEST_F(DamagedRecordsTest, ACityBeyondTheListLeavesThePlayerInTheFurthestCityWit
     EXPECT_EQ(Balance(Currency::Coins), 26'245);
 }
 
+TEST_F(DamagedRecordsTest, CountsBeyondTheirRangeAreHeldSoThatTheNextFlightAddsOne) {
+    BootToLobby();
+    RazUvorOziz counted = Progress();
+    counted.totalFlights = counted.attemptsOnLevel = INT_MAX;
+    counted.diceRollCount = -4;
+    RelaunchWith({{"RazUvorOziz", ToJsonText(counted, JsonForm::FieldBased)}});
+    EXPECT_TRUE(GameLog().Has("stored count of flights of 2147483647 is out of range: 1000000000 is kept"));
+    EXPECT_TRUE(GameLog().Has("stored count of dice rolls of -4 is out of range: 0 is kept"));
+    EXPECT_EQ(Progress().diceRollCount, 0);
+    PlaySteps("lobby");
+    PlaySteps("fly");
+    EXPECT_EQ(Progress().totalFlights, MaxStoredCount + 1);
+    EXPECT_EQ(Progress().attemptsOnLevel, MaxStoredCount + 1);
+}
+
 TEST_F(DamagedRecordsTest, AWalletThatCannotBeReadWhollyIsNotReplacedByTheServersCopy) {
     BootToLobby();
     Get<CurrencyService>().SetBalance(Currency::Coins, 900);
