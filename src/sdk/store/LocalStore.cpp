@@ -44,14 +44,7 @@ LocalStore::LocalStore(LocalStoreSettings& settings) : _settings(settings), _pat
 
 /// A kill can tear only the last line, which is then no receipt: the store never charged for it.
 void LocalStore::ReadJournal() {
-    std::optional<std::string> text;
-    try {
-        text = Files::Read(_path);
-    } catch (const std::system_error& error) {
-        _unreadable = error.what();
-        Log::Warning("[LocalStore] The receipts cannot be read, and no purchase can be made: {}", _unreadable);
-        return;
-    }
+    const std::optional<std::string> text = Files::Read(_path);
     if (!text) return;
     std::istringstream lines(*text);
     for (std::string line; std::getline(lines, line);) {
@@ -88,7 +81,6 @@ const StoreProduct* LocalStore::Product(std::string_view productId) const {
 Task<StorePurchaseResult> LocalStore::PurchaseAsync(std::string productId) {
     const StoreProduct* product = Product(productId);
     if (!product) co_return {StoreOutcome::Failed, std::nullopt, "The store has no product '" + productId + "'."};
-    if (!_unreadable.empty()) co_return {StoreOutcome::Failed, std::nullopt, _unreadable};
     if (_sheetOpen) co_return {StoreOutcome::Failed, std::nullopt, "Another purchase is under way."};
     _sheetOpen = true;
     const Ref<StoreSheet> sheet = Instantiate<StoreSheet>(Template("ui/store/sheet"));

@@ -43,9 +43,6 @@ private:
     std::filesystem::path _path;
     std::vector<StoreReceipt> _receipts;
     std::vector<std::string> _finished;
-    /// Why the receipts could not be read, when they could not: the store then takes no payment, whose receipt it
-    /// might not find again.
-    std::string _unreadable;
     bool _sheetOpen = false;
 };
 

@@ -313,9 +313,8 @@ TEST_F(DamagedRecordsTest, StoredAmountsBeyondAWalletsBoundsAreHeldToThem) {
     }
 }
 
-// Beside the journal lie a city's downloaded bundle and the store's receipts. Garbage, nothing or a folder in their
-// place costs the game only what they held: the bundle is fetched again within the same load, and a store that cannot
-// read its receipts takes no payment, whose receipt it could lose.
+// Beside the journal lies a city's downloaded bundle. Garbage, nothing or a folder in its place costs the game only
+// what it held: the bundle is fetched again within the same load.
 TEST_F(DamagedRecordsTest, DamagedFilesBesideTheJournalCostNoMoreThanThemselves) {
     BootToLobby();
     Get<CurrencyService>().SetBalance(Currency::Coins, 700);
@@ -341,14 +340,6 @@ TEST_F(DamagedRecordsTest, DamagedFilesBesideTheJournalCostNoMoreThanThemselves)
         EXPECT_EQ(Files::Read(bundle), intact);
         EXPECT_EQ(Balance(Currency::Coins), 700);
     }
-
-    Game().KillAndRestart([&] { inPlaceOf(Game().DataDir() / "store_receipts.jsonl", "a folder"); });
-    Game().WaitForState("LobbyState", 60);
-    EXPECT_EQ(GameLog().Count("The receipts cannot be read"), 1);
-    const Task<Sdk::StorePurchaseResult> refused = Get<Sdk::LocalStore>().PurchaseAsync("coins_pack_1");
-    EXPECT_EQ(Await(refused).outcome, Sdk::StoreOutcome::Failed);
-    EXPECT_FALSE(Game().IsVisible("StoreSheet"));
-    EXPECT_EQ(Balance(Currency::Coins), 700);
 }
 
 } // namespace
