@@ -2,6 +2,7 @@
 
 #include "engine/net/Network.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Preferences.h"
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/tournament/TournamentService.h"
@@ -84,7 +85,8 @@ double UnmarkedRubies(const Holdings& holdings) {
 }
 
 /// The data folder as a kill leaves it. The killed game goes on running, and what it writes beside its preferences,
-/// such as the store's receipts and the purchases it marks finished, is put back as it was at the kill.
+/// such as the store's receipts and the purchases it marks finished, is put back as it was at the kill. The
+/// preferences' own files are kept as the store left them when it stopped writing, with the part of a torn write.
 class DiskAtKill {
 public:
     void Take() {
@@ -95,6 +97,12 @@ public:
     }
     void PutBack() const {
         if (!_taken) return;
+        const std::filesystem::path journal = _folder / PreferenceStore::FileName;
+        for (const std::filesystem::path& file : {journal, Files::DraftPath(journal)}) {
+            const std::filesystem::path copy = _copy.Path() / "data" / file.filename();
+            std::filesystem::remove(copy);
+            if (std::filesystem::exists(file)) std::filesystem::copy_file(file, copy);
+        }
         std::filesystem::remove_all(_folder);
         std::filesystem::copy(_copy.Path() / "data", _folder, std::filesystem::copy_options::recursive);
     }
@@ -139,9 +147,9 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
         return true;
     };
     driver.GetRuntime().MakeCurrent();
-    Preferences::SetWriteGate(gate);
+    Preferences::SetWriteGate(gate, options.tornBytes);
     // A game started again, within a step or by it, keeps a new store: its writes count from its first.
-    driver.OnStart([&] { Preferences::SetWriteGate(gate); });
+    driver.OnStart([&] { Preferences::SetWriteGate(gate, options.tornBytes); });
     try {
         script.Play(
             driver,

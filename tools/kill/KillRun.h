@@ -40,6 +40,9 @@ struct KillOptions {
     int first = 0;
     /// Instead, kills once in each action that writes more than once: just after its first write.
     bool onceAnAction = false;
+    /// Tears the killed write rather than dropping it: its first so many bytes reach the disk, all but its last at
+    /// most.
+    size_t tornBytes = 0;
     /// Of `jobs` processes, this one takes every `jobs`th kill from its index.
     int jobs = 1;
     int job = 0;
@@ -55,10 +58,11 @@ struct KillReport {
 };
 
 /// Plays the script once to count its writes, then again on a fresh folder for each write: it kills the game just
-/// before that write reaches the disk, as a kill there would leave it, starts it again and looks at what it finds.
-/// Between two checkpoints the game must find either of them whole, with each ruby paid exactly when it is collected,
-/// beside the rubies that the one or the other was paid otherwise. A script's setup, its `jump-to-city`, is not play:
-/// its writes are neither counted nor killed, and those of the game that it starts again are, from the next step.
+/// before that write reaches the disk, or part way through it, as a kill there would leave it, starts it again and
+/// looks at what it finds. Between two checkpoints the game must find either of them whole, with each ruby paid exactly
+/// when it is collected, beside the rubies that the one or the other was paid otherwise. A script's setup, its
+/// `jump-to-city`, is not play: its writes are neither counted nor killed, and those of the game that it starts again
+/// are, from the next step.
 KillReport KillAtEveryWrite(const KillOptions& options);
 
 } // namespace Tools

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_flag("--once-an-action", options.onceAnAction,
                  "Kill only once in each action that writes more than once, after its first write");
+    app.add_option("--tear", options.tornBytes,
+                   "Cut the killed write after so many bytes, all but its last at most, rather than drop it");
     app.add_option("--jobs", options.jobs, "Processes that share the kills")->check(CLI::Range(1, 64));
     app.add_flag("--verbose", options.verbose, "Print what each restart finds, and the game's warnings");
     CLI11_PARSE(app, argc, argv);

@@ -2,6 +2,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Crypto.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
 namespace Engine {
@@ -20,7 +21,7 @@ fs::path CachePath(const ContentBundle& bundle) {
     return CacheFolder() / bundle.name / bundle.hash;
 }
 bool IsCached(const ContentBundle& bundle) {
-    return fs::exists(CachePath(bundle));
+    return fs::is_regular_file(CachePath(bundle));
 }
 
 void Verify(const ContentBundle& bundle, std::string_view bytes) {
@@ -29,10 +30,23 @@ void Verify(const ContentBundle& bundle, std::string_view bytes) {
     throw std::runtime_error(fmt::format("The bundle '{}' is damaged", bundle.name));
 }
 
-/// Checks the cached file too, which may have changed since it was downloaded.
-void Install(const ContentBundle& bundle) {
-    const std::string bytes = Files::Read(CachePath(bundle)).value_or("");
-    Verify(bundle, bytes);
+/// The cached bytes, when they are still the bundle's. A file that changed since it was downloaded, or anything else
+/// in its place, is removed, so that the bundle is fetched again.
+std::optional<std::string> ReadCached(const ContentBundle& bundle) {
+    const fs::path path = CachePath(bundle);
+    if (!fs::exists(fs::symlink_status(path))) return std::nullopt;
+    std::optional<std::string> bytes;
+    try {
+        if (IsCached(bundle)) bytes = Files::Read(path);
+    } catch (const std::system_error&) {
+    }
+    if (bytes && Crypto::ToHex(Crypto::Sha256(*bytes)) == bundle.hash) return bytes;
+    Log::Warning("[OnDemandContent] The cached bundle '{}' is damaged and is fetched again.", bundle.name);
+    fs::remove_all(path);
+    return std::nullopt;
+}
+
+void Install(const ContentBundle& bundle, std::string_view bytes) {
     const Json documents = ParseJson(bytes, bundle.name);
     for (const auto& document : documents.items())
         Content::Provide(document.key(), document.value());
@@ -117,8 +131,10 @@ std::vector<ContentBundle> OnDemandContent::BundlesOf(const std::string& key) co
 Task<> OnDemandContent::RunLoad(SharedLoad load) {
     try {
         for (const ContentBundle& bundle : BundlesOf(load->key)) {
-            if (!IsCached(bundle)) co_await DownloadBundle(bundle, load);
-            if (!_installedHashes.contains(bundle.hash)) Install(bundle);
+            const bool installed = _installedHashes.contains(bundle.hash);
+            std::optional<std::string> bytes = installed ? std::nullopt : ReadCached(bundle);
+            if (!IsCached(bundle)) bytes = co_await DownloadBundle(bundle, load);
+            if (!installed) Install(bundle, *bytes);
             _installedHashes.insert(bundle.hash);
         }
         Content::Document(load->key); // throws for a key that is missing or malformed
@@ -128,17 +144,17 @@ Task<> OnDemandContent::RunLoad(SharedLoad load) {
     }
 }
 
-Task<> OnDemandContent::DownloadBundle(ContentBundle bundle, SharedLoad load) {
+Task<std::string> OnDemandContent::DownloadBundle(ContentBundle bundle, SharedLoad load) {
     const auto onProgress = [load, before = load->status.downloadedBytes](int64_t received, int64_t) {
         load->status.downloadedBytes = before + received;
     };
-    const std::string bytes =
-        co_await Download({.url = fmt::format("{}{}_{}.bundle", _baseUrl, bundle.name, bundle.hash),
-                           .timeoutSeconds = BundleTimeoutSeconds,
-                           .maxResponseBytes = static_cast<size_t>(bundle.size) + ErrorPageBytes,
-                           .onProgress = onProgress});
+    std::string bytes = co_await Download({.url = fmt::format("{}{}_{}.bundle", _baseUrl, bundle.name, bundle.hash),
+                                           .timeoutSeconds = BundleTimeoutSeconds,
+                                           .maxResponseBytes = static_cast<size_t>(bundle.size) + ErrorPageBytes,
+                                           .onProgress = onProgress});
     Verify(bundle, bytes);
     Files::Write(CachePath(bundle), bytes);
+    co_return bytes;
 }
 
 } // namespace Engine

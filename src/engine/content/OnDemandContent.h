@@ -50,7 +50,7 @@ private:
 
     std::vector<ContentBundle> BundlesOf(const std::string& key) const;
     Task<> RunLoad(SharedLoad load);
-    Task<> DownloadBundle(ContentBundle bundle, SharedLoad load);
+    Task<std::string> DownloadBundle(ContentBundle bundle, SharedLoad load);
 
     std::string _baseUrl;
     ContentCatalog _catalog;

@@ -63,7 +63,7 @@ void Write(const std::filesystem::path& path, std::string_view bytes) {
         if (!file || !file.WriteAll(bytes)) ThrowError("write", path);
         return;
     }
-    const std::filesystem::path draft = path.string() + ".new";
+    const std::filesystem::path draft = DraftPath(path);
     const FileDescriptor file = OpenForWriting(draft, O_TRUNC);
     if (file.WriteAll(bytes) && fdatasync(file.Get()) == 0 && rename(draft.c_str(), path.c_str()) == 0) return;
 
@@ -71,6 +71,10 @@ void Write(const std::filesystem::path& path, std::string_view bytes) {
     unlink(draft.c_str());
     errno = reason;
     ThrowError("write", path);
+}
+
+std::filesystem::path DraftPath(const std::filesystem::path& path) {
+    return path.string() + ".new";
 }
 
 void Append(const std::filesystem::path& path, std::string_view bytes) {

@@ -16,6 +16,8 @@ std::optional<std::string> Read(const std::filesystem::path& path);
 /// Replaces the file in one step, creating its folder: after a crash or a failure it holds the old bytes or the new.
 /// A device or a pipe of that name is written into, and stays where it is.
 void Write(const std::filesystem::path& path, std::string_view bytes);
+/// Where `Write` puts the new bytes before they replace the file.
+std::filesystem::path DraftPath(const std::filesystem::path& path);
 /// Adds to the end of the file, creating it and its folder.
 void Append(const std::filesystem::path& path, std::string_view bytes);
 

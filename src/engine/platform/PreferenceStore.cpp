@@ -19,7 +19,9 @@
 namespace Engine {
 namespace {
 
+constexpr long Format = 1;
 constexpr std::string_view Header = "preferences 1 ";
+constexpr std::string_view FormatName = "preferences ";
 constexpr size_t GrowthBeforeCompaction = 2 * 1024 * 1024;
 constexpr std::string_view BatchMarker = "%B";
 constexpr std::string_view RemovedMarker = "%R";
@@ -162,13 +164,27 @@ void PreferenceStore::RestoreBeforeBatch() {
         undo.back()();
 }
 
-bool PreferenceStore::MayWrite() {
-    if (!_severed && _writeGate && !_writeGate()) _severed = true;
-    return !_severed;
+bool PreferenceStore::MayWrite(std::string_view bytes, bool append) {
+    if (_severed) return false;
+    if (!_writeGate || _writeGate()) return true;
+    _severed = true;
+    LeaveTorn(bytes, append);
+    return false;
+}
+
+void PreferenceStore::LeaveTorn(std::string_view bytes, bool append) const {
+    const std::string_view kept = bytes.substr(0, std::min(_tornBytes, bytes.empty() ? 0 : bytes.size() - 1));
+    if (kept.empty()) return;
+    const std::filesystem::path file = append ? _path : Files::DraftPath(_path);
+    const FileDescriptor torn(open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? 0 : O_TRUNC), 0600));
+    const off_t at = append ? static_cast<off_t>(_intactBytes) : 0;
+    if (!torn || ftruncate(torn.Get(), at) != 0 || pwrite(torn.Get(), kept.data(), kept.size(), at) < 0)
+        Files::ThrowError("tear", file);
 }
 
 void PreferenceStore::Load() {
     const auto journal = Files::Read(_path);
+    if (journal) RefuseNewerFormat(*journal);
     if (journal && Replay(*journal)) {
         _intactBytes = journal->rfind('\n') + 1;
         _compactAtBytes = GrowthBeforeCompaction;
@@ -176,6 +192,17 @@ void PreferenceStore::Load() {
     }
     if (journal) SetAside(*journal);
     WriteSnapshot(_values);
+}
+
+/// A newer game's journal is no damage: setting it aside would leave that game a fresh store.
+void PreferenceStore::RefuseNewerFormat(std::string_view journal) const {
+    if (!journal.starts_with(FormatName)) return;
+    const std::string_view rest = journal.substr(FormatName.size());
+    const auto format = Strings::ParseLong(rest.substr(0, rest.find(' ')));
+    if (!format || *format <= Format) return;
+    throw std::runtime_error(fmt::format("{} was written by a newer version of the game (format {}, where this one "
+                                         "reads {}). It is left as it is: play on with that version.",
+                                         _path.string(), *format, Format));
 }
 
 /// Applies every intact line. False when anything is wrong that a torn last append cannot explain.
@@ -244,11 +271,11 @@ void PreferenceStore::SetAside(std::string_view journal) const {
 }
 
 void PreferenceStore::WriteSnapshot(const Values& values) {
-    if (!MayWrite()) return;
     std::string lines;
     for (const auto& [key, value] : values)
         lines += Line(key, value);
     const std::string snapshot = fmt::format("{}{}\n{}", Header, lines.size(), lines);
+    if (!MayWrite(snapshot, false)) return;
     Files::Write(_path, snapshot);
     _journal = {};
     _intactBytes = snapshot.size();
@@ -256,7 +283,7 @@ void PreferenceStore::WriteSnapshot(const Values& values) {
 }
 
 void PreferenceStore::AppendLine(std::string_view line) {
-    if (_path.empty() || !MayWrite()) return;
+    if (_path.empty() || !MayWrite(line, true)) return;
     // The journal is handed back only after a complete append: opening it again cuts off a torn one.
     FileDescriptor journal = std::move(_journal);
     if (!journal) {

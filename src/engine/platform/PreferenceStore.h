@@ -22,7 +22,8 @@ public:
     static constexpr std::string_view FileName = "preferences.journal";
 
     /// Locks the folder and reads the journal; an empty path keeps everything in memory. A damaged journal is copied
-    /// to "preferences.journal.damaged-N" first, and its intact lines are kept.
+    /// to "preferences.journal.damaged-N" first, and its intact lines are kept. A journal of a newer format is
+    /// refused, untouched, with an error that names it.
     explicit PreferenceStore(const std::filesystem::path& folder);
     ~PreferenceStore();
 
@@ -53,7 +54,12 @@ public:
 
     /// Asked before every write to the disk. Once it says no, that write and every later one are dropped as if they
     /// had succeeded: the disk stays as a kill at that moment leaves it. For tools that kill the game at every write.
-    void SetWriteGate(std::function<bool()> gate) { _writeGate = std::move(gate); }
+    /// With `tornBytes`, the write that it refuses is cut there instead, as a kill in its middle leaves it: that many
+    /// of its first bytes (all but its last, at most) reach the journal, or the draft that a snapshot replaces it by.
+    void SetWriteGate(std::function<bool()> gate, size_t tornBytes = 0) {
+        _writeGate = std::move(gate);
+        _tornBytes = tornBytes;
+    }
     /// Told of every change that the disk refused, before it is thrown.
     void SetRefusalListener(std::function<void(const std::system_error&)> listener) {
         _refusalListener = std::move(listener);
@@ -65,6 +71,7 @@ private:
     using Values = std::map<std::string, std::string, std::less<>>;
 
     void Load();
+    void RefuseNewerFormat(std::string_view journal) const;
     bool Replay(std::string_view journal);
     bool ReplayLine(std::string_view line);
     void SetAside(std::string_view journal) const;
@@ -75,7 +82,8 @@ private:
     void CompactWhenGrown();
     void Change(std::string_view key, std::optional<std::string_view> value);
     void RestoreBeforeBatch();
-    bool MayWrite();
+    bool MayWrite(std::string_view bytes, bool append);
+    void LeaveTorn(std::string_view bytes, bool append) const;
 
     Values _values;
     std::filesystem::path _path;
@@ -94,6 +102,7 @@ private:
     std::map<std::string, std::optional<std::string>, std::less<>> _beforeBatch;
     std::vector<std::function<void()>> _undoBatch;
     std::function<bool()> _writeGate;
+    size_t _tornBytes = 0;
     std::function<void(const std::system_error&)> _refusalListener;
     std::function<void()> _acceptanceListener;
     bool _severed = false;

@@ -84,8 +84,8 @@ void OnWriteAccepted(std::function<void()> listener) {
     Store().SetAcceptanceListener(std::move(listener));
 }
 
-void SetWriteGate(std::function<bool()> gate) {
-    Store().SetWriteGate(std::move(gate));
+void SetWriteGate(std::function<bool()> gate, size_t tornBytes) {
+    Store().SetWriteGate(std::move(gate), tornBytes);
 }
 
 bool Batch::IsOpen() {

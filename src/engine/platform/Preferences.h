@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@ void OnWriteRefused(std::function<void(const std::system_error&)> listener);
 /// Told of every change that reached the disk, as it lands: a listener may not save.
 void OnWriteAccepted(std::function<void()> listener);
 /// See `PreferenceStore::SetWriteGate`; for tools that kill the game at every write.
-void SetWriteGate(std::function<bool()> gate);
+void SetWriteGate(std::function<bool()> gate, size_t tornBytes = 0);
 
 /// Makes the changes within its life land together, as one append that a kill leaves whole or not at all:
 ///

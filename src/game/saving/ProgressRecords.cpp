@@ -12,6 +12,13 @@ int HeldToCityBounds(std::string_view field, int index) {
     return MaxCityIndex;
 }
 
+int HeldToCountBounds(std::string_view field, int count) {
+    if (count >= 0 && count <= MaxStoredCount) return count;
+    const int held = std::clamp(count, 0, MaxStoredCount);
+    Engine::Log::Warning("[Progress] A stored count of {} of {} is out of range: {} is kept.", field, count, held);
+    return held;
+}
+
 void LevelIncomeBase::Describe(Fields& f) {
     f("levelIndex", levelIndex);
     if (f.IsReading()) levelIndex = HeldToCityBounds("city", levelIndex);

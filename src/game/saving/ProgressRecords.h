@@ -58,6 +58,12 @@ constexpr int MaxCityIndex = 1'000'000;
 /// At most `MaxCityIndex`; one beyond it is logged. A position past the list is repaired where the list is known.
 int HeldToCityBounds(std::string_view field, int index);
 
+/// No player counts this many flights, attempts or rolls, which grow by one at a time; a stored count beyond it, or
+/// below nought, comes from a damaged record, and would overflow at its next step.
+constexpr int MaxStoredCount = 1'000'000'000;
+/// Within 0 to `MaxStoredCount`; a count beyond them is logged.
+int HeldToCountBounds(std::string_view field, int count);
+
 /// No card climbs this far: its price passes any balance long before. A stored level beyond it, or below 0, is damage.
 constexpr int MaxCardLevel = 10'000;
 /// Within 0 to `MaxCardLevel`; a stored level beyond it is logged.

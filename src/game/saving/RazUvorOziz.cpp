@@ -28,6 +28,19 @@ void HoldCityIndices(RazUvorOziz& data) {
         *index = HeldToCityBounds("economy index", *index);
 }
 
+/// The counts that play adds to, one at a time.
+void HoldCounts(RazUvorOziz& data) {
+    for (auto [name, count] : {std::pair{"flights", &data.totalFlights},
+                               {"flights in the second city", &data.level2Flights},
+                               {"attempts", &data.attemptsOnLevel},
+                               {"attempts with nitro", &data.attemptsWithNitroUse},
+                               {"attempts with a doubled video", &data.attemptsWithDoubleRv},
+                               {"dice rolls", &data.diceRollCount},
+                               {"video upgrades", &data.rvUpgradesUsed},
+                               {"missed minigames", &data.rvMinigameMissesInRow}})
+        *count = HeldToCountBounds(name, *count);
+}
+
 } // namespace
 
 void RazUvorOziz::Describe(Fields& f) {
@@ -99,6 +112,7 @@ void RazUvorOziz::Describe(Fields& f) {
         pendingCityStartGrant = HeldToBalanceBounds(pendingCityStartGrant);
     }
     if (f.IsReading()) HoldCityIndices(*this);
+    if (f.IsReading()) HoldCounts(*this);
     // How far past the list of cities it points is known where the list is.
     if (f.IsReading() && currentLevel < 0) {
         Engine::Log::Warning("[Progress] A stored city {} is out of range: the first is taken.", currentLevel);

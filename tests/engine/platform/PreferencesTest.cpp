@@ -5,6 +5,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "tests/support/EngineTest.h"
 
+#include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -108,6 +109,21 @@ TEST_F(PreferencesTest, ADamagedStoreIsSetAsideAndWhatIsIntactIsKept) {
     EXPECT_EQ(Files::Read(journal.string() + ".damaged-3"), "garbage");
 }
 
+TEST_F(PreferencesTest, ANewerVersionsJournalIsRefusedByNameAndLeftAsItIs) {
+    const std::string newer = "preferences 2 12\nsome format\nwe cannot read\n";
+    Files::Write(journal, newer);
+    for (int attempt = 0; attempt < 2; ++attempt) { // the second finds no lock left by the first
+        try {
+            PreferenceStore store(folder);
+            ADD_FAILURE() << "the journal was taken";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(journal.string() + " was written by a newer version"));
+        }
+    }
+    EXPECT_EQ(Files::Read(journal), newer);
+    EXPECT_FALSE(std::filesystem::exists(journal.string() + ".damaged-1"));
+}
+
 TEST_F(PreferencesTest, ABatchLandsWholeOrNotAtAllAtAKill) {
     const auto valueOf = [](int count) { return std::to_string(count) + std::string(50'000, '.'); };
     std::optional<PreferenceStore> store(folder);
@@ -136,6 +152,40 @@ TEST_F(PreferencesTest, ABatchLandsWholeOrNotAtAllAtAKill) {
         ASSERT_EQ(store->Find("pending").has_value(), paid > 0);
     }
     EXPECT_FALSE(log.Has("damaged"));
+}
+
+// The kill tool's torn writes: an append cut anywhere short of its line feed, or a snapshot's draft cut before it
+// replaced the journal, leaves the old values and is no damage; the next game writes on from there.
+TEST_F(PreferencesTest, AWriteTornAtAnyByteLeavesTheOldValues) {
+    for (const bool snapshot : {false, true})
+        for (const size_t torn : {size_t{1}, size_t{9}, size_t{30}, size_t{1'000'000}}) {
+            SCOPED_TRACE(fmt::format("{} torn after {} bytes", snapshot ? "a snapshot" : "an append", torn));
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            {
+                PreferenceStore store(folder);
+                store.Set("coins", "100");
+                const auto before = std::filesystem::file_size(journal);
+                store.SetWriteGate([] { return false; }, torn);
+                if (snapshot)
+                    store.Clear();
+                else
+                    store.Set("coins", "250");
+                const auto draft = Files::DraftPath(journal);
+                EXPECT_EQ(snapshot ? std::filesystem::file_size(draft) : std::filesystem::file_size(journal) - before,
+                          std::min<size_t>(torn, snapshot ? 15 : 26))
+                    << "the tear left no part of the write";
+            }
+            {
+                PreferenceStore store(folder);
+                EXPECT_EQ(store.Find("coins"), "100");
+                store.Set("gems", "3");
+            }
+            const PreferenceStore store(folder);
+            EXPECT_EQ(store.Find("coins"), "100");
+            EXPECT_EQ(store.Find("gems"), "3");
+            EXPECT_FALSE(log.Has("damaged"));
+        }
 }
 
 TEST_F(PreferencesTest, ABatchThatFailsOrIsAbandonedPutsEveryValueBack) {

@@ -95,6 +95,21 @@ TEST_F(DamagedRecordsTest, ACityBeyondTheListLeavesThePlayerInTheFurthestCityWit
     EXPECT_EQ(Balance(Currency::Coins), 26'245);
 }
 
+TEST_F(DamagedRecordsTest, CountsBeyondTheirRangeAreHeldSoThatTheNextFlightAddsOne) {
+    BootToLobby();
+    RazUvorOziz counted = Progress();
+    counted.totalFlights = counted.attemptsOnLevel = INT_MAX;
+    counted.diceRollCount = -4;
+    RelaunchWith({{"RazUvorOziz", ToJsonText(counted, JsonForm::FieldBased)}});
+    EXPECT_TRUE(GameLog().Has("stored count of flights of 2147483647 is out of range: 1000000000 is kept"));
+    EXPECT_TRUE(GameLog().Has("stored count of dice rolls of -4 is out of range: 0 is kept"));
+    EXPECT_EQ(Progress().diceRollCount, 0);
+    PlaySteps("lobby");
+    PlaySteps("fly");
+    EXPECT_EQ(Progress().totalFlights, MaxStoredCount + 1);
+    EXPECT_EQ(Progress().attemptsOnLevel, MaxStoredCount + 1);
+}
+
 TEST_F(DamagedRecordsTest, AWalletThatCannotBeReadWhollyIsNotReplacedByTheServersCopy) {
     BootToLobby();
     Get<CurrencyService>().SetBalance(Currency::Coins, 900);
@@ -295,6 +310,35 @@ TEST_F(DamagedRecordsTest, StoredAmountsBeyondAWalletsBoundsAreHeldToThem) {
         RelaunchWith({{c.key, c.text}});
         c.check();
         EXPECT_TRUE(GameLog().Has(c.logged));
+    }
+}
+
+// Beside the journal lies a city's downloaded bundle. Garbage, nothing or a folder in its place costs the game only
+// what it held: the bundle is fetched again within the same load.
+TEST_F(DamagedRecordsTest, DamagedFilesBesideTheJournalCostNoMoreThanThemselves) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 700);
+    std::filesystem::path bundle;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(Game().DataDir() / "bundles"))
+        if (file.is_regular_file()) bundle = file.path();
+    ASSERT_FALSE(bundle.empty()) << "the city came from no bundle";
+    const std::string intact = Files::Read(bundle).value();
+    const auto inPlaceOf = [](const std::filesystem::path& path, std::string_view damage) {
+        std::filesystem::remove_all(path);
+        if (damage == "a folder")
+            std::filesystem::create_directories(path / "inside");
+        else
+            Files::Write(path, damage == "garbage" ? std::string("\x89PNG not json") : std::string());
+    };
+    int fetched = 0;
+    for (const char* damage : {"garbage", "nothing", "a folder"}) {
+        SCOPED_TRACE(damage);
+        Game().KillAndRestart([&] { inPlaceOf(bundle, damage); });
+        Game().WaitForState("LobbyState", 60);
+        Game().WaitUntil([this] { return Get<LevelController>().IsLevelReady(); }, "the city");
+        EXPECT_EQ(GameLog().Count("is damaged and is fetched again"), ++fetched);
+        EXPECT_EQ(Files::Read(bundle), intact);
+        EXPECT_EQ(Balance(Currency::Coins), 700);
     }
 }
 
