@@ -34,7 +34,6 @@ public:
 
 private:
     void ReadJournal();
-    void Append(const Engine::Json& line);
     /// Whether the line reached the disk.
     bool TryAppend(const Engine::Json& line);
     Engine::Task<StorePurchaseResult> AnswerAsync(StoreProduct product, Engine::Ref<class StoreSheet> sheet);
