@@ -247,13 +247,7 @@ private:
                 },
             .roundStarted =
                 [this](const std::string& roomId, int round, const std::vector<std::string>& racers) {
-                    // A round that cannot be kept pays no prize; the race itself runs on.
-                    try {
-                        _players->RecordRaceRound(roomId, round, racers);
-                    } catch (const std::exception& error) {
-                        fmt::print(stderr, "[Server] The round {}:{} could not be kept: {}\n", roomId, round,
-                                   error.what());
-                    }
+                    _players->RecordRaceRound(roomId, round, racers);
                 }});
         options.relayPort = _relay->Port();
         Engine::Json regions = Engine::Json::object();

@@ -1,9 +1,12 @@
 #include "engine/core/Strings.h"
 #include "engine/net/Http.h"
 #include "engine/net/Udp.h"
+#include "engine/net/realtime/RealtimeClient.h"
 #include "game/race/network/RelayDirectory.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "server/Connections.h"
 #include "server/SupportLogApi.h"
+#include "server/players/SqliteDatabase.h"
 #include "tests/support/Certificates.h"
 #include "tests/support/ServerTest.h"
 
@@ -23,6 +26,7 @@ namespace Server {
 namespace {
 
 using namespace Engine;
+using namespace std::chrono_literals;
 
 class BackendTest : public ServerTest {
 protected:
@@ -727,6 +731,52 @@ TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {
 
     const Backend behindAName({.contentDir = serverFolder.Path(), .publicUrl = "https://logs.example:7350/"});
     EXPECT_EQ(behindAName.PublicUrl(), "https://logs.example:7350");
+}
+
+// The relay carries every race on one thread: the rounds that it tells the store of are kept beside it, so that a
+// store slow to take a write holds up no race.
+TEST_F(BackendTest, TheRelayCarriesItsRacesOnWhileTheStoreIsSlowToKeepTheirRounds) {
+    struct Heard : RealtimeListener {
+        bool connected = false, created = false;
+        int changes = 0;
+        void OnConnectedToMaster(const std::string&) override { connected = true; }
+        void OnJoinedRoom(bool) override { created = true; }
+        void OnRoomPropertiesChanged(const RealtimeProperties&) override { ++changes; }
+    } heard;
+    RealtimeClient host{heard};
+    const auto until = [&](const std::function<bool()>& done) {
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+             !done() && std::chrono::steady_clock::now() < deadline;) {
+            host.Service();
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    };
+    namespace Settings = Vostrelin::MultiplayerSettings;
+    ASSERT_TRUE(host.Connect(
+        "127.0.0.1", server.RelayPort(),
+        {.appId = Settings::ProdPhotonAppId, .appVersion = Settings::PhotonAppVersion, .region = "eu", .userId = "h"}));
+    ASSERT_TRUE(until([&] { return heard.connected; }));
+    ASSERT_TRUE(host.CreateRoom({.roomId = "roomwhilelocked"}));
+    ASSERT_TRUE(until([&] { return heard.created; }));
+
+    // Another writer holds the file, for less than the server waits for it.
+    SqliteDatabase other(serverFolder.Path() / "players.db");
+    other.Run("BEGIN IMMEDIATE");
+    const auto locked = std::chrono::steady_clock::now();
+    host.SetRoomProperties({{"ph", std::int32_t{1}}}); // the round begins
+    ASSERT_TRUE(until([&] { return heard.changes == 1; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - locked, 1s) << "the relay waited for the store";
+    std::this_thread::sleep_until(locked + 1200ms);
+    other.Run("ROLLBACK");
+
+    const auto kept = [&] {
+        return !other.Run("SELECT 1 FROM race_rounds WHERE race_key = 'roomwhilelocked:1'").empty();
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         !kept() && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(kept()) << "the round, once the store took writes again";
 }
 
 // Servers that are given the same relays hand every game of a region the same one, so a room's code found through one

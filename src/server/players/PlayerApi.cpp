@@ -504,7 +504,48 @@ void PlayerApi::LetGoRelay(const std::string& address) {
 }
 
 void PlayerApi::RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers) {
-    _writes.Write([&] { RaceRounds(*_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds()); });
+    {
+        const std::scoped_lock waiting(_roundsMutex);
+        if (_roundsWaiting.size() >= MaxRoundsWaiting) {
+            ++_roundsNotKept;
+            return;
+        }
+        _roundsWaiting.push_back({roomId, round, racers});
+        ++_roundsGiven;
+    }
+    _roundsWake.notify_one();
+}
+
+void PlayerApi::KeepRounds(const std::stop_token& stop) {
+    std::unique_lock waiting(_roundsMutex);
+    // What came before the stop is kept before the thread ends.
+    while (_roundsWake.wait(waiting, stop, [this] { return !_roundsWaiting.empty(); }) || !_roundsWaiting.empty()) {
+        const std::vector<StartedRound> rounds = std::exchange(_roundsWaiting, {});
+        const size_t notKept = std::exchange(_roundsNotKept, 0);
+        waiting.unlock();
+        if (notKept > 0)
+            fmt::print(stderr, "[Server] {} rounds were not kept, since too many were waiting to be\n", notKept);
+        // A round that cannot be kept pays no prize; the race itself runs on.
+        try {
+            _writes.Write([&] {
+                for (const StartedRound& started : rounds)
+                    RaceRounds(*_database)
+                        .Record(started.roomId, started.round, started.racers, _clock().ToUnixMilliseconds());
+            });
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "[Server] {} rounds, the first {}:{}, could not be kept: {}\n", rounds.size(),
+                       rounds.front().roomId, rounds.front().round, error.what());
+        }
+        waiting.lock();
+        _roundsDone += rounds.size();
+        _roundsKeptWake.notify_all();
+    }
+}
+
+void PlayerApi::AwaitRoundsKept() {
+    std::unique_lock waiting(_roundsMutex);
+    const uint64_t given = _roundsGiven;
+    _roundsKeptWake.wait(waiting, [&] { return _roundsDone >= given; });
 }
 
 void PlayerApi::KeepUploadGrant(const std::string& token, const std::string& fileName, DateTime expires,
@@ -549,6 +590,8 @@ Json PlayerApi::GetRelayToken(Database& database, const std::string& playerId, c
 }
 
 Json PlayerApi::ExecuteFunction(Database&, const std::string& playerId, const Request& request) {
+    // A claim that comes right after its round began finds the round, though the relay did not wait for it to be kept.
+    AwaitRoundsKept();
     const std::string& name = request.FunctionName;
     const auto [function, developerOnly] = FindCloudFunction(name);
     if (!function) return ScriptError(name, "CloudScriptNotFound", "No function has that name");
