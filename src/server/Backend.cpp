@@ -1,5 +1,6 @@
 #include "server/Backend.h"
 
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "server/Connections.h"
 #include "server/ContentApi.h"
@@ -99,6 +100,10 @@ class Backend::Implementation {
 public:
     explicit Implementation(BackendOptions given) : options(std::move(given)) {
         if (options.dataDir.empty()) options.dataDir = _temporaryData.emplace().Path();
+        // An SQLite file has this server for its only writer, which remembers what it wrote and verified: a second
+        // server on the folder, in another process, would answer from what the first has since changed.
+        if (!IsPostgresLocation(options.database))
+            _folderLock = Engine::DataFolderLock::Hold(options.dataDir, "server");
         Bind();
         Configure();
         AddRoutes();
@@ -316,6 +321,7 @@ private:
 
     std::atomic<bool> _stopped = false;
     std::optional<Engine::Files::TemporaryFolder> _temporaryData;
+    std::shared_ptr<const Engine::DataFolderLock> _folderLock;
     std::optional<SntpServer> _time;
     std::unique_ptr<httplib::Server> _http;
     std::optional<PlayerApi> _players;

@@ -2,6 +2,7 @@
 #include "engine/net/Http.h"
 #include "engine/net/Udp.h"
 #include "engine/net/realtime/RealtimeClient.h"
+#include "engine/platform/DataFolderLock.h"
 #include "game/race/network/RelayDirectory.h"
 #include "game/rules/MultiplayerSettings.h"
 #include "server/Connections.h"
@@ -16,7 +17,10 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -804,6 +808,38 @@ TEST_F(BackendTest, EveryServerHandsARegionTheRelayNamedForItAndKeepsTheOthersOn
         } catch (const std::runtime_error& error) {
             EXPECT_THAT(error.what(), testing::HasSubstr(fmt::format("The relay '{}' of region 'eu'", address)));
         }
+}
+
+// The store's file takes one server: a second, in another process, would answer from what it remembers of what the
+// first has since changed, such as a ticket that a later login replaced.
+TEST_F(BackendTest, RefusesADataFolderThatAServerInAnotherProcessHoldsByNameUntilThatOneEnds) {
+    const std::filesystem::path folder = serverFolder.Path() / "shared";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        const auto held = DataFolderLock::Hold(folder, "server");
+        if (write(ready[1], "!", 1) != 1) _exit(1);
+        for (;;)
+            pause();
+    }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1) << "the other server did not start";
+    close(ready[0]);
+    close(ready[1]);
+    try {
+        const Backend second({.contentDir = serverFolder.Path(), .dataDir = folder});
+        ADD_FAILURE() << "a second server started on the folder";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_THAT(refused.what(),
+                    testing::HasSubstr("Another server is already running on the data folder " + folder.string()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "players.db"));
+
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    const Backend next({.contentDir = serverFolder.Path(), .dataDir = folder});
+    EXPECT_TRUE(std::filesystem::exists(folder / "players.db"));
 }
 
 TEST_F(BackendTest, RefusesAPortThatIsTaken) {
