@@ -226,10 +226,13 @@ private:
         _supportLogs.emplace(
             *_http, options.dataDir / "support-logs", PublicUrlOf(options), options.clock,
             SupportLogApi::Players{
-                .checkTicket = [this](const std::string& ticket) { _players->CheckTicket(ticket); },
+                .checkTicket = [this](const std::string& ticket) { return _players->CheckTicket(ticket); },
                 .keep =
-                    [this](const std::string& token, const std::string& fileName, Engine::DateTime expires) {
-                        _players->KeepUploadGrant(token, fileName, expires, SupportLogApi::MaxOpenGrants);
+                    [this](const std::string& token, const std::string& fileName, Engine::DateTime expires,
+                           const std::string& player) {
+                        _players->KeepUploadGrant(
+                            token, fileName, expires, player,
+                            {.all = SupportLogApi::MaxOpenGrants, .ofPlayer = SupportLogApi::MaxOpenGrantsPerPlayer});
                     },
                 .find = [this](const std::string& token,
                                bool take) { return _players->FindUploadGrant(token, take); }});

@@ -724,6 +724,24 @@ TEST_F(BackendTest, StopsInTheMiddleOfABurstWithoutWaitingForItAndLeavesNoConnec
     RecordProperty("answered_before_the_stop", answered);
 }
 
+TEST_F(BackendTest, APlayerWhoAsksForUploadAddressesOverAndOverEndsOnlyItsOwn) {
+    const std::string ann = UploadUrl();
+    httplib::Client bob(server.Url());
+    const httplib::Headers headers{{"X-Authorization", TicketOf(server, "bob")}};
+    std::vector<std::string> bobs;
+    for (size_t asked = 0; asked < SupportLogApi::MaxOpenGrants; ++asked) {
+        runtime.Clock().Advance(0.5); // as fast as a player may call, for less than an address is good
+        const auto answer =
+            bob.Post("/get-upload-url", headers, R"({"fileName":"x","userId":"bob"})", "application/json");
+        ASSERT_TRUE(answer && answer->status == 200) << "ask " << asked;
+        bobs.push_back(ParseJson(answer->body)["uploadUrl"]);
+    }
+    EXPECT_EQ(Put(ann, "ann's log"), 200) << "another player's address was ended";
+    EXPECT_EQ(Put(bobs.front(), "bob's first"), 404);
+    for (size_t last = 1; last <= SupportLogApi::MaxOpenGrantsPerPlayer; ++last)
+        EXPECT_EQ(Put(bobs[bobs.size() - last], "bob's"), 200);
+}
+
 TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {
     httplib::Client client(server.Url());
     const auto answer =

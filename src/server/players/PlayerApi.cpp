@@ -549,14 +549,17 @@ void PlayerApi::AwaitRoundsKept() {
 }
 
 void PlayerApi::KeepUploadGrant(const std::string& token, const std::string& fileName, DateTime expires,
-                                size_t keptAtMost) {
+                                const std::string& player, GrantsKept keptAtMost) {
     _writes.Write([&] {
         _database->Run("DELETE FROM upload_grants WHERE expires_ms < ?", {_clock().ToUnixMilliseconds()});
-        _database->Run("INSERT INTO upload_grants (token, file_name, expires_ms) VALUES (?, ?, ?)",
-                       {token, fileName, expires.ToUnixMilliseconds()});
+        _database->Run("INSERT INTO upload_grants (token, file_name, expires_ms, player) VALUES (?, ?, ?, ?)",
+                       {token, fileName, expires.ToUnixMilliseconds(), player});
+        _database->Run("DELETE FROM upload_grants WHERE player = ? AND token NOT IN (SELECT token FROM upload_grants "
+                       "WHERE player = ? ORDER BY expires_ms DESC, token LIMIT ?)",
+                       {player, player, static_cast<int64_t>(keptAtMost.ofPlayer)});
         _database->Run("DELETE FROM upload_grants WHERE token NOT IN (SELECT token FROM upload_grants ORDER BY "
                        "expires_ms DESC, token LIMIT ?)",
-                       {static_cast<int64_t>(keptAtMost)});
+                       {static_cast<int64_t>(keptAtMost.all)});
     });
 }
 
@@ -577,10 +580,11 @@ std::optional<std::string> PlayerApi::FindUploadGrant(const std::string& token, 
     return found[0][0];
 }
 
-void PlayerApi::CheckTicket(const std::string& ticket) {
-    std::string playerId;
-    playerId = _sessions.Authenticate([this](const auto& use) { OnTicketReader(use); }, ticket, Kind::Ticket, _clock());
+std::string PlayerApi::CheckTicket(const std::string& ticket) {
+    std::string playerId =
+        _sessions.Authenticate([this](const auto& use) { OnTicketReader(use); }, ticket, Kind::Ticket, _clock());
     _sessions.CountCall(playerId, _clock());
+    return playerId;
 }
 
 Json PlayerApi::GetRelayToken(Database& database, const std::string& playerId, const Request&) {

@@ -42,12 +42,19 @@ public:
     /// message under its digest). Safe on any thread.
     bool HoldsRelayProof(const std::string& playerId, const std::vector<std::uint8_t>& message,
                          const std::string& proof);
-    /// Throws an `ApiError` unless `ticket` is a live session ticket whose player may call now. Safe on any thread.
-    void CheckTicket(const std::string& ticket);
-    /// Keeps the token of an address for a support log, with the log's name, until `expires`; the oldest go beyond
-    /// `keptAtMost`. Safe on any thread.
+    /// The player of `ticket`; throws an `ApiError` unless it is a live session ticket whose player may call now.
+    /// Safe on any thread.
+    std::string CheckTicket(const std::string& ticket);
+    /// How many addresses for support logs are kept at most, in all and of one player.
+    struct GrantsKept {
+        size_t all = 0;
+        size_t ofPlayer = 0;
+    };
+    /// Keeps the token of an address for a support log that `player` was handed, with the log's name, until
+    /// `expires`; the player's oldest go beyond `keptAtMost.ofPlayer`, and then the oldest of all beyond
+    /// `keptAtMost.all`. Safe on any thread.
     void KeepUploadGrant(const std::string& token, const std::string& fileName, Engine::DateTime expires,
-                         size_t keptAtMost);
+                         const std::string& player, GrantsKept keptAtMost);
     /// The log's name of a token that is good now; with `take`, the token is used up. Safe on any thread.
     std::optional<std::string> FindUploadGrant(const std::string& token, bool take);
     /// A relay that holds a region's rooms keeps it while its server says so at least this often.
