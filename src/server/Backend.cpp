@@ -1,5 +1,6 @@
 #include "server/Backend.h"
 
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "server/Connections.h"
 #include "server/ContentApi.h"
@@ -99,6 +100,10 @@ class Backend::Implementation {
 public:
     explicit Implementation(BackendOptions given) : options(std::move(given)) {
         if (options.dataDir.empty()) options.dataDir = _temporaryData.emplace().Path();
+        // An SQLite file has this server for its only writer, which remembers what it wrote and verified: a second
+        // server on the folder, in another process, would answer from what the first has since changed.
+        if (!IsPostgresLocation(options.database))
+            _folderLock = Engine::DataFolderLock::Hold(options.dataDir, "server");
         Bind();
         Configure();
         AddRoutes();
@@ -221,10 +226,13 @@ private:
         _supportLogs.emplace(
             *_http, options.dataDir / "support-logs", PublicUrlOf(options), options.clock,
             SupportLogApi::Players{
-                .checkTicket = [this](const std::string& ticket) { _players->CheckTicket(ticket); },
+                .checkTicket = [this](const std::string& ticket) { return _players->CheckTicket(ticket); },
                 .keep =
-                    [this](const std::string& token, const std::string& fileName, Engine::DateTime expires) {
-                        _players->KeepUploadGrant(token, fileName, expires, SupportLogApi::MaxOpenGrants);
+                    [this](const std::string& token, const std::string& fileName, Engine::DateTime expires,
+                           const std::string& player) {
+                        _players->KeepUploadGrant(
+                            token, fileName, expires, player,
+                            {.all = SupportLogApi::MaxOpenGrants, .ofPlayer = SupportLogApi::MaxOpenGrantsPerPlayer});
                     },
                 .find = [this](const std::string& token,
                                bool take) { return _players->FindUploadGrant(token, take); }});
@@ -247,13 +255,7 @@ private:
                 },
             .roundStarted =
                 [this](const std::string& roomId, int round, const std::vector<std::string>& racers) {
-                    // A round that cannot be kept pays no prize; the race itself runs on.
-                    try {
-                        _players->RecordRaceRound(roomId, round, racers);
-                    } catch (const std::exception& error) {
-                        fmt::print(stderr, "[Server] The round {}:{} could not be kept: {}\n", roomId, round,
-                                   error.what());
-                    }
+                    _players->RecordRaceRound(roomId, round, racers);
                 }});
         options.relayPort = _relay->Port();
         Engine::Json regions = Engine::Json::object();
@@ -322,6 +324,7 @@ private:
 
     std::atomic<bool> _stopped = false;
     std::optional<Engine::Files::TemporaryFolder> _temporaryData;
+    std::shared_ptr<const Engine::DataFolderLock> _folderLock;
     std::optional<SntpServer> _time;
     std::unique_ptr<httplib::Server> _http;
     std::optional<PlayerApi> _players;

@@ -35,8 +35,9 @@ SupportLogApi::SupportLogApi(httplib::Server& http, std::filesystem::path folder
 }
 
 void SupportLogApi::GrantUpload(const httplib::Request& request, httplib::Response& response) {
+    std::string player;
     try {
-        _players.checkTicket(request.get_header_value("X-Authorization"));
+        player = _players.checkTicket(request.get_header_value("X-Authorization"));
     } catch (const ApiError& refused) {
         return ReplyJson(response, {{"error", refused.what()}}, static_cast<Status>(refused.status));
     }
@@ -52,7 +53,7 @@ void SupportLogApi::GrantUpload(const httplib::Request& request, httplib::Respon
     _players.keep(token,
                   fmt::format("{}_{}_{}.txt", NamePart(body["userId"]), NamePart(body["fileName"]),
                               Crypto::ToHex(Crypto::RandomBytes(4))),
-                  _clock() + GrantLifetime);
+                  _clock() + GrantLifetime, player);
     // The address is the server's own, never one that the request names.
     ReplyJson(response, {{"uploadUrl", fmt::format("{}/support-logs/{}", _publicUrl, token)}});
 }

@@ -27,14 +27,19 @@ public:
 
     /// So many addresses are good at once; a new one ends the oldest.
     static constexpr size_t MaxOpenGrants = 1000;
+    /// So many of them are one player's: a player's new one ends that player's oldest, so that no player can end the
+    /// addresses that others were handed.
+    static constexpr size_t MaxOpenGrantsPerPlayer = 4;
 
     /// The players' store, which checks the tickets and keeps the addresses handed out, so that an address that one
     /// server handed out is good at every server of the store.
     struct Players {
-        /// Throws an `ApiError` for a session ticket that may not ask for an upload.
-        std::function<void(const std::string& ticket)> checkTicket;
-        /// Keeps an address's token with the name of its log, until `expires`.
-        std::function<void(const std::string& token, const std::string& fileName, Engine::DateTime expires)> keep;
+        /// The player of a session ticket; throws an `ApiError` for one that may not ask for an upload.
+        std::function<std::string(const std::string& ticket)> checkTicket;
+        /// Keeps an address's token that `player` was handed with the name of its log, until `expires`.
+        std::function<void(const std::string& token, const std::string& fileName, Engine::DateTime expires,
+                           const std::string& player)>
+            keep;
         /// The name of the log of a token that is good now, and, with `take`, ends the token; none for a token that is
         /// unknown, used or expired.
         std::function<std::optional<std::string>(const std::string& token, bool take)> find;

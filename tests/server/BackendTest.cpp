@@ -1,9 +1,13 @@
 #include "engine/core/Strings.h"
 #include "engine/net/Http.h"
 #include "engine/net/Udp.h"
+#include "engine/net/realtime/RealtimeClient.h"
+#include "engine/platform/DataFolderLock.h"
 #include "game/race/network/RelayDirectory.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "server/Connections.h"
 #include "server/SupportLogApi.h"
+#include "server/players/SqliteDatabase.h"
 #include "tests/support/Certificates.h"
 #include "tests/support/ServerTest.h"
 
@@ -13,7 +17,10 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -23,6 +30,7 @@ namespace Server {
 namespace {
 
 using namespace Engine;
+using namespace std::chrono_literals;
 
 class BackendTest : public ServerTest {
 protected:
@@ -716,6 +724,24 @@ TEST_F(BackendTest, StopsInTheMiddleOfABurstWithoutWaitingForItAndLeavesNoConnec
     RecordProperty("answered_before_the_stop", answered);
 }
 
+TEST_F(BackendTest, APlayerWhoAsksForUploadAddressesOverAndOverEndsOnlyItsOwn) {
+    const std::string ann = UploadUrl();
+    httplib::Client bob(server.Url());
+    const httplib::Headers headers{{"X-Authorization", TicketOf(server, "bob")}};
+    std::vector<std::string> bobs;
+    for (size_t asked = 0; asked < SupportLogApi::MaxOpenGrants; ++asked) {
+        runtime.Clock().Advance(0.5); // as fast as a player may call, for less than an address is good
+        const auto answer =
+            bob.Post("/get-upload-url", headers, R"({"fileName":"x","userId":"bob"})", "application/json");
+        ASSERT_TRUE(answer && answer->status == 200) << "ask " << asked;
+        bobs.push_back(ParseJson(answer->body)["uploadUrl"]);
+    }
+    EXPECT_EQ(Put(ann, "ann's log"), 200) << "another player's address was ended";
+    EXPECT_EQ(Put(bobs.front(), "bob's first"), 404);
+    for (size_t last = 1; last <= SupportLogApi::MaxOpenGrantsPerPlayer; ++last)
+        EXPECT_EQ(Put(bobs[bobs.size() - last], "bob's"), 200);
+}
+
 TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {
     httplib::Client client(server.Url());
     const auto answer =
@@ -727,6 +753,52 @@ TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {
 
     const Backend behindAName({.contentDir = serverFolder.Path(), .publicUrl = "https://logs.example:7350/"});
     EXPECT_EQ(behindAName.PublicUrl(), "https://logs.example:7350");
+}
+
+// The relay carries every race on one thread: the rounds that it tells the store of are kept beside it, so that a
+// store slow to take a write holds up no race.
+TEST_F(BackendTest, TheRelayCarriesItsRacesOnWhileTheStoreIsSlowToKeepTheirRounds) {
+    struct Heard : RealtimeListener {
+        bool connected = false, created = false;
+        int changes = 0;
+        void OnConnectedToMaster(const std::string&) override { connected = true; }
+        void OnJoinedRoom(bool) override { created = true; }
+        void OnRoomPropertiesChanged(const RealtimeProperties&) override { ++changes; }
+    } heard;
+    RealtimeClient host{heard};
+    const auto until = [&](const std::function<bool()>& done) {
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+             !done() && std::chrono::steady_clock::now() < deadline;) {
+            host.Service();
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    };
+    namespace Settings = Vostrelin::MultiplayerSettings;
+    ASSERT_TRUE(host.Connect(
+        "127.0.0.1", server.RelayPort(),
+        {.appId = Settings::ProdPhotonAppId, .appVersion = Settings::PhotonAppVersion, .region = "eu", .userId = "h"}));
+    ASSERT_TRUE(until([&] { return heard.connected; }));
+    ASSERT_TRUE(host.CreateRoom({.roomId = "roomwhilelocked"}));
+    ASSERT_TRUE(until([&] { return heard.created; }));
+
+    // Another writer holds the file, for less than the server waits for it.
+    SqliteDatabase other(serverFolder.Path() / "players.db");
+    other.Run("BEGIN IMMEDIATE");
+    const auto locked = std::chrono::steady_clock::now();
+    host.SetRoomProperties({{"ph", std::int32_t{1}}}); // the round begins
+    ASSERT_TRUE(until([&] { return heard.changes == 1; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - locked, 1s) << "the relay waited for the store";
+    std::this_thread::sleep_until(locked + 1200ms);
+    other.Run("ROLLBACK");
+
+    const auto kept = [&] {
+        return !other.Run("SELECT 1 FROM race_rounds WHERE race_key = 'roomwhilelocked:1'").empty();
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         !kept() && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(kept()) << "the round, once the store took writes again";
 }
 
 // Servers that are given the same relays hand every game of a region the same one, so a room's code found through one
@@ -754,6 +826,38 @@ TEST_F(BackendTest, EveryServerHandsARegionTheRelayNamedForItAndKeepsTheOthersOn
         } catch (const std::runtime_error& error) {
             EXPECT_THAT(error.what(), testing::HasSubstr(fmt::format("The relay '{}' of region 'eu'", address)));
         }
+}
+
+// The store's file takes one server: a second, in another process, would answer from what it remembers of what the
+// first has since changed, such as a ticket that a later login replaced.
+TEST_F(BackendTest, RefusesADataFolderThatAServerInAnotherProcessHoldsByNameUntilThatOneEnds) {
+    const std::filesystem::path folder = serverFolder.Path() / "shared";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        const auto held = DataFolderLock::Hold(folder, "server");
+        if (write(ready[1], "!", 1) != 1) _exit(1);
+        for (;;)
+            pause();
+    }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1) << "the other server did not start";
+    close(ready[0]);
+    close(ready[1]);
+    try {
+        const Backend second({.contentDir = serverFolder.Path(), .dataDir = folder});
+        ADD_FAILURE() << "a second server started on the folder";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_THAT(refused.what(),
+                    testing::HasSubstr("Another server is already running on the data folder " + folder.string()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "players.db"));
+
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    const Backend next({.contentDir = serverFolder.Path(), .dataDir = folder});
+    EXPECT_TRUE(std::filesystem::exists(folder / "players.db"));
 }
 
 TEST_F(BackendTest, RefusesAPortThatIsTaken) {

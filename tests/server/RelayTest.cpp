@@ -227,6 +227,38 @@ TEST_F(RelayTest, EachRoundThatTheMasterPutsIntoPlayIsToldWithTheMembersInIt) {
     EXPECT_EQ(Rounds(), (std::vector<std::string>{room + ":1 host guest", room + ":2 host"}));
 }
 
+TEST_F(RelayTest, AMasterThatPutsItsRoomIntoPlayOverAndOverHasOnlyAFewRoundsToldThatKeepTheirNumbers) {
+    // Two at once, then one each two seconds: far more than a loaded machine takes to pass on the ten below.
+    Relay paced({.apps = TestApps,
+                 .roundsPerRoom = {2, 0.5},
+                 .roundStarted = [this](const std::string& room, int round, const std::vector<std::string>&) {
+                     const std::scoped_lock lock(roundsMutex);
+                     rounds.push_back(fmt::format("{}:{}", room, round));
+                 }});
+    Player& host = Online("host", paced.Port());
+    ASSERT_TRUE(host.client.CreateRoom({.roomId = "floodroom"}));
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+    const auto round = [&] {
+        host.client.SetRoomProperties({{"ph", std::int32_t{1}}});
+        host.client.SetRoomProperties({{"ph", std::int32_t{0}}});
+    };
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        round();
+    PumpUntil([&] { return std::ranges::count(host.heard.log, "properties") == 20; }, "the flood's echoes");
+    const auto flood = std::chrono::steady_clock::now() - started;
+    std::vector<std::string> told = Rounds();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(std::vector(told.begin(), told.begin() + 2), (std::vector<std::string>{"floodroom:1", "floodroom:2"}));
+    EXPECT_LE(told.size(), 2 + static_cast<size_t>(std::chrono::duration<double>(flood).count() * 0.5) + 1)
+        << "every round of the flood was told";
+
+    std::this_thread::sleep_for(2500ms);
+    round();
+    PumpUntil([&] { return Rounds().size() > told.size(); }, "the round after a pause");
+    EXPECT_EQ(Rounds().back(), "floodroom:11") << "the rounds not told are counted all the same";
+}
+
 TEST_F(RelayTest, TheMasterHandsOverAndAMemberThatGoesIsRemovedAtOnce) {
     Player& first = Online("first");
     Player& second = Online("second");

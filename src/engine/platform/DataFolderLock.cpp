@@ -20,7 +20,8 @@ std::mutex& Guard() {
 
 } // namespace
 
-std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem::path& folder) {
+std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem::path& folder,
+                                                           std::string_view holder) {
     // By the folder itself, however its path is spelt.
     static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<const DataFolderLock>> held;
 
@@ -36,16 +37,16 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::Hold(const std::filesystem
     auto shared = std::make_shared<const DataFolderLock>(std::move(opened), folder);
     if (flock(shared->_descriptor.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) Files::ThrowError("lock", folder);
-        shared->RefuseAsTaken();
+        shared->RefuseAsTaken(holder);
     }
     entry = shared;
     return shared;
 }
 
-void DataFolderLock::RefuseAsTaken() const {
+void DataFolderLock::RefuseAsTaken(std::string_view holder) const {
     throw std::runtime_error(fmt::format(
-        "Another game is already running on the data folder {}. Close it, or choose another folder with --data-dir.",
-        _path.string()));
+        "Another {} is already running on the data folder {}. Close it, or choose another folder with --data-dir.",
+        holder, _path.string()));
 }
 
 DataFolderLock::ForStore::ForStore(const std::filesystem::path& folder) : _folder(Hold(folder)) {

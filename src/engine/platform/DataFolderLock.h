@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace Engine {
 
@@ -12,8 +13,9 @@ namespace Engine {
 class DataFolderLock {
 public:
     /// Makes the folder, and shares the hold that this process already has on it. Throws, naming the folder, when
-    /// another process holds it.
-    static std::shared_ptr<const DataFolderLock> Hold(const std::filesystem::path& folder);
+    /// another process holds it: another `holder` (a game, a server) is said to run on it.
+    static std::shared_ptr<const DataFolderLock> Hold(const std::filesystem::path& folder,
+                                                      std::string_view holder = "game");
 
     /// The hold of the one store that writes in the folder: a second store is refused as another game is, also in
     /// this process.
@@ -32,7 +34,7 @@ public:
         : _descriptor(std::move(folder)), _path(std::move(path)) {}
 
 private:
-    [[noreturn]] void RefuseAsTaken() const;
+    [[noreturn]] void RefuseAsTaken(std::string_view holder = "game") const;
 
     FileDescriptor _descriptor;
     std::filesystem::path _path;

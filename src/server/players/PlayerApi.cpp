@@ -504,18 +504,62 @@ void PlayerApi::LetGoRelay(const std::string& address) {
 }
 
 void PlayerApi::RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers) {
-    _writes.Write([&] { RaceRounds(*_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds()); });
+    {
+        const std::scoped_lock waiting(_roundsMutex);
+        if (_roundsWaiting.size() >= MaxRoundsWaiting) {
+            ++_roundsNotKept;
+            return;
+        }
+        _roundsWaiting.push_back({roomId, round, racers});
+        ++_roundsGiven;
+    }
+    _roundsWake.notify_one();
+}
+
+void PlayerApi::KeepRounds(const std::stop_token& stop) {
+    std::unique_lock waiting(_roundsMutex);
+    // What came before the stop is kept before the thread ends.
+    while (_roundsWake.wait(waiting, stop, [this] { return !_roundsWaiting.empty(); }) || !_roundsWaiting.empty()) {
+        const std::vector<StartedRound> rounds = std::exchange(_roundsWaiting, {});
+        const size_t notKept = std::exchange(_roundsNotKept, 0);
+        waiting.unlock();
+        if (notKept > 0)
+            fmt::print(stderr, "[Server] {} rounds were not kept, since too many were waiting to be\n", notKept);
+        // A round that cannot be kept pays no prize; the race itself runs on.
+        try {
+            _writes.Write([&] {
+                for (const StartedRound& started : rounds)
+                    RaceRounds(*_database)
+                        .Record(started.roomId, started.round, started.racers, _clock().ToUnixMilliseconds());
+            });
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "[Server] {} rounds, the first {}:{}, could not be kept: {}\n", rounds.size(),
+                       rounds.front().roomId, rounds.front().round, error.what());
+        }
+        waiting.lock();
+        _roundsDone += rounds.size();
+        _roundsKeptWake.notify_all();
+    }
+}
+
+void PlayerApi::AwaitRoundsKept() {
+    std::unique_lock waiting(_roundsMutex);
+    const uint64_t given = _roundsGiven;
+    _roundsKeptWake.wait(waiting, [&] { return _roundsDone >= given; });
 }
 
 void PlayerApi::KeepUploadGrant(const std::string& token, const std::string& fileName, DateTime expires,
-                                size_t keptAtMost) {
+                                const std::string& player, GrantsKept keptAtMost) {
     _writes.Write([&] {
         _database->Run("DELETE FROM upload_grants WHERE expires_ms < ?", {_clock().ToUnixMilliseconds()});
-        _database->Run("INSERT INTO upload_grants (token, file_name, expires_ms) VALUES (?, ?, ?)",
-                       {token, fileName, expires.ToUnixMilliseconds()});
+        _database->Run("INSERT INTO upload_grants (token, file_name, expires_ms, player) VALUES (?, ?, ?, ?)",
+                       {token, fileName, expires.ToUnixMilliseconds(), player});
+        _database->Run("DELETE FROM upload_grants WHERE player = ? AND token NOT IN (SELECT token FROM upload_grants "
+                       "WHERE player = ? ORDER BY expires_ms DESC, token LIMIT ?)",
+                       {player, player, static_cast<int64_t>(keptAtMost.ofPlayer)});
         _database->Run("DELETE FROM upload_grants WHERE token NOT IN (SELECT token FROM upload_grants ORDER BY "
                        "expires_ms DESC, token LIMIT ?)",
-                       {static_cast<int64_t>(keptAtMost)});
+                       {static_cast<int64_t>(keptAtMost.all)});
     });
 }
 
@@ -536,10 +580,11 @@ std::optional<std::string> PlayerApi::FindUploadGrant(const std::string& token, 
     return found[0][0];
 }
 
-void PlayerApi::CheckTicket(const std::string& ticket) {
-    std::string playerId;
-    playerId = _sessions.Authenticate([this](const auto& use) { OnTicketReader(use); }, ticket, Kind::Ticket, _clock());
+std::string PlayerApi::CheckTicket(const std::string& ticket) {
+    std::string playerId =
+        _sessions.Authenticate([this](const auto& use) { OnTicketReader(use); }, ticket, Kind::Ticket, _clock());
     _sessions.CountCall(playerId, _clock());
+    return playerId;
 }
 
 Json PlayerApi::GetRelayToken(Database& database, const std::string& playerId, const Request&) {
@@ -549,6 +594,8 @@ Json PlayerApi::GetRelayToken(Database& database, const std::string& playerId, c
 }
 
 Json PlayerApi::ExecuteFunction(Database&, const std::string& playerId, const Request& request) {
+    // A claim that comes right after its round began finds the round, though the relay did not wait for it to be kept.
+    AwaitRoundsKept();
     const std::string& name = request.FunctionName;
     const auto [function, developerOnly] = FindCloudFunction(name);
     if (!function) return ScriptError(name, "CloudScriptNotFound", "No function has that name");

@@ -42,12 +42,19 @@ public:
     /// message under its digest). Safe on any thread.
     bool HoldsRelayProof(const std::string& playerId, const std::vector<std::uint8_t>& message,
                          const std::string& proof);
-    /// Throws an `ApiError` unless `ticket` is a live session ticket whose player may call now. Safe on any thread.
-    void CheckTicket(const std::string& ticket);
-    /// Keeps the token of an address for a support log, with the log's name, until `expires`; the oldest go beyond
-    /// `keptAtMost`. Safe on any thread.
+    /// The player of `ticket`; throws an `ApiError` unless it is a live session ticket whose player may call now.
+    /// Safe on any thread.
+    std::string CheckTicket(const std::string& ticket);
+    /// How many addresses for support logs are kept at most, in all and of one player.
+    struct GrantsKept {
+        size_t all = 0;
+        size_t ofPlayer = 0;
+    };
+    /// Keeps the token of an address for a support log that `player` was handed, with the log's name, until
+    /// `expires`; the player's oldest go beyond `keptAtMost.ofPlayer`, and then the oldest of all beyond
+    /// `keptAtMost.all`. Safe on any thread.
     void KeepUploadGrant(const std::string& token, const std::string& fileName, Engine::DateTime expires,
-                         size_t keptAtMost);
+                         const std::string& player, GrantsKept keptAtMost);
     /// The log's name of a token that is good now; with `take`, the token is used up. Safe on any thread.
     std::optional<std::string> FindUploadGrant(const std::string& token, bool take);
     /// A relay that holds a region's rooms keeps it while its server says so at least this often.
@@ -59,8 +66,12 @@ public:
     /// Gives up every region that `address` holds, so that the next server that comes for one takes it at once.
     /// Safe on any thread.
     void LetGoRelay(const std::string& address);
-    /// Keeps a round that the relay saw start, so that the "Race" function pays only for it. Safe on any thread.
+    /// Keeps a round that the relay saw start, so that the "Race" function pays only for it. It returns at once, and
+    /// the round is kept on a thread of its own, with the others that came meanwhile: the relay's thread, which
+    /// carries every race, never waits for the store. Safe on any thread.
     void RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers);
+    /// So many rounds at most wait to be kept; those beyond are not, and pay nothing.
+    static constexpr size_t MaxRoundsWaiting = 10'000;
 
 private:
     struct Request;
@@ -93,6 +104,10 @@ private:
     void AnswerOnceSynced(uint64_t batch);
     /// Moves the file's log into it whenever it has grown.
     void WatchLog(SqliteDatabase& file);
+    /// Keeps the rounds that the relay saw start as they come, until the server stops.
+    void KeepRounds(const std::stop_token& stop);
+    /// Returns once the rounds that the relay told of before the call have been kept, or have failed to be.
+    void AwaitRoundsKept();
     static std::shared_ptr<const std::string> Answer(Engine::Json data);
     static Request Parse(const std::string& body);
 
@@ -152,6 +167,21 @@ private:
     std::counting_semaphore<FunctionCallsAtOnce> _functionCalls{FunctionCallsAtOnce};
     /// The only way to `_database` once the server listens.
     GroupCommit _writes{*_database, [this] { _sessions.Committed(); }};
+    /// The rounds that the relay saw start and that are not kept yet, and how many did not find a place among them;
+    /// how many were given to be kept, and how many of them the keeper is done with.
+    struct StartedRound {
+        std::string roomId;
+        int round = 0;
+        std::vector<std::string> racers;
+    };
+    std::mutex _roundsMutex;
+    std::condition_variable_any _roundsWake;
+    std::condition_variable _roundsKeptWake;
+    std::vector<StartedRound> _roundsWaiting;
+    size_t _roundsNotKept = 0;
+    uint64_t _roundsGiven = 0;
+    uint64_t _roundsDone = 0;
+    std::jthread _roundKeeper{[this](const std::stop_token& stop) { KeepRounds(stop); }}; // ended before `_writes`
 };
 
 } // namespace Server

@@ -38,9 +38,12 @@ void CreatePlayers(Database& database) {
     database.Run("DROP INDEX IF EXISTS sessions_player");
     database.Run("CREATE UNIQUE INDEX IF NOT EXISTS sessions_player_kind ON sessions (player, kind)");
     database.Run("CREATE INDEX IF NOT EXISTS sessions_expires ON sessions (expires_ms)");
-    // The addresses for support logs handed out, by their token.
+    // The addresses for support logs handed out, by their token, with the player who was handed each (none for
+    // those of a store from before).
     database.Run("CREATE TABLE IF NOT EXISTS upload_grants (token TEXT PRIMARY KEY, file_name TEXT NOT NULL, "
-                 "expires_ms BIGINT NOT NULL)");
+                 "expires_ms BIGINT NOT NULL, player TEXT)");
+    if (!database.HasColumn("upload_grants", "player"))
+        database.Run("ALTER TABLE upload_grants ADD COLUMN player TEXT");
 }
 
 void CreateLeagues(Database& database) {

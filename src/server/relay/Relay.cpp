@@ -102,6 +102,8 @@ struct Room {
     /// The rounds that began in it, and whether one is in play.
     int rounds = 0;
     bool playing = false;
+    /// The rounds that may still be told to the backend.
+    Tries roundsTold;
 
     /// A room made without a limit still takes no more than the relay's.
     bool IsFull() const { return std::ssize(members) >= (maxPlayers > 0 ? maxPlayers : MaxMembers); }
@@ -647,7 +649,8 @@ private:
         const bool playing = value && *value == static_cast<std::int32_t>(Vostrelin::RoomPhase::Playing);
         if (!std::exchange(room.playing, playing) && playing) {
             ++room.rounds;
-            if (!options.roundStarted) return;
+            if (!options.roundStarted || room.roundsTold.Refill(Clock::now(), options.roundsPerRoom) < 1) return;
+            *room.roundsTold.left -= 1;
             std::vector<std::string> racers;
             for (const Member& member : room.members)
                 racers.push_back(_sessions.at(member.peer).userId);

@@ -47,6 +47,11 @@ struct RelayOptions {
     };
     Pace joinsPerLink{4, 2};
     Pace joinsPerAddress{5, 5};
+    /// The rounds of one room that are told to `roundStarted`: a round takes more than ten seconds from its start to
+    /// the next one's, with its countdown, its race and its results, so these are never fewer than a room can play.
+    /// A master that puts its room into play over and over gets its rounds counted, so that those told later keep
+    /// their numbers, but not told: they pay nothing.
+    Pace roundsPerRoom{5, 0.2};
     /// A connection that has not signed in by then is closed, so that silent ones cannot hold the places.
     double signInSeconds = 10;
     /// True when `proof` is the HMAC of `message` under the digest of a token that the backend issued to the player
