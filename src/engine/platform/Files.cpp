@@ -1,5 +1,6 @@
 #include "engine/platform/Files.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileDescriptor.h"
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <system_error>
 
 namespace Engine::Files {
@@ -32,6 +34,17 @@ FileDescriptor OpenForWriting(const std::filesystem::path& path, int mode) {
     FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | mode, S_IRUSR | S_IWUSR));
     if (!file) ThrowError("write", path);
     return file;
+}
+
+/// A rename is on the disk only once the folder that holds the name is: until then a power cut can bring the old file
+/// back, a compacted journal's old lines with it. The new bytes are in place by now, and a caller told otherwise would
+/// go on as if they were not, so a folder that cannot be synced is only logged.
+void SyncFolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const FileDescriptor handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A file system that cannot sync a folder says so with EINVAL: there is nothing more to do.
+    if (handle && (fsync(handle.Get()) == 0 || errno == EINVAL)) return;
+    Log::Warning("[Files] The folder of {} could not be synced: {}", path.string(), std::strerror(errno));
 }
 
 } // namespace
@@ -65,7 +78,10 @@ void Write(const std::filesystem::path& path, std::string_view bytes) {
     }
     const std::filesystem::path draft = DraftPath(path);
     const FileDescriptor file = OpenForWriting(draft, O_TRUNC);
-    if (file.WriteAll(bytes) && fdatasync(file.Get()) == 0 && rename(draft.c_str(), path.c_str()) == 0) return;
+    if (file.WriteAll(bytes) && fdatasync(file.Get()) == 0 && rename(draft.c_str(), path.c_str()) == 0) {
+        SyncFolderOf(path);
+        return;
+    }
 
     const int reason = errno;
     unlink(draft.c_str());

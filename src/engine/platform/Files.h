@@ -13,8 +13,9 @@ std::filesystem::path DataPath(std::string_view name);
 
 /// Nothing when there is no such file.
 std::optional<std::string> Read(const std::filesystem::path& path);
-/// Replaces the file in one step, creating its folder: after a crash or a failure it holds the old bytes or the new.
-/// A device or a pipe of that name is written into, and stays where it is.
+/// Replaces the file in one step, creating its folder: after a crash, a power cut or a failure it holds the old bytes
+/// or the new, and once it has returned, the new ones (a folder that the disk cannot sync is logged). A device or a
+/// pipe of that name is written into, and stays where it is.
 void Write(const std::filesystem::path& path, std::string_view bytes);
 /// Where `Write` puts the new bytes before they replace the file.
 std::filesystem::path DraftPath(const std::filesystem::path& path);

@@ -31,7 +31,9 @@ BackendCallResult Parse(int httpCode, std::string_view body, const std::optional
 
     const int64_t code = Integer(envelope, "code").value_or(httpCode);
     if (code == HttpOk && envelope.contains("data")) return {.Data = envelope["data"], .HttpCode = httpCode};
-    const auto errorCode = static_cast<int>(Integer(envelope, "errorCode").value_or(0));
+    // Cut to 32 bits, a larger code could turn into one of those above: held to the bounds, it matches none.
+    const auto errorCode =
+        static_cast<int>(std::clamp<int64_t>(Integer(envelope, "errorCode").value_or(0), INT32_MIN, INT32_MAX));
     return {.Status = Classify(code, errorCode),
             .Error = Text(envelope, "error").value_or(fmt::format("HTTP {}", code)),
             .ErrorCode = errorCode,

@@ -1,5 +1,7 @@
 #include "game/leagues/WeeklyLeaguesConfig.h"
 
+#include "game/saving/ProgressRecords.h"
+
 namespace Vostrelin {
 
 void WeeklyLeaguePlaceRewards::Describe(Fields& f) {
@@ -98,6 +100,13 @@ void WeeklyLeaguesData::Describe(Fields& f) {
     f("OvertakenToastUtc", OvertakenToastUtc);
     f("EndsSoonToastWeek", EndsSoonToastWeek);
     f("ToPromotionToastWeek", ToPromotionToastWeek);
+    if (f.IsReading())
+        for (auto [name, count] : {std::pair{"league app starts", &AppStarts},
+                                   {"league lobby returns", &LobbyReturns},
+                                   {"league flights to send", &PendingFlights},
+                                   {"league flights sent", &InFlightFlights},
+                                   {"league flights confirmed", &ServerSeq}})
+            *count = HeldToCountBounds(name, *count);
 }
 
 } // namespace Vostrelin

@@ -1,11 +1,13 @@
 #include "game/liveops/UserActivityTrackService.h"
 
+#include "game/saving/ProgressRecords.h"
 #include "game/shop/PurchaseService.h"
 
 namespace Vostrelin {
 
 void UserActivityTrackData::Describe(Fields& f) {
     f("SessionIndex", SessionIndex);
+    if (f.IsReading()) SessionIndex = HeldToCountBounds("sessions", SessionIndex);
     f("LastSessionWithPaidShopPurchase", LastSessionWithPaidShopPurchase);
 }
 

@@ -111,6 +111,10 @@ void TamagotchiSaveData::Describe(Fields& f) {
     f("growEndTimeTicks", growEndTimeTicks);
     f("burgersRemaining", burgersRemaining);
     f("burgersTotal", burgersTotal);
+    if (f.IsReading()) {
+        burgersRemaining = HeldToCountBounds("burgers left", burgersRemaining);
+        burgersTotal = HeldToCountBounds("burgers", burgersTotal);
+    }
     f("currentBurgerEndTimeTicks", currentBurgerEndTimeTicks);
     f("hungerStartTimeTicks", hungerStartTimeTicks);
     f("pendingGrowReveal", pendingGrowReveal);

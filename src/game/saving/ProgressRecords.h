@@ -58,8 +58,8 @@ constexpr int MaxCityIndex = 1'000'000;
 /// At most `MaxCityIndex`; one beyond it is logged. A position past the list is repaired where the list is known.
 int HeldToCityBounds(std::string_view field, int index);
 
-/// No player counts this many flights, attempts or rolls, which grow by one at a time; a stored count beyond it, or
-/// below nought, comes from a damaged record, and would overflow at its next step.
+/// No player counts this many flights, attempts, rolls, sessions, battles, boxes or purchases, which grow by one at a
+/// time; a stored count beyond it, or below nought, comes from a damaged record, and would overflow at its next step.
 constexpr int MaxStoredCount = 1'000'000'000;
 /// Within 0 to `MaxStoredCount`; a count beyond them is logged.
 int HeldToCountBounds(std::string_view field, int count);

@@ -6,6 +6,7 @@
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/config/BundlesConfig.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/saving/ProgressRecords.h"
 #include "game/shop/PurchaseService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
@@ -33,6 +34,7 @@ std::string JoinCounts(const std::vector<int>& counts) {
 void BundleServiceData::Describe(Fields& f) {
     f("lastForcedFlights", lastForcedFlights);
     f("forcedShows", forcedShows);
+    if (f.IsReading()) forcedShows = HeldToCountBounds("forced bundle shows", forcedShows);
 }
 
 std::optional<BundleShowcasePricing> BundleForceShow::TryResolve(const BundleEntry* bundle, int totalFlights,

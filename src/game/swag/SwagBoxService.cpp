@@ -6,6 +6,7 @@
 #include "game/config/RemoteConfigKeys.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
+#include "game/saving/ProgressRecords.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/skins/SkinsService.h"
 
@@ -18,6 +19,7 @@ void SwagBoxData::Describe(Fields& f) {
     f("equippedIds", equippedIds);
     f("hasNewItems", hasNewItems);
     f("boxesOpened", boxesOpened);
+    if (f.IsReading()) boxesOpened = HeldToCountBounds("boxes opened", boxesOpened);
     f("unlockedByReward", unlockedByReward);
     f("propItemsGiven", propItemsGiven);
 }

@@ -1,5 +1,6 @@
 #include "engine/platform/Files.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,9 +8,48 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <vector>
 
 namespace Engine {
 namespace {
+
+/// What each folder held when it was synced, while a test watches.
+std::vector<std::set<std::string>>* foldersSynced = nullptr;
+
+} // namespace
+} // namespace Engine
+
+// The test binary's own sync, which notes the folders synced before it syncs them as the system's would.
+extern "C" int fsync(int descriptor) {
+    static const auto systemSync = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    struct stat found{};
+    if (Engine::foldersSynced && fstat(descriptor, &found) == 0 && S_ISDIR(found.st_mode)) {
+        std::error_code ignored;
+        const auto folder = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ignored);
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            names.insert(entry.path().filename().string());
+        Engine::foldersSynced->push_back(std::move(names));
+    }
+    return systemSync(descriptor);
+}
+
+namespace Engine {
+namespace {
+
+// A replaced file is on the disk only once its folder is: the folder is synced after the draft took the file's name.
+TEST(Files, AWriteSyncsTheFolderOnceTheDraftHasReplacedTheFile) {
+    Files::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "record.json";
+    Files::Write(file, "old bytes");
+    std::vector<std::set<std::string>> synced;
+    foldersSynced = &synced;
+    Files::Write(file, "new");
+    foldersSynced = nullptr;
+    EXPECT_EQ(Files::Read(file), "new");
+    EXPECT_EQ(synced, std::vector{std::set<std::string>{"record.json"}});
+}
 
 // A file is replaced whole; a pipe given as the file (a tool's output sent to a reader, or to the null device) takes
 // the bytes and is still a pipe afterwards, rather than a file put in its place.

@@ -35,6 +35,9 @@ TEST(BackendEnvelope, EveryAnswerBecomesAResultJudgedByItsCodeAndErrorCode) {
         {429, R"({"code": 429})", {}, Status::Throttled, "HTTP 429", 0},
         {400, R"({"code": 400, "errorCode": 1199})", {}, Status::Throttled, "HTTP 400", 1199},
         {500, R"({"code": 409, "error": "Conflict", "errorCode": 1001})", {}, Status::HttpError, "Conflict", 1001},
+        // Past 32 bits by 2^32, these would be cut down to a sign-in code.
+        {400, R"({"code": 400, "errorCode": 4294968370})", {}, Status::HttpError, "HTTP 400", INT32_MAX},
+        {400, R"({"code": 400, "errorCode": -4294966222})", {}, Status::HttpError, "HTTP 400", INT32_MIN},
         {503, "<html>Bad gateway</html>", {}, Status::HttpError, "HTTP 503", 0},
         {204, "", {}, Status::HttpError, "HTTP 204", 0},
         {0, "", "connection error", Status::NetworkError, "connection error", 0},

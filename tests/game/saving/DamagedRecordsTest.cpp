@@ -1,5 +1,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "game/analytics/attribution/SkanConversionValueCalculator.h"
+#include "game/arena/leagues/ArenaLeaguesData.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/backend/cloud/CloudSaveMetaStore.h"
 #include "game/backend/cloud/CloudSaveService.h"
@@ -8,14 +10,20 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/nitro/NitroService.h"
 #include "game/leagues/WeeklyLeaguesService.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/UserActivityTrackService.h"
+#include "game/liveops/flight/FlightRewardsConfig.h"
 #include "game/liveops/piggy/PiggyBankService.h"
+#include "game/pet/battles/MogBattlesRemoteConfig.h"
 #include "game/saving/InsertedCityMigration.h"
 #include "game/saving/PrefsHooks.h"
 #include "game/saving/SaveController.h"
+#include "game/shop/BundleService.h"
 #include "game/shop/PurchaseService.h"
 #include "game/shop/daily/DailyShopService.h"
+#include "game/swag/SwagBoxService.h"
 #include "sdk/store/LocalStore.h"
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
@@ -108,6 +116,63 @@ TEST_F(DamagedRecordsTest, CountsBeyondTheirRangeAreHeldSoThatTheNextFlightAddsO
     PlaySteps("fly");
     EXPECT_EQ(Progress().totalFlights, MaxStoredCount + 1);
     EXPECT_EQ(Progress().attemptsOnLevel, MaxStoredCount + 1);
+}
+
+/// The record as a damaged save leaves it: each of the named counts at the top of its type.
+template <class Record>
+Record LoadedWithCountsAtTheTop(std::initializer_list<const char*> counts) {
+    Json stored = Json::object();
+    for (const char* count : counts)
+        stored[count] = INT32_MAX;
+    return FromJson<Record>(stored);
+}
+
+/// Loads the record with the one count at the top and takes its next step.
+template <class Record>
+std::function<std::vector<int>()> NextStepOf(const char* name, int Record::* count) {
+    return [=] {
+        Record data = LoadedWithCountsAtTheTop<Record>({name});
+        return std::vector{++(data.*count)};
+    };
+}
+
+TEST(StoredCountsTest, CountsAtTheTopOfTheirTypeAreHeldSoThatTheirNextStepDoesNotOverflow) {
+    const MogBattlesRemoteConfig battleRules;
+    // Each row loads a record with its counts at the top and takes the steps that play takes next.
+    const std::vector<std::pair<const char*, std::function<std::vector<int>()>>> rows = {
+        {"sessions", NextStepOf("SessionIndex", &UserActivityTrackData::SessionIndex)},
+        {"weekly league",
+         [] {
+             auto data = LoadedWithCountsAtTheTop<WeeklyLeaguesData>(
+                 {"AppStarts", "LobbyReturns", "PendingFlights", "InFlightFlights", "ServerSeq"});
+             return std::vector{++data.AppStarts, ++data.LobbyReturns, ++data.PendingFlights,
+                                data.ServerSeq + data.InFlightFlights};
+         }},
+        {"arena", NextStepOf("IterationsStarted", &ArenaLeaguesData::IterationsStarted)},
+        {"nitro", NextStepOf("freeNitroClaims", &NitroData::freeNitroClaims)},
+        {"flight rewards", NextStepOf("FlightsInCycle", &FlightRewardsData::FlightsInCycle)},
+        {"pet battles",
+         [&battleRules] {
+             auto data = LoadedWithCountsAtTheTop<MogBattleData>(
+                 {"battles", "wins", "streak", "bestStreak", "draws", "freeUsed", "rvBattles"});
+             battleRules.RefundStart(data);
+             return std::vector{
+                 ++data.battles, ++data.wins,     ++data.streak,  ++data.bestStreak,
+                 ++data.draws,   ++data.freeUsed, data.rvBattles, battleRules.BattlesLeft(data, DateTime{})};
+         }},
+        {"bundles", NextStepOf("forcedShows", &BundleServiceData::forcedShows)},
+        {"swag boxes", NextStepOf("boxesOpened", &SwagBoxData::boxesOpened)},
+        {"attribution", NextStepOf("PurchaseCount", &SkanConversionData::PurchaseCount)},
+        {"pet",
+         [] {
+             auto data = LoadedWithCountsAtTheTop<TamagotchiSaveData>({"burgersRemaining", "burgersTotal"});
+             return std::vector{++data.burgersRemaining, ++data.burgersTotal};
+         }},
+    };
+    // Held to the bound, each is past it by the steps just taken; one that wrapped would be negative.
+    for (const auto& [record, step] : rows)
+        for (const int count : step())
+            EXPECT_GT(count, MaxStoredCount) << record;
 }
 
 TEST_F(DamagedRecordsTest, AWalletThatCannotBeReadWhollyIsNotReplacedByTheServersCopy) {

@@ -1,5 +1,7 @@
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
 
+#include "game/saving/ProgressRecords.h"
+
 namespace Vostrelin {
 
 void SkanConversionConfig::Describe(Fields& f) {
@@ -20,6 +22,7 @@ void SkanConversionData::Describe(Fields& f) {
     f("IapRevenueUsd", IapRevenueUsd);
     f("AdRevenueUsd", AdRevenueUsd);
     f("PurchaseCount", PurchaseCount);
+    if (f.IsReading()) PurchaseCount = HeldToCountBounds("purchases", PurchaseCount);
     f("MaxLevelCompleted", MaxLevelCompleted);
     f("LastSentFineValue", LastSentFineValue);
     f("LastSentCoarseValue", LastSentCoarseValue);

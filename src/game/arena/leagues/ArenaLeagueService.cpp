@@ -9,6 +9,7 @@
 #include "game/device/time/TimeService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/levels/LevelController.h"
+#include "game/saving/ProgressRecords.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 
@@ -49,6 +50,7 @@ void ArenaLeaguesData::Describe(Fields& f) {
     f("LevelOnIterationStart", LevelOnIterationStart);
     f("PrevLevelOnIterationStart", PrevLevelOnIterationStart);
     f("IterationsStarted", IterationsStarted);
+    if (f.IsReading()) IterationsStarted = HeldToCountBounds("arena iterations", IterationsStarted);
     f("EventFinishTimeUtc", EventFinishTimeUtc);
     f("CurrentEventDurationTicks", CurrentEventDurationTicks);
 }

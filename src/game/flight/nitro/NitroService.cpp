@@ -5,6 +5,7 @@
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroFragment.h"
+#include "game/saving/ProgressRecords.h"
 #include "game/saving/SaveAsOneAction.h"
 #include "game/ui/fragments/FragmentService.h"
 
@@ -14,6 +15,7 @@ void NitroData::Describe(Fields& f) {
     f("charges", charges);
     f("accumulatedDistance", accumulatedDistance);
     f("freeNitroClaims", freeNitroClaims);
+    if (f.IsReading()) freeNitroClaims = HeldToCountBounds("free nitro claims", freeNitroClaims);
     f("nextThreshold", nextThreshold);
     f("hasUsedNitro", hasUsedNitro);
 }

@@ -1,5 +1,7 @@
 #include "game/liveops/flight/FlightRewardsConfig.h"
 
+#include "game/saving/ProgressRecords.h"
+
 namespace Vostrelin {
 
 namespace {
@@ -29,6 +31,7 @@ void FlightRewardsFillConfig::Describe(Fields& f) {
 void FlightRewardsData::Describe(Fields& f) {
     f("Progress", Progress);
     f("FlightsInCycle", FlightsInCycle);
+    if (f.IsReading()) FlightsInCycle = HeldToCountBounds("flights in the reward cycle", FlightsInCycle);
     f("StepIndex", StepIndex);
     f("UnseenGain", UnseenGain);
     f("CoinsBase", CoinsBase);

@@ -1,5 +1,7 @@
 #include "game/pet/battles/MogBattlesRemoteConfig.h"
 
+#include "game/saving/ProgressRecords.h"
+
 #include <algorithm>
 
 namespace Vostrelin {
@@ -14,6 +16,15 @@ void MogBattleData::Describe(Fields& f) {
     f("freeUsed", freeUsed);
     f("rvSinceTicks", rvSinceTicks);
     f("rvBattles", rvBattles);
+    if (f.IsReading())
+        for (auto [name, count] : {std::pair{"battles", &battles},
+                                   {"battles won", &wins},
+                                   {"battles in a winning streak", &streak},
+                                   {"battles in the best streak", &bestStreak},
+                                   {"battles drawn", &draws},
+                                   {"free battles", &freeUsed},
+                                   {"video battles", &rvBattles}})
+            *count = HeldToCountBounds(name, *count);
 }
 
 void MogBattlesRemoteConfig::Describe(Fields& f) {

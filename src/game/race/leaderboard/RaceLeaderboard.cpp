@@ -22,6 +22,16 @@ const Json* ObjectAt(const Json& object, const char* key) {
 
 } // namespace
 
+SeasonClaim SeasonClaim::Parse(const Json& answer) {
+    const Json* claim = ObjectAt(answer, "claim");
+    const auto repeated = answer.find("repeated");
+    return {.Answered = true,
+            .Rank = claim ? IntAt(*claim, "rank") : 0,
+            .Repeated = repeated != answer.end() && repeated->is_boolean() && repeated->get<bool>(),
+            .Trophies = claim ? IntAt(*claim, "trophies") : 0,
+            .Matches = claim ? IntAt(*claim, "matches") : 0};
+}
+
 std::string RaceLeaderboardEnvironment::SourceName() {
     return EnumName(Source);
 }

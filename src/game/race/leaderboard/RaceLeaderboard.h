@@ -61,6 +61,9 @@ struct SeasonClaim {
     int Matches = 0;
 
     bool Granted() const { return Answered && Rank > 0; }
+
+    /// The claim in the function's answer to it; its numbers held to 32 bits.
+    static SeasonClaim Parse(const Json& answer);
 };
 
 } // namespace Vostrelin

@@ -11,13 +11,6 @@ double Now() {
     return Time::RealtimeSinceStartup();
 }
 
-int IntAt(const Json* object, const char* key) {
-    if (!object) return 0;
-    const auto found = object->find(key);
-    if (found == object->end() || !found->is_number_integer()) return 0;
-    return static_cast<int>(std::clamp<int64_t>(found->get<int64_t>(), INT32_MIN, INT32_MAX));
-}
-
 bool TrueAt(const Json* object, const char* key) {
     if (!object) return false;
     const auto found = object->find(key);
@@ -154,13 +147,7 @@ Task<SeasonClaim> RaceLeaderboardClient::ClaimSeasonAsync(int season, Cancellati
         warn();
         co_return SeasonClaim{.Answered = true};
     }
-    const auto found = object->find("claim");
-    const Json* claim = found != object->end() && found->is_object() ? &*found : nullptr;
-    const SeasonClaim result{.Answered = true,
-                             .Rank = IntAt(claim, "rank"),
-                             .Repeated = TrueAt(object, "repeated"),
-                             .Trophies = IntAt(claim, "trophies"),
-                             .Matches = IntAt(claim, "matches")};
+    const SeasonClaim result = SeasonClaim::Parse(*object);
     if (result.Rank < 1) warn();
     co_return result;
 }

@@ -127,6 +127,11 @@ TEST_F(RaceSeasonTest, ReadsTheBoardAsTheFunctionAnswersIt) {
     // Numbers past 32 bits are held to its bounds, the largest too: none wraps round to a negative place.
     const auto huge = RaceLeaderboard::Parse(Json{{"players", UINT64_MAX}, {"me", {{"rank", UINT64_MAX}}}});
     EXPECT_EQ(std::pair(huge->Players, huge->Me->Rank), std::pair(INT32_MAX, INT32_MAX));
+    const SeasonClaim claim = SeasonClaim::Parse(
+        Json{{"repeated", true}, {"claim", {{"rank", UINT64_MAX}, {"trophies", -5}, {"matches", 3}}}});
+    EXPECT_EQ(std::tuple(claim.Rank, claim.Trophies, claim.Matches, claim.Repeated), std::tuple(INT32_MAX, -5, 3, true))
+        << "the claim's numbers are held alike";
+    EXPECT_EQ(SeasonClaim::Parse(Json{{"claim", 4}}).Rank, 0) << "a claim that is not one has no place";
 
     const auto owed = RaceLeaderboard::Parse(Json{{"lastSeason", {{"rank", 7}, {"version", 2}}}});
     EXPECT_EQ(owed->RewardSeason, 2);
