@@ -2,6 +2,7 @@
 
 #include "engine/core/Build.h"
 #include "engine/net/Url.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
 #include "server/Backend.h"
 #include "server/players/Database.h"
@@ -46,10 +47,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
         _server = std::make_unique<Server::Backend>(std::move(server));
     } catch (const Server::DatabaseFull&) {
         // The database's own message names a file inside the folder, which is the player's business only as a folder.
-        throw std::runtime_error(fmt::format("The disk is full: the game cannot write its data in {}. Nothing was "
-                                             "lost, and your progress is as it was. Free some space, and start the "
-                                             "game again.",
-                                             runtime.dataDir.string()));
+        throw std::runtime_error(Application::FullDiskText(runtime.dataDir));
     }
     _options.serverUrl = _server->Url();
 }
