@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PreferenceStore.h"
@@ -100,6 +101,23 @@ TEST(GameHostTest, AFullDiskStopsTheStartWithAMessageOfItsOwnAndLosesNothing) {
     }
     EXPECT_EQ(Files::Read(database), before);
     EXPECT_NO_THROW(const GameHost again(options));
+}
+
+// A disk with room for the server's database but none for the saves stops the start with the same message.
+TEST(GameHostTest, AFullDiskAtTheSavesStopsTheStartWithTheSameMessage) {
+    const Files::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.Path() / "saves";
+    std::filesystem::create_directories(folder);
+    const RuntimeOptions options{.dataDir = folder};
+    const Vostrelin::FullDisk full(0);
+    try {
+        const Vostrelin::GameInstance refused(options, "http://127.0.0.1:7350");
+        ADD_FAILURE() << "the game started on a full disk";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), Application::FullDiskText(folder));
+        EXPECT_THAT(error.what(), testing::HasSubstr("The disk is full: the game cannot write its data in " +
+                                                     folder.string() + ". Nothing was lost"));
+    }
 }
 
 // A server the game could never reach is refused by name at the start, rather than leaving the boot to wait on it.

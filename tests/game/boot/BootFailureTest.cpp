@@ -108,6 +108,11 @@ TEST_F(BootFailure, ADiskThatFillsDuringTheStartIsToldPlainlyAndEndsTheGame) {
                           "progress is as it was. Free some space, and start the game again.",
                           data.Path().string()));
     EXPECT_TRUE(Application::Current().IsQuitRequested());
+    // A script or the monkey is told so at its next wait, rather than waiting at the loading screen.
+    EXPECT_THAT([&] { game.Wait(1); },
+                testing::ThrowsMessage<Tools::DriverError>(testing::StartsWith("The game ended: The disk is full")));
+    EXPECT_THAT([&] { game.WaitFor("StartButton"); },
+                testing::ThrowsMessage<Tools::DriverError>(testing::StartsWith("The game ended: The disk is full")));
     // The refused saves were logged as errors when they happened; nothing else went wrong.
     for (const std::string_view expected : {"File too large", "No space left", "FAILED", "disk is full"})
         GameLog().Count(expected);
