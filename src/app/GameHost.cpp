@@ -2,9 +2,15 @@
 
 #include "engine/core/Build.h"
 #include "engine/net/Url.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
 #include "server/Backend.h"
 #include "server/players/Database.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace App {
 
@@ -21,13 +27,34 @@ void CheckServerUrl(const std::string& text) {
                                             text));
 }
 
+/// Makes the folder, and says which one cannot be written and why, before anything is kept there.
+void CheckDataFolder(const std::filesystem::path& folder) {
+    const auto refuse = [&](std::string_view problem) {
+        throw std::runtime_error(
+            fmt::format("The data folder {} {}.\nGive the game another with --data-dir.", folder.string(), problem));
+    };
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+        refuse("is a file, not a folder");
+    std::filesystem::create_directories(folder, error);
+    if (error) refuse("cannot be made: " + error.message());
+    const std::filesystem::path probe = folder / ".write-test";
+    const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) refuse(std::string("cannot be written: ") + std::strerror(errno));
+    close(file);
+    std::filesystem::remove(probe, error);
+}
+
 } // namespace
 
 GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     RuntimeOptions& runtime = _options.runtime;
     if (!runtime.clock) runtime.clock = std::make_shared<Clock>(Clock::Kind::Virtual);
     if (runtime.contentDir.empty()) runtime.contentDir = Build::SourceDir() / "content";
-    if (!runtime.dataDir.empty()) _folderLock = DataFolderLock::Hold(runtime.dataDir);
+    if (!runtime.dataDir.empty()) {
+        CheckDataFolder(runtime.dataDir);
+        _folderLock = DataFolderLock::Hold(runtime.dataDir);
+    }
     if (!_options.serverUrl.empty()) {
         CheckServerUrl(_options.serverUrl);
         return;
@@ -46,10 +73,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
         _server = std::make_unique<Server::Backend>(std::move(server));
     } catch (const Server::DatabaseFull&) {
         // The database's own message names a file inside the folder, which is the player's business only as a folder.
-        throw std::runtime_error(fmt::format("The disk is full: the game cannot write its data in {}. Nothing was "
-                                             "lost, and your progress is as it was. Free some space, and start the "
-                                             "game again.",
-                                             runtime.dataDir.string()));
+        throw std::runtime_error(Application::FullDiskText(runtime.dataDir));
     }
     _options.serverUrl = _server->Url();
 }

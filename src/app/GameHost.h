@@ -25,7 +25,8 @@ struct HostOptions {
 
 /// A game together with its embedded server and their one clock. The game can be ended and started again on the
 /// same data, as on a device; the server and the clock run on. Its data folder is its own from the start to the end:
-/// the host refuses, naming the folder, one that a game in another process holds.
+/// the host refuses, naming the folder, one that a game in another process holds, and one that cannot be made or
+/// written, saying why.
 class GameHost {
 public:
     explicit GameHost(HostOptions options);

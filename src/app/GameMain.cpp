@@ -8,10 +8,7 @@
 #include "engine/render/Rendering.h"
 
 #include <CLI/CLI.hpp>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <random>
 #include <thread>
 
@@ -36,26 +33,10 @@ void RunUntilQuit(Runtime& runtime, const Window& window) {
     }
 }
 
-/// Makes the folder, and says which one cannot be written and why, before anything is kept there.
-void CheckDataFolder(const std::filesystem::path& folder) {
-    const auto refuse = [&](std::string_view problem, std::string_view why) {
-        throw std::runtime_error(fmt::format("The data folder {} {}: {}.\nGive the game another with --data-dir.",
-                                             folder.string(), problem, why));
-    };
-    if (folder.empty()) throw std::runtime_error("--data-dir names no folder. Give it one, such as ~/snoutly.");
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) refuse("cannot be made", error.message());
-    const std::filesystem::path probe = folder / ".write-test";
-    const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (file < 0) refuse("cannot be written", std::strerror(errno));
-    close(file);
-    std::filesystem::remove(probe, error);
-}
-
 /// The reason the game stopped by itself, or empty.
 std::string Play(App::HostOptions options, Vector2Int size) {
-    CheckDataFolder(options.runtime.dataDir);
+    if (options.runtime.dataDir.empty())
+        throw std::runtime_error("--data-dir names no folder. Give it one, such as ~/snoutly.");
     Window window({.width = size.x, .height = size.y, .verticalSync = false});
     if (!window.IsOnScreen())
         throw std::runtime_error("There is no display to open a window on; ./run drive and ./run test need none.");

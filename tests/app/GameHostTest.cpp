@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PreferenceStore.h"
@@ -100,6 +101,69 @@ TEST(GameHostTest, AFullDiskStopsTheStartWithAMessageOfItsOwnAndLosesNothing) {
     }
     EXPECT_EQ(Files::Read(database), before);
     EXPECT_NO_THROW(const GameHost again(options));
+}
+
+// A disk with room for the server's database but none for the saves stops the start with the same message.
+TEST(GameHostTest, AFullDiskAtTheSavesStopsTheStartWithTheSameMessage) {
+    const Files::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.Path() / "saves";
+    std::filesystem::create_directories(folder);
+    const RuntimeOptions options{.dataDir = folder};
+    const Vostrelin::FullDisk full(0);
+    try {
+        const Vostrelin::GameInstance refused(options, "http://127.0.0.1:7350");
+        ADD_FAILURE() << "the game started on a full disk";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), Application::FullDiskText(folder));
+        EXPECT_THAT(error.what(), testing::HasSubstr("The disk is full: the game cannot write its data in " +
+                                                     folder.string() + ". Nothing was lost"));
+    }
+}
+
+// A folder that the game cannot keep its data in is refused by name and cause, by the game and by the tools alike,
+// before anything is written; a folder yet to be made, with its parents, or with spaces in its path, is taken.
+TEST(GameHostTest, ADataFolderThatCannotBeUsedIsRefusedByNameAndCause) {
+    const Files::TemporaryFolder temporary;
+    const std::filesystem::path file = temporary.Path() / "notes.txt";
+    Files::Write(file, "not a folder");
+    const std::filesystem::path locked = temporary.Path() / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // Permissions do not hold back the superuser; the kernel's own folder of devices does.
+    const std::filesystem::path readOnly = geteuid() == 0 ? std::filesystem::path("/sys") : locked;
+    const struct {
+        std::filesystem::path folder;
+        std::string refusal; ///< empty: taken
+    } cases[] = {
+        {file, "is a file, not a folder"},
+        {file / "saves", "cannot be made: Not a directory"},
+        {readOnly, "cannot be written: Permission denied"},
+        {temporary.Path() / "new/deeper/saves", ""},
+        {temporary.Path() / "my saves/snoutly game", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        HostOptions options;
+        options.runtime.dataDir = c.folder;
+        if (c.refusal.empty()) {
+            {
+                GameHost host(options);
+                host.Start();
+            }
+            EXPECT_TRUE(std::filesystem::exists(c.folder / PreferenceStore::FileName));
+            EXPECT_FALSE(std::filesystem::exists(c.folder / ".write-test"));
+            continue;
+        }
+        try {
+            const GameHost refused(options);
+            ADD_FAILURE() << "the folder was taken";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), fmt::format("The data folder {} {}.\nGive the game another with --data-dir.",
+                                                c.folder.string(), c.refusal));
+        }
+    }
+    EXPECT_EQ(Files::Read(file), "not a folder");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 // A server the game could never reach is refused by name at the start, rather than leaving the boot to wait on it.

@@ -132,13 +132,30 @@ Server::Backend& Driver::EmbeddedServer() const {
 
 // Time
 
+namespace {
+
+/// A game that has ended for a fault has no way on: a wait says why at once, as the player's window would.
+bool HasFailed() {
+    return !Application::Current().Failure().empty();
+}
+
+void RefuseFailed() {
+    if (HasFailed()) throw DriverError("The game ended: " + Application::Current().Failure());
+}
+
+} // namespace
+
 void Driver::Wait(double seconds) {
-    GetRuntime().RunFor(seconds);
+    GetRuntime().RunUntil(HasFailed, seconds);
+    RefuseFailed();
 }
 
 void Driver::WaitUntil(const std::function<bool()>& condition, std::string_view what, double timeout) {
-    if (!GetRuntime().RunUntil(condition, timeout))
-        throw DriverError(fmt::format("Timed out waiting for {}. On screen: {}", what, DumpJson(Dump())));
+    bool met = false;
+    GetRuntime().RunUntil([&] { return (met = condition()) || HasFailed(); }, timeout);
+    if (met) return;
+    RefuseFailed();
+    throw DriverError(fmt::format("Timed out waiting for {}. On screen: {}", what, DumpJson(Dump())));
 }
 
 void Driver::WaitForBoot() {

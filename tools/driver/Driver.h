@@ -56,6 +56,7 @@ public:
 
     // Time
 
+    /// Every wait ends at once, telling why, once the game has ended for a fault.
     void Wait(double seconds);
     /// `what` completes "Timed out waiting for ...".
     void WaitUntil(const std::function<bool()>& condition, std::string_view what, double timeout = DefaultTimeout);

@@ -73,7 +73,8 @@ void Expect(Driver& driver, const std::string& target, bool visible) {
 }
 
 /// A verb's step, and the arguments that it takes, checked as the script is read: N a number, [N] one that may be left
-/// out, W a word or a "text", T a target, R the rest of the line.
+/// out, S a length of time, which is not negative, and [S] one that may be left out, W a word or a "text", T a target,
+/// R the rest of the line.
 struct Verb {
     std::string_view form;
     void (*play)(Driver&, Arguments&);
@@ -84,29 +85,29 @@ const std::map<std::string_view, Verb>& Verbs() {
         {"tutorials", {"W", [](Driver&, Arguments& args) { args.Word(); }}},
         {"config", {"W R", [](Driver&, Arguments& args) { args.Rest(); }}},
         {"developer", {"W", [](Driver&, Arguments& args) { args.Word(); }}},
-        {"wait", {"N", [](Driver& driver, Arguments& args) { driver.Wait(args.Number()); }}},
+        {"wait", {"S", [](Driver& driver, Arguments& args) { driver.Wait(args.Number()); }}},
         {"wait-boot", {"", [](Driver& driver, Arguments&) { driver.WaitForBoot(); }}},
         {"wait-state",
-         {"W [N]",
+         {"W [S]",
           [](Driver& driver, Arguments& args) {
               const std::string state = args.Word();
               driver.WaitForState(state, args.Timeout());
           }}},
         {"wait-for",
-         {"T [N]",
+         {"T [S]",
           [](Driver& driver, Arguments& args) {
               const std::string target = args.Target();
               driver.WaitFor(target, args.Timeout());
           }}},
         {"wait-gone",
-         {"T [N]",
+         {"T [S]",
           [](Driver& driver, Arguments& args) {
               const std::string target = args.Target();
               driver.WaitUntil([&] { return !driver.IsVisible(target); }, target + " to go", args.Timeout());
           }}},
         {"tap", {"T", [](Driver& driver, Arguments& args) { driver.Tap(args.Target()); }}},
         {"tap-if",
-         {"T [N]",
+         {"T [S]",
           [](Driver& driver, Arguments& args) {
               const std::string target = args.Target();
               const double seconds = args.AtEnd() ? 0 : args.Number();
@@ -198,7 +199,7 @@ const std::map<std::string_view, Verb>& Verbs() {
         {"restart", {"", [](Driver& driver, Arguments&) { driver.Restart(); }}},
         {"checkpoint", {"", [](Driver&, Arguments&) {}}}, // a quiet moment, for whoever plays the script
         {"kill", {"", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }}},
-        {"skip-time", {"N", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }}},
+        {"skip-time", {"S", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }}},
         {"network",
          {"W", [](Driver& driver, Arguments& args) { driver.SetNetwork(args.Choice<Switch>() == Switch::On); }}},
         {"store",
@@ -216,6 +217,8 @@ std::string CheckedArguments(std::string_view form, std::string rest, const std:
         for (std::string part; parts >> part;) {
             if (part == "N" || (part == "[N]" && !args.AtEnd()))
                 args.Number();
+            else if ((part == "S" || (part == "[S]" && !args.AtEnd())) && args.Number() < 0)
+                throw DriverError("A length of time cannot be negative.");
             else if (part == "W")
                 args.Word();
             else if (part == "T")

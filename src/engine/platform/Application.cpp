@@ -22,6 +22,24 @@ void Application::Fail(std::string why) {
     Quit();
 }
 
+void Application::Fail(const std::exception& error) {
+    const auto* refused = dynamic_cast<const std::system_error*>(&error);
+    Fail(refused && IsFullDisk(refused->code()) ? FullDiskText(Runtime::Current().Options().dataDir)
+                                                : std::string(error.what()));
+}
+
+bool Application::IsFullDisk(const std::error_code& code) {
+    const int value = code.value();
+    return (code.category() == std::generic_category() || code.category() == std::system_category()) &&
+           (value == ENOSPC || value == EFBIG || value == EDQUOT);
+}
+
+std::string Application::FullDiskText(const std::filesystem::path& dataDir) {
+    return fmt::format("The disk is full: the game cannot write its data in {}. Nothing was lost, and your progress is "
+                       "as it was. Free some space, and start the game again.",
+                       dataDir.string());
+}
+
 void Application::SetPaused(bool paused) {
     if (std::exchange(_paused, paused) != paused) OnPause.Raise(paused);
 }

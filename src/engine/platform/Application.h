@@ -3,9 +3,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace Engine {
@@ -37,6 +39,13 @@ public:
     /// Ends the game after this frame for a fault that leaves no way on, such as broken content; the host tells the
     /// player `why`. The first reason stands.
     void Fail(std::string why);
+    /// The same for a fault thrown: its message, or, when the disk is full, what the player can do about it, since the
+    /// file that the disk refused is no business of theirs.
+    void Fail(const std::exception& error);
+    /// The disk has no room left for what was written to it.
+    static bool IsFullDisk(const std::error_code& code);
+    /// What a player is told when a full disk ends the start: nothing was lost, and what to do.
+    static std::string FullDiskText(const std::filesystem::path& dataDir);
     /// Empty unless the game has failed.
     const std::string& Failure() const { return _failure; }
     /// Work that an orderly end waits for, such as a last write to a server: after `OnQuitting`, the host runs frames

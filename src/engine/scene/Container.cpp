@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/ScopeExit.h"
+#include "engine/platform/Application.h"
 
 namespace Engine {
 
@@ -29,11 +30,30 @@ private:
     }
 
     void Start() override {
-        _tickables = _container.ResolveAll<ITickable>();
-        _lateTickables = _container.ResolveAll<ILateTickable>();
-        CallEach(_container.ResolveAll<IStartable>(), &IStartable::Start);
-        for (IAsyncStartable* service : _container.ResolveAll<IAsyncStartable>())
-            service->StartAsync(_container._life.Token()).Forget();
+        std::vector<IStartable*> startables;
+        std::vector<IAsyncStartable*> asyncStartables;
+        try {
+            _tickables = _container.ResolveAll<ITickable>();
+            _lateTickables = _container.ResolveAll<ILateTickable>();
+            startables = _container.ResolveAll<IStartable>();
+            asyncStartables = _container.ResolveAll<IAsyncStartable>();
+        } catch (const std::exception& error) {
+            // A service that cannot be made leaves none of them started, and nothing on screen would ever move: the
+            // game says why, and ends.
+            LogCurrentException();
+            Application::Current().Fail(error);
+            return;
+        }
+        CallEach(startables, &IStartable::Start);
+        // One that fails before its first wait does not keep the others from starting, as one that fails later
+        // would not.
+        for (IAsyncStartable* service : asyncStartables) {
+            try {
+                service->StartAsync(_container._life.Token()).Forget();
+            } catch (...) {
+                LogCurrentException();
+            }
+        }
     }
 
     void Update() override { CallEach(_tickables, &ITickable::Tick); }

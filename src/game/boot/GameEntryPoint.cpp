@@ -54,10 +54,11 @@ Task<> GameEntryPoint::StartAsync(CancellationToken ct) {
         co_await EnterGameAsync(ct);
     } catch (const std::exception& error) {
         // While the loading screen stands, the player can do nothing: rather than load for ever, the game says why
-        // and ends, as a failed boot step does. The message names the file and the fault.
+        // and ends, as a failed boot step does. The message names the file and the fault, or says that the disk is
+        // full.
         if (_preloader.IsSequenceActive()) {
             Log::Error("[GameEntryPoint] The game could not start: {}", error.what());
-            Application::Current().Fail(error.what());
+            Application::Current().Fail(error);
         }
         throw;
     }

@@ -11,7 +11,13 @@
 namespace Vostrelin {
 
 GameInstance::GameInstance(RuntimeOptions options, std::string serverUrl) : _runtime(std::move(options)) {
-    Preferences::Open();
+    try {
+        Preferences::Open();
+    } catch (const std::system_error& error) {
+        // The store names its file; a player who must free some space needs the folder, and what to do.
+        if (!Application::IsFullDisk(error.code())) throw;
+        throw std::runtime_error(Application::FullDiskText(_runtime.Options().dataDir));
+    }
     // The race tools keep their overrides and budgets in statics, which a new game starts afresh.
     RaceDevState::Reset();
     AiRaceBotPilot::ResetBudget();

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/content/Content.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Container.h"
 #include "tests/support/EngineTest.h"
 
@@ -200,6 +201,75 @@ TEST_F(Scenes, TheContainerWiresConstructorsInRegistrationOrder) {
     EXPECT_EQ(services.Resolve<Barn>().animals, (std::vector<IAnimal*>{egg.hen.Get(), &egg}));
     EXPECT_EQ(egg.absent, nullptr);
     EXPECT_EQ(egg.feeder.meals, 1);
+}
+
+struct Opener : IAsyncStartable {
+    explicit Opener(std::vector<std::string>& started) : started(started) {}
+    Task<> StartAsync(CancellationToken) override {
+        started.push_back("opener");
+        return {};
+    }
+    std::vector<std::string>& started;
+};
+
+/// Saves before its first wait, on a disk that refuses it.
+struct EagerSaver : IAsyncStartable {
+    Task<> StartAsync(CancellationToken) override {
+        throw std::system_error(ENOSPC, std::generic_category(), "Cannot write preferences.journal");
+    }
+};
+
+struct Unmakeable : IAsyncStartable {
+    Unmakeable() { throw std::runtime_error("config/stove: no gas"); }
+    Task<> StartAsync(CancellationToken) override { return {}; }
+};
+
+// An entry point that fails before its first wait is logged and keeps none of the others from starting, as one that
+// fails later keeps none.
+TEST_F(Scenes, AnEntryPointThatFailsAtOnceLeavesTheOthersStarting) {
+    std::vector<std::string> started;
+    Container services;
+    services.Singleton<EagerSaver>().As<IAsyncStartable>();
+    services.Singleton<Opener>([&](Container&) { return std::make_shared<Opener>(started); }).As<IAsyncStartable>();
+    services.Start();
+    runtime.RunFrame();
+    EXPECT_EQ(started, std::vector<std::string>{"opener"});
+    EXPECT_EQ(log.Count("Cannot write preferences.journal"), 1);
+    EXPECT_TRUE(Application::Current().Failure().empty());
+}
+
+// An entry point that cannot be made leaves nothing to start the game: rather than stand still for ever, it ends with
+// the cause.
+TEST_F(Scenes, AnEntryPointThatCannotBeMadeEndsTheGameWithItsCause) {
+    std::vector<std::string> started;
+    Container services;
+    services.Singleton<Opener>([&](Container&) { return std::make_shared<Opener>(started); }).As<IAsyncStartable>();
+    services.Singleton<Unmakeable>().As<IAsyncStartable>();
+    services.Start();
+    runtime.RunFrame();
+    EXPECT_EQ(Application::Current().Failure(), "config/stove: no gas");
+    EXPECT_TRUE(Application::Current().IsQuitRequested());
+    EXPECT_TRUE(log.Has("no gas"));
+}
+
+// A fault thrown for a full disk is told as the folder's, with what to do; any other as it stands.
+TEST_F(Scenes, AFullDiskEndsTheGameWithAPlainMessage) {
+    const struct {
+        int code;
+        bool full;
+    } cases[] = {{ENOSPC, true}, {EDQUOT, true}, {EFBIG, true}, {EISDIR, false}, {EACCES, false}};
+    for (const auto& c : cases) {
+        Runtime game({.dataDir = "/home/player/snoutly"});
+        game.MakeCurrent();
+        const std::system_error error(c.code, std::generic_category(), "Cannot write /home/player/snoutly/x.journal");
+        Application::Current().Fail(error);
+        EXPECT_EQ(Application::Current().Failure(),
+                  c.full ? "The disk is full: the game cannot write its data in /home/player/snoutly. Nothing was "
+                           "lost, and your progress is as it was. Free some space, and start the game again."
+                         : error.what())
+            << c.code;
+    }
+    runtime.MakeCurrent();
 }
 
 } // namespace

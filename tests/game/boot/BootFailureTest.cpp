@@ -2,6 +2,7 @@
 #include "engine/core/SideBySide.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +92,30 @@ TEST_F(BootFailure, AFileThatTheStartCannotUseIsToldWithItsNameAndFault) {
             EXPECT_TRUE(Application::Current().IsQuitRequested());
             EXPECT_TRUE(GameLog().Has(failure));
         }
+}
+
+// A disk that fills while a fresh game starts ends the start with a plain message, naming the folder and what to do,
+// rather than leaving the loading screen behind the notice that progress cannot be saved.
+TEST_F(BootFailure, ADiskThatFillsDuringTheStartIsToldPlainlyAndEndsTheGame) {
+    const Files::TemporaryFolder data;
+    options.dataDir = data.Path();
+    Tools::Driver& game = Launch();
+    const std::filesystem::path journal = data.Path() / PreferenceStore::FileName;
+    const FullDisk full(std::filesystem::exists(journal) ? std::filesystem::file_size(journal) : 0);
+    game.WaitUntil([] { return !Application::Current().Failure().empty(); }, "the game's end", 60);
+    EXPECT_EQ(Application::Current().Failure(),
+              fmt::format("The disk is full: the game cannot write its data in {}. Nothing was lost, and your "
+                          "progress is as it was. Free some space, and start the game again.",
+                          data.Path().string()));
+    EXPECT_TRUE(Application::Current().IsQuitRequested());
+    // A script or the monkey is told so at its next wait, rather than waiting at the loading screen.
+    EXPECT_THAT([&] { game.Wait(1); },
+                testing::ThrowsMessage<Tools::DriverError>(testing::StartsWith("The game ended: The disk is full")));
+    EXPECT_THAT([&] { game.WaitFor("StartButton"); },
+                testing::ThrowsMessage<Tools::DriverError>(testing::StartsWith("The game ended: The disk is full")));
+    // The refused saves were logged as errors when they happened; nothing else went wrong.
+    for (const std::string_view expected : {"File too large", "No space left", "FAILED", "disk is full"})
+        GameLog().Count(expected);
 }
 
 } // namespace

@@ -73,6 +73,11 @@ TEST(DrivePlan, AScriptsBadLineIsToldByItsFileAndNumberBeforeTheGameStarts) {
         {"wait abc\n", "a play.txt:1: wait abc\n'abc' is not a number."},
         {"wait inf\n", "a play.txt:1: wait inf\n'inf' is not a number."},
         {"wait\n", "a play.txt:1: wait\nAn argument is missing."},
+        {"wait 1\nwait -5\n", "a play.txt:2: wait -5\nA length of time cannot be negative."},
+        {"wait-for \"Play now\" -0.5\n",
+         "a play.txt:1: wait-for \"Play now\" -0.5\nA length of time cannot be negative."},
+        {"wait-state LobbyState -1\n", "a play.txt:1: wait-state LobbyState -1\nA length of time cannot be negative."},
+        {"skip-time -3600\n", "a play.txt:1: skip-time -3600\nA length of time cannot be negative."},
         {"tap\n", "a play.txt:1: tap\nAn argument is missing."},
         {"drag 0.1 0.2 0.3 0.4\n", "a play.txt:1: drag 0.1 0.2 0.3 0.4\nAn argument is missing."},
         {"tap Play Now\n", "a play.txt:1: tap Play Now\nThere are too many arguments."},
@@ -88,7 +93,7 @@ TEST(DrivePlan, AScriptsBadLineIsToldByItsFileAndNumberBeforeTheGameStarts) {
 
     EXPECT_EQ(ReadingRefusal("tap-if \"Play now\" 3 # when it shows\nwarp Gate 10 4\nwarp Gate 10 4 -2\n"
                              "config tutorial {\"steps\": [1, 2]}\nwait-state LobbyState\ntype two words\n"
-                             "drag 0.5 0.6 0.5 0.9 0.4\n"),
+                             "drag 0.5 0.6 0.5 0.9 0.4\nwait 0\ntap-if Ok 0\n"),
               "");
     const Engine::Files::TemporaryFolder folder;
     EXPECT_THROW(Script(folder.Path()), std::exception) << "a folder for a script";

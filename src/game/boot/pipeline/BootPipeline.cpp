@@ -13,7 +13,7 @@ Task<> BootPipeline::Run(CancellationToken ct) {
             Log::Exception(error);
             Log::Error("[BootPipeline] Step {} FAILED", TypeName(typeid(*step)));
             // The game cannot start without every step, so rather than load for ever it says why, and ends.
-            Application::Current().Fail(error.what());
+            Application::Current().Fail(error);
             throw;
         }
     }

@@ -1,5 +1,6 @@
 #include "game/ui/popups/SaveFailureNotice.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/ui/popups/ErrorPopupController.h"
 #include "game/ui/popups/PopupService.h"
@@ -9,7 +10,7 @@ namespace {
 
 std::string ReasonOf(const std::system_error& error) {
     const int code = error.code().value();
-    if (code == ENOSPC || code == EFBIG || code == EDQUOT) return "the disk is full";
+    if (Application::IsFullDisk(error.code())) return "the disk is full";
     if (code == EACCES || code == EPERM || code == EROFS) return "the data folder cannot be written";
     return "the disk refused it (" + error.code().message() + ")";
 }
