@@ -3,6 +3,8 @@
 #include "game/config/RemoteConfigLoader.h"
 #include "tests/support/GameTest.h"
 
+#include <gmock/gmock.h>
+
 #include <set>
 
 namespace Vostrelin {
@@ -84,7 +86,9 @@ TEST_F(StrictRemoteDocument, ThatCannotBeParsedStopsTheBootAndIsNamed) {
     LaunchAsReturningPlayer();
     Game().WaitUntil([&] { return GameLog().Has("[ServiceRegistry] Init FAILED → FeatureUnlockService"); },
                      "the boot's failure", 30);
-    Game().Wait(1);
+    // The game has ended for it, and a script's next wait says so.
+    EXPECT_THAT([&] { Game().Wait(1); },
+                testing::ThrowsMessage<Tools::DriverError>(testing::StartsWith("The game ended: feature_unlock")));
     EXPECT_NE(Game().State(), "LobbyState");
     GameLog().Count("");
 }
