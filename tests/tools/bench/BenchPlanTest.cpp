@@ -1,6 +1,7 @@
 #include "tools/bench/BenchPlan.h"
 
 #include "engine/platform/Files.h"
+#include "tests/support/OptionRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,9 @@ namespace {
 /// Parses `line` as the benchmark's command line, and checks it: what the benchmark would say in refusing it, or
 /// nothing.
 std::string Refusal(const std::string& line, BenchPlan& plan) {
-    CLI::App app;
-    DescribeBenchOptions(app, plan);
-    try {
-        app.parse(line, false);
-        CheckBenchOptions(app, plan);
-    } catch (const CLI::ParseError& error) {
-        return error.what();
-    } catch (const std::invalid_argument& error) {
-        return error.what();
-    }
-    return "";
+    return OptionRefusal(
+        line, [&](CLI::App& app) { DescribeBenchOptions(app, plan); },
+        [&](CLI::App& app) { CheckBenchOptions(app, plan); });
 }
 
 std::string Refusal(const std::string& line) {

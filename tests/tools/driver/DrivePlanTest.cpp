@@ -2,6 +2,7 @@
 
 #include "engine/core/Build.h"
 #include "engine/platform/Files.h"
+#include "tests/support/OptionRefusal.h"
 #include "tools/driver/Script.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,7 @@ namespace {
 
 /// What the drive would say in refusing `line`, or nothing; `plan` holds what it took.
 std::string Refusal(const std::string& line, DrivePlan& plan) {
-    CLI::App app;
-    DescribeDriveOptions(app, plan);
-    try {
-        app.parse(line, false);
-    } catch (const CLI::ParseError& error) {
-        return error.what();
-    }
-    return "";
+    return OptionRefusal(line, [&](CLI::App& app) { DescribeDriveOptions(app, plan); });
 }
 
 TEST(DrivePlan, RefusesANegativeSeedAMissingContentFolderAndASizeOutOfRange) {

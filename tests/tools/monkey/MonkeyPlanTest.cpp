@@ -1,19 +1,14 @@
 #include "tools/monkey/MonkeyPlan.h"
 
+#include "tests/support/OptionRefusal.h"
+
 #include <gtest/gtest.h>
 
 namespace Tools {
 namespace {
 
 std::string Refusal(const std::string& line, MonkeyPlan& plan) {
-    CLI::App app;
-    DescribeMonkeyOptions(app, plan);
-    try {
-        app.parse(line, false);
-    } catch (const CLI::ParseError& error) {
-        return error.what();
-    }
-    return "";
+    return OptionRefusal(line, [&](CLI::App& app) { DescribeMonkeyOptions(app, plan); });
 }
 
 TEST(MonkeyPlan, RefusesWhatItCouldNotPlay) {
