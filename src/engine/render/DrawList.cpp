@@ -7,8 +7,6 @@ namespace Engine {
 namespace {
 
 // Apparent sizes; 0.01 is a radius of five pixels in a picture 960 high.
-constexpr float CoarserBelow = 0.1f;
-constexpr float CoarserStep = 0.35f;
 constexpr float ShadowlessBelow = 0.012f;
 /// Casters take the detail that they would have if they looked this much smaller, or, if that is less, the detail
 /// that they would have at `CasterInMapScale` times their size in the shadow map (a share of its half width). Near
@@ -101,7 +99,7 @@ DrawList::Detail DrawList::DetailFor(const Mesh& mesh, const Bounds& box) const 
 const Mesh& DrawList::DetailAt(const Mesh& mesh, float size) const {
     const Mesh* chosen = &mesh;
     int steps = 0;
-    for (float limit = CoarserBelow; chosen->coarser && (size < limit || steps < finestSkipped); limit *= CoarserStep) {
+    while (chosen->coarser && (size < chosen->coarserBelow || steps < finestSkipped)) {
         chosen = chosen->coarser.get();
         ++steps;
     }

@@ -53,8 +53,9 @@ public:
     /// seen from outside, what lies behind one is hidden by the mesh. `MarkChanged` drops them, as an edit may move the
     /// surface away from them.
     std::vector<Matrix4> solids;
-    /// Drawn instead once the mesh looks small on screen; may have a coarser one of its own.
+    /// Drawn instead once the mesh looks smaller on screen than `coarserBelow`; may have a coarser one of its own.
     std::shared_ptr<const Mesh> coarser;
+    float coarserBelow = 0; ///< an apparent size, as `DrawList::ApparentSize` gives it
     /// For a mesh that only drawing reads: its vertex and index lists leave main memory once the GPU has a copy,
     /// and their counts stay. Refill them and call `MarkChanged` to change it. Only on a mesh that is not const.
     bool releasedOnUpload = false;

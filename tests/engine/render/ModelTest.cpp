@@ -110,12 +110,16 @@ TEST_F(ModelTest, ThePigBendsWithItsBonesAndBlendShapes) {
     EXPECT_GT(reach(0), width * 1.2f);
     EXPECT_GT(reach(1), 2.3f);
 
-    // Far away, and in its shadow, a cheaper pig bends alike.
-    const Mesh& coarse = *body.GetMesh()->coarser;
+    // Large on screen but not the largest, then far away and in its shadow, cheaper pigs bend alike.
+    const Mesh& middle = *body.GetMesh()->coarser;
+    const Mesh& coarse = *middle.coarser;
+    EXPECT_LT(middle.TriangleCount() * 10, body.GetMesh()->TriangleCount() * 7);
     EXPECT_LT(coarse.TriangleCount() * 2, body.GetMesh()->TriangleCount());
-    EXPECT_EQ(coarse.bindPoses, body.GetMesh()->bindPoses);
-    ASSERT_EQ(coarse.blendShapes.size(), body.GetMesh()->blendShapes.size());
-    EXPECT_EQ(coarse.blendShapes[2].positionOffsets.size(), coarse.positions.size());
+    for (const Mesh* version : {&middle, &coarse}) {
+        EXPECT_EQ(version->bindPoses, body.GetMesh()->bindPoses);
+        ASSERT_EQ(version->blendShapes.size(), body.GetMesh()->blendShapes.size());
+        EXPECT_EQ(version->blendShapes[2].positionOffsets.size(), version->positions.size());
+    }
 }
 
 TEST_F(ModelTest, FacetedShapesShareCornersWithinAFaceAndStaySharpBetweenFaces) {
@@ -148,6 +152,38 @@ TEST_F(ModelTest, EachFarVersionIsCheaperAndLeavesOutMoreOfTheSmallShapes) {
     EXPECT_TRUE(hasKnob(knobbed.get()));
     EXPECT_TRUE(hasKnob(knobbed->coarser.get()));
     EXPECT_FALSE(hasKnob(knobbed->coarser->coarser.get()));
+}
+
+TEST_F(ModelTest, AMeshOfManyTrianglesHasAMiddleVersionOfAllItsShapesWhileItLooksLarge) {
+    // A knob shown only near, which the far versions leave out.
+    Content::Provide("models/fine", ParseJson(R"({"shapes": ["ball 0 2,5,2 #fff smooth sides=48",
+        "box 0,5.4,0 .8 #f00 near"]})"));
+    const auto mesh = Models::Load("fine");
+    ASSERT_GE(mesh->TriangleCount(), 2000u);
+    ASSERT_TRUE(mesh->coarser && mesh->coarser->coarser);
+    const Mesh& middle = *mesh->coarser;
+    const Mesh& far = *middle.coarser;
+    EXPECT_LE(middle.TriangleCount() * 10, mesh->TriangleCount() * 7);
+    EXPECT_LT(far.TriangleCount(), middle.TriangleCount());
+    const auto hasKnob = [](const Mesh& version) {
+        return std::ranges::any_of(version.colors, [](const Color& color) { return color.g < 0.2f; });
+    };
+    EXPECT_TRUE(hasKnob(middle));
+    EXPECT_FALSE(hasKnob(far));
+
+    const auto drawnAt = [&](float size) {
+        DrawList list;
+        const View eye{.position = {0, 0, -10}};
+        list.Begin(eye, std::nullopt, 1);
+        // Farther until it looks `size` large: the apparent size falls as one over the distance.
+        const float distance = 10 * list.ApparentSize(mesh->bounds) / size;
+        list.Begin({.position = {0, 0, -distance}}, std::nullopt, 1);
+        list.Add(*mesh, Matrix4(1), Material{});
+        return list.Items().at(0).mesh;
+    };
+    EXPECT_EQ(drawnAt(0.4f), mesh.get());
+    EXPECT_EQ(drawnAt(0.2f), &middle);
+    EXPECT_EQ(drawnAt(0.06f), &far);
 }
 
 TEST_F(ModelTest, ShadowsAreCastByACoarserVersionThanIsDrawn) {

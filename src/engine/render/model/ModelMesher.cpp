@@ -1,6 +1,7 @@
 #include "engine/render/model/ModelMesher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace Engine {
@@ -12,6 +13,16 @@ constexpr float FarSmallestShare = 0.07f;
 constexpr float FarWorthwhileShare = 0.7f;
 /// Versions beyond the mesh itself, each with half the sides of the one before.
 constexpr int CoarserVersions = 2;
+/// A mesh of at least this many triangles also has a middle version, between it and its first coarser one, with this
+/// share of each shape's sides and none left out: it is drawn while the thing still looks large, where facets that
+/// fine span only a pixel or two.
+constexpr size_t MiddleFromTriangles = 2000;
+constexpr float MiddleSidesShare = 0.75f;
+/// Apparent sizes (`DrawList::ApparentSize`) below which each version gives way to the next: the middle one, then
+/// each coarser one at this step of the size before.
+constexpr float MiddleBelow = 0.3f;
+constexpr float CoarserBelow = 0.1f;
+constexpr float CoarserStep = 0.35f;
 /// Steps of a faceted normal's components.
 constexpr float NormalSteps = 1 << 16;
 /// Solids are found in shapes at least this share of the whole model's size, at most this many to a version: smaller
@@ -260,8 +271,9 @@ void Rig(Mesh& mesh, const Model& model, const Shape& shape, size_t first) {
     }
 }
 
-/// `farOf` is the near mesh, when the version `steps` coarser is being built.
-Mesh Build(const Model& model, const std::optional<std::string>& part, const Mesh* farOf, int steps = 0) {
+/// `farOf` is the near mesh, when the version `steps` coarser is being built; `middle` builds the middle version.
+Mesh Build(const Model& model, const std::optional<std::string>& part, const Mesh* farOf, int steps = 0,
+           bool middle = false) {
     const Bone* partBone = part ? model.FindBone(*part) : nullptr;
     const bool rigged = model.skinned && !part;
     Mesh mesh;
@@ -279,7 +291,9 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
         if ((part && shape.bone != *part) || (farOf && shape.nearOnly)) continue;
         // A faceted ball keeps its twenty faces: with fewer, a tree's crown visibly pops.
         const int fewest = std::min(shape.sides, shape.form.kind == FormKind::Ball ? 5 : 4);
-        const int sides = farOf ? std::max(shape.sides >> steps, fewest) : shape.sides;
+        const int sides = middle  ? std::max(int(std::lround(float(shape.sides) * MiddleSidesShare)), fewest)
+                          : farOf ? std::max(shape.sides >> steps, fewest)
+                                  : shape.sides;
         Surface surface = Place(shape, sides, seed, partBone ? partBone->position : VectorZero);
         if (const Extent extent(surface);
             farOf && Distance(extent.low, extent.high) < FarSmallestShare * float(steps) * Length(farOf->bounds.Size()))
@@ -308,15 +322,26 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
 Mesh BuildMesh(const Model& model, const std::optional<std::string>& part, const std::string& name) {
     Mesh mesh = Build(model, part, nullptr);
     mesh.name = name;
+    // Each coarser version is worth keeping against the last one built with whole halvings of the sides.
     Mesh* finer = &mesh;
-    for (int steps = 1; steps <= CoarserVersions; ++steps) {
-        auto coarse = std::make_shared<Mesh>(Build(model, part, &mesh, steps));
-        coarse->name = name;
-        const auto triangles = float(coarse->TriangleCount());
-        if (triangles == 0 || triangles > FarWorthwhileShare * float(finer->TriangleCount())) continue;
-        finer->coarser = coarse;
-        finer = coarse.get();
-    }
+    const Mesh* halvedFrom = &mesh;
+    const auto keep = [&](Mesh&& version, float below) {
+        const auto triangles = float(version.TriangleCount());
+        if (triangles == 0 || triangles > FarWorthwhileShare * float(halvedFrom->TriangleCount())) return false;
+        auto kept = std::make_shared<Mesh>(std::move(version));
+        kept->name = name;
+        finer->coarser = kept;
+        finer->coarserBelow = below;
+        finer = kept.get();
+        return true;
+    };
+    if (mesh.TriangleCount() >= MiddleFromTriangles) keep(Build(model, part, nullptr, 0, true), MiddleBelow);
+    float below = CoarserBelow;
+    for (int steps = 1; steps <= CoarserVersions; ++steps)
+        if (keep(Build(model, part, &mesh, steps), below)) {
+            halvedFrom = finer;
+            below *= CoarserStep;
+        }
     return mesh;
 }
 
