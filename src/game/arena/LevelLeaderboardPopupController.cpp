@@ -121,16 +121,14 @@ void LevelLeaderboardPopupController::Show(const LevelBoard& board) {
         Log::Info("{} City {}: {}", LogTag, _args.Level, board.Error);
         return;
     }
-    _blocks.clear();
-    _loadingBlocks.clear();
-    _retryAt.clear();
-    _players = Rules::ListCount(&board);
+    _rows.Clear();
+    _rows.SetCount(Rules::ListCount(&board));
     _meIndex = -1;
     Store(board.Rows);
-    if (board.Rank && *board.Rank >= 1 && *board.Rank <= _players) _meIndex = *board.Rank - 1;
+    if (board.Rank && *board.Rank >= 1 && *board.Rank <= _rows.Count()) _meIndex = *board.Rank - 1;
     _listShown = true;
     view.ShowList(
-        _players, std::max(_meIndex, 0), _meIndex, [this](int index) { return EntryAt(index); },
+        _rows.Count(), std::max(_meIndex, 0), _meIndex, [this](int index) { return EntryAt(index); },
         [this](int icon) { return Avatar(icon); }, true);
     if (!(board.Rank && *board.Rank >= 1) && _meIndex >= 0)
         if (const auto row = EntryAt(_meIndex))
@@ -141,19 +139,19 @@ void LevelLeaderboardPopupController::Show(const LevelBoard& board) {
 void LevelLeaderboardPopupController::Store(const std::vector<LevelBoardRow>& rows) {
     LevelLeaderboardPopupView* view = View();
     if (_listShown) {
-        int most = _players;
+        int most = _rows.Count();
         for (const LevelBoardRow& row : rows)
             most = std::max(most, row.Rank);
-        if (most > _players) {
-            _players = most;
+        if (most > _rows.Count()) {
+            _rows.SetCount(most);
             if (view) view->SetCount(most);
         }
     }
     for (const LevelBoardRow& row : rows) {
-        if (row.Rank <= 0 || row.Rank > _players) continue;
+        if (row.Rank <= 0 || row.Rank > _rows.Count()) continue;
         const int index = row.Rank - 1;
         if (row.IsMe) ForgetOtherMeRows(index);
-        _blocks[index / BlockSize][static_cast<size_t>(index % BlockSize)] = row;
+        _rows.Put(index, row);
         if (row.IsMe) MoveMeTo(index, row);
     }
     if (_listShown)
@@ -163,10 +161,10 @@ void LevelLeaderboardPopupController::Store(const std::vector<LevelBoardRow>& ro
 }
 
 void LevelLeaderboardPopupController::ForgetOtherMeRows(int index) {
-    for (auto& [block, slots] : _blocks)
-        for (int slot = 0; slot < BlockSize; ++slot) {
+    for (auto& [block, slots] : _rows.Blocks())
+        for (int slot = 0; slot < _rows.BlockSize; ++slot) {
             LevelBoardRow& row = slots[static_cast<size_t>(slot)];
-            if (block * BlockSize + slot != index && row.Rank > 0 && row.IsMe) {
+            if (block * _rows.BlockSize + slot != index && row.Rank > 0 && row.IsMe) {
                 row = {};
                 _refetch.insert(block);
             }
@@ -185,69 +183,35 @@ void LevelLeaderboardPopupController::MoveMeTo(int index, const LevelBoardRow& r
 }
 
 std::optional<LevelBoardRow> LevelLeaderboardPopupController::EntryAt(int index) const {
-    if (index < 0) return std::nullopt;
-    const auto block = _blocks.find(index / BlockSize);
-    if (block == _blocks.end()) return std::nullopt;
-    LevelBoardRow row = block->second[static_cast<size_t>(index % BlockSize)];
-    if (row.Rank <= 0) return std::nullopt;
+    const LevelBoardRow* stored = _rows.At(index);
+    if (!stored) return std::nullopt;
+    LevelBoardRow row = *stored;
     if (row.IsMe) row.Nickname = _multiplayer->Nickname();
     return row;
-}
-
-bool LevelLeaderboardPopupController::IsLoaded(int first, int last) const {
-    for (int index = first; index <= last; ++index)
-        if (!EntryAt(index)) return false;
-    return true;
-}
-
-bool LevelLeaderboardPopupController::IsLoading(int first, int last) const {
-    for (int block = first / BlockSize; block <= last / BlockSize; ++block)
-        if (_loadingBlocks.contains(block)) return true;
-    return false;
-}
-
-bool LevelLeaderboardPopupController::IsComplete(int block) const {
-    if (block * BlockSize >= _players) return true;
-    const auto found = _blocks.find(block);
-    if (found == _blocks.end()) return false;
-    const int filled = std::min(BlockSize, _players - block * BlockSize);
-    for (int slot = 0; slot < filled; ++slot)
-        if (found->second[static_cast<size_t>(slot)].Rank == 0) return false;
-    return true;
 }
 
 void LevelLeaderboardPopupController::HandleRangeShown(int first, int last) {
     if (!_listShown) return;
     if (_topRankSeen == 0 || _topRankSeen > first + 1) _topRankSeen = first + 1;
     _bottomRankSeen = std::max(_bottomRankSeen, last + 1);
-    const bool down = first >= _lastFirst;
-    _lastFirst = first;
-    const int from = first / BlockSize - (down ? 1 : AheadBlocks);
-    const int to = last / BlockSize + (down ? AheadBlocks : 1);
-    for (int block = from; block <= to; ++block)
-        Request(block);
-    std::erase_if(_blocks, [&](const auto& entry) {
-        return entry.first < from - KeptBlocksAround || entry.first > to + KeptBlocksAround;
-    });
+    _rows.Shown(first, last, [this](int block) { Request(block); });
 }
 
 void LevelLeaderboardPopupController::Request(int block) {
-    if (block < 0 || block * BlockSize >= _players || _loadingBlocks.contains(block) || IsComplete(block)) return;
-    if (const auto retry = _retryAt.find(block); retry != _retryAt.end() && Time::UnscaledNow() < retry->second) return;
-    if (!_loadCts || _loadCts->IsCancelled()) return;
+    if (!_rows.Wants(block, Time::UnscaledNow()) || !_loadCts || _loadCts->IsCancelled()) return;
     LoadBlockAsync(block, _loadCts->Token()).Forget();
 }
 
 Task<> LevelLeaderboardPopupController::LoadBlockAsync(int block, CancellationToken ct) {
-    _loadingBlocks.insert(block);
-    const LevelBoard page = co_await _service->GetPageAsync(_args.Level, block * BlockSize + 1, BlockSize, ct);
+    _rows.Loading(block);
+    const LevelBoard page = co_await _service->GetPageAsync(_args.Level, _rows.FirstRankOf(block), _rows.BlockSize, ct);
     if (ct.IsCancelled() || !View()) co_return;
-    _loadingBlocks.erase(block);
     if (page.Ok) {
+        _rows.Arrived(block);
         Store(page.Rows);
         View()->RefreshLoading();
     } else {
-        _retryAt[block] = Time::UnscaledNow() + static_cast<float>(RetrySeconds);
+        _rows.Failed(block, Time::UnscaledNow() + static_cast<float>(RetrySeconds));
         RetryLaterAsync(block, ct).Forget();
     }
 }
@@ -257,8 +221,8 @@ Task<> LevelLeaderboardPopupController::RetryLaterAsync(int block, CancellationT
     LevelLeaderboardPopupView* view = View();
     if (!_listShown || !view) co_return;
     const auto [first, last] = view->ShownRange();
-    if (block < first / BlockSize - KeptBlocksAround || block > last / BlockSize + KeptBlocksAround) co_return;
-    _retryAt.erase(block);
+    if (!_rows.IsNear(block, first, last)) co_return;
+    _rows.RetryNow(block);
     Request(block);
 }
 
@@ -278,7 +242,7 @@ void LevelLeaderboardPopupController::HandleMeClicked() {
     ++_meClicks;
     const auto target = view->RangeAround(_meIndex);
     const auto shown = view->ShownRange();
-    if (IsLoaded(std::min(shown.first, target.first), std::max(shown.second, target.second)))
+    if (_rows.IsLoaded(std::min(shown.first, target.first), std::max(shown.second, target.second)))
         view->ScrollTo(_meIndex);
     else if (_loadCts && !_loadCts->IsCancelled())
         ReturnToMeAsync(target.first, target.second, _loadCts->Token()).Forget();
@@ -287,18 +251,19 @@ void LevelLeaderboardPopupController::HandleMeClicked() {
 Task<> LevelLeaderboardPopupController::ReturnToMeAsync(int first, int last, CancellationToken ct) {
     _returning = true;
     const ScopeExit done([this] { _returning = false; });
-    for (int block = first / BlockSize; block <= last / BlockSize; ++block) {
-        _retryAt.erase(block);
+    for (int block = _rows.BlockOf(first); block <= _rows.BlockOf(last); ++block) {
+        _rows.RetryNow(block);
         Request(block);
     }
     co_await View()->PlayExitAsync(ct);
     if (!View()) co_return;
-    if (!IsLoaded(first, last)) View()->SetStatus(WaitingStatus);
-    co_await WaitUntil([this, first, last] { return IsLoaded(first, last) || !IsLoading(first, last); }, ct);
+    if (!_rows.IsLoaded(first, last)) View()->SetStatus(WaitingStatus);
+    co_await WaitUntil([this, first, last] { return _rows.IsLoaded(first, last) || !_rows.IsLoading(first, last); },
+                       ct);
     if (!View()) co_return;
     View()->SetStatus("");
     View()->ShowList(
-        _players, _meIndex, _meIndex, [this](int index) { return EntryAt(index); },
+        _rows.Count(), _meIndex, _meIndex, [this](int index) { return EntryAt(index); },
         [this](int icon) { return Avatar(icon); }, true);
 }
 
@@ -342,7 +307,7 @@ void LevelLeaderboardPopupController::ReportClosed() {
           {"duration_sec", static_cast<int>(std::nearbyint(Time::UnscaledNow() - _shownAt))},
           {"top_rank_seen", _topRankSeen},
           {"bottom_rank_seen", _bottomRankSeen},
-          {"players", _players},
+          {"players", _rows.Count()},
           {"rank", _meIndex + 1},
           {"me_clicks", _meClicks}});
 }

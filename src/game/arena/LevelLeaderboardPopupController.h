@@ -5,6 +5,7 @@
 #include "game/arena/ui/LevelLeaderboardPopupRules.h"
 #include "game/levels/LevelFinishResult.h"
 #include "game/ui/popups/PopupController.h"
+#include "game/ui/widgets/RankBlocks.h"
 
 namespace Vostrelin {
 
@@ -28,10 +29,6 @@ struct LevelLeaderboardPopupArgs {
 class LevelLeaderboardPopupController final : public PopupController {
 public:
     static constexpr char LogTag[] = "[LevelLeaderboardPopup]";
-    static constexpr int BlockSize = 50;
-    /// Blocks asked for ahead of the shown rows in the direction of scrolling; one behind.
-    static constexpr int AheadBlocks = 2;
-    static constexpr int KeptBlocksAround = 2;
     static constexpr double RetrySeconds = 3;
     static constexpr char WaitingStatus[] = "Loading...";
 
@@ -42,8 +39,6 @@ public:
     bool IsFinish() const { return _args.Mode == LevelLeaderboardPopupMode::Finish; }
 
 private:
-    using Block = std::array<LevelBoardRow, BlockSize>;
-
     static Task<> OpenAsync(PopupService& popups, LevelLeaderboardPopupArgs args, CancellationToken ct);
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnPostShow(CancellationToken ct) override;
@@ -56,9 +51,6 @@ private:
     void ForgetOtherMeRows(int index);
     void MoveMeTo(int index, const LevelBoardRow& row);
     std::optional<LevelBoardRow> EntryAt(int index) const;
-    bool IsLoaded(int first, int last) const;
-    bool IsLoading(int first, int last) const;
-    bool IsComplete(int block) const;
     void HandleRangeShown(int first, int last);
     void Request(int block);
     Task<> LoadBlockAsync(int block, CancellationToken ct);
@@ -85,13 +77,9 @@ private:
     Injected<AnalyticsService> _analytics{*this};
 
     LevelLeaderboardPopupArgs _args;
-    std::map<int, Block> _blocks;
-    std::set<int> _loadingBlocks;
-    std::map<int, float> _retryAt;
+    RankBlocks<LevelBoardRow> _rows;
     std::set<int> _refetch;
-    int _players = 0;
     int _meIndex = -1;
-    int _lastFirst = 0;
     bool _listShown = false;
     bool _returning = false;
     std::optional<CancellationSource> _loadCts;

@@ -650,20 +650,27 @@ private:
         // Its label opens nothing: only the box with the choice does.
         Note(shown.text, width);
     }
-    void DrawRow(ListPicker& row) {
+    // A row whose button opens a popup of its own, after `open` has made it ready: while the popup is to be drawn, the
+    // label as the row shows it.
+    template <class Open>
+    std::optional<std::string> PopupRow(const std::string& label, const char* popup, Open&& open) {
         bool tapped = false;
         std::string text;
         {
-            const Shown shown(row.label);
-            tapped = WideButton(shown.text + " ...", shown.text + " ...##" + row.label);
+            const Shown shown(label);
+            tapped = WideButton(shown.text + " ...", shown.text + " ...##" + label);
             text = shown.text;
         }
         if (tapped) {
-            Run([&] { row.shown = row.choices(); });
-            ImGui::OpenPopup("choices");
+            Run(std::forward<Open>(open));
+            ImGui::OpenPopup(popup);
         }
         Note(text);
-        if (!ImGui::BeginPopup("choices")) return;
+        if (!ImGui::BeginPopup(popup)) return std::nullopt;
+        return text;
+    }
+    void DrawRow(ListPicker& row) {
+        if (!PopupRow(row.label, "choices", [&] { row.shown = row.choices(); })) return;
         for (std::size_t choice = 0; choice < row.shown.size(); ++choice) {
             ImGui::PushID(static_cast<int>(choice));
             const Shown option(row.shown[choice]);
@@ -674,26 +681,15 @@ private:
         ImGui::EndPopup();
     }
     void DrawRow(InputField& row) {
-        bool tapped = false;
-        std::string text;
-        {
-            const Shown shown(row.label);
-            tapped = WideButton(shown.text + " ...", shown.text + " ...##" + row.label);
-            text = shown.text;
-        }
-        if (tapped) {
-            Run([&] { row.text = row.initial(); });
-            ImGui::OpenPopup("input");
-        }
-        Note(text);
-        if (!ImGui::BeginPopup("input")) return;
+        const auto text = PopupRow(row.label, "input", [&] { row.text = row.initial(); });
+        if (!text) return;
         Text(row.label);
         if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(Screen::Size().x * 0.6f);
         // What the tester types replaces the initial text, as a finger cannot select it.
         const bool entered = ImGui::InputText("##text", &row.text,
                                               ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
-        Note(text + " text");
+        Note(*text + " text");
         if (ImGui::Button("OK") || entered) {
             Run([&] { row.confirm(row.text); });
             ImGui::CloseCurrentPopup();

@@ -62,9 +62,7 @@ void RaceLeaderboardPopupController::StartLoading() {
     if (_cts) _cts->Cancel();
     _cts = CancellationSource::Linked({DestroyToken()});
     _board = nullptr;
-    _blocks.clear();
-    _loading.clear();
-    _retryAt.clear();
+    _rows.Clear();
     View().ShowLoading();
     ShowPlayer(nullptr);
     LoadAsync(_cts->Token()).Forget();
@@ -83,13 +81,13 @@ Task<> RaceLeaderboardPopupController::LoadAsync(CancellationToken ct) {
     if (RewardWaiting(*board)) {
         // The finished season first, around the player's final position.
         const int position = std::max(1, board->RewardPosition);
-        const BoardPtr page = co_await _client->GetPageAsync((position - 1) / BlockSize * BlockSize + 1, BlockSize,
-                                                             board->RewardSeason, ct);
+        const BoardPtr page = co_await _client->GetPageAsync(_rows.FirstRankOf(_rows.BlockOf(position - 1)),
+                                                             _rows.BlockSize, board->RewardSeason, ct);
         if (ct.IsCancelled()) co_return;
         if (page && page->Players > 0) {
             _endedSeasonShown = true;
             _listVersion = board->RewardSeason;
-            _listPlayers = page->Players;
+            _rows.SetCount(page->Players);
             _listMe.reset();
             for (const RaceLeaderboardEntry& row : page->Rows)
                 if (row.Rank == position) _listMe = row;
@@ -98,7 +96,7 @@ Task<> RaceLeaderboardPopupController::LoadAsync(CancellationToken ct) {
     }
     if (!_endedSeasonShown) {
         _listVersion = board->Version;
-        _listPlayers = board->Players;
+        _rows.SetCount(board->Players);
         _listMe = board->Me;
         Store(board->Rows);
     }
@@ -112,9 +110,9 @@ Task<> RaceLeaderboardPopupController::LoadAsync(CancellationToken ct) {
         [this](const IReward& r) { return AmountOf(r); });
     const int meIndex = _listMe ? _listMe->Rank - 1 : -1;
     View().ShowList(
-        _listPlayers, std::max(meIndex, 0), meIndex, [this](int index) { return EntryAt(index); },
+        _rows.Count(), std::max(meIndex, 0), meIndex, [this](int index) { return EntryAt(index); },
         [this](int icon) { return Portrait(icon); });
-    if (_listPlayers == 0) View().ShowEmpty();
+    if (_rows.Count() == 0) View().ShowEmpty();
     ShowPlayer(board.get());
     if (RewardWaiting(*board) && board->RewardSeason != _autoClaimedSeason) {
         _autoClaimedSeason = board->RewardSeason;
@@ -287,7 +285,7 @@ void RaceLeaderboardPopupController::HandleMeClicked() {
     const int me = _listMe->Rank - 1;
     const auto target = View().RangeAround(me);
     const auto shown = View().ShownRange();
-    if (IsLoaded(std::min(shown.first, target.first), std::max(shown.second, target.second)))
+    if (_rows.IsLoaded(std::min(shown.first, target.first), std::max(shown.second, target.second)))
         View().ScrollTo(me);
     else
         ReturnToMeAsync(me, target.first, target.second, _cts->Token()).Forget();
@@ -296,89 +294,52 @@ void RaceLeaderboardPopupController::HandleMeClicked() {
 Task<> RaceLeaderboardPopupController::ReturnToMeAsync(int me, int first, int last, CancellationToken ct) {
     _returning = true;
     const ScopeExit done([this] { _returning = false; });
-    for (int block = first / BlockSize; block <= last / BlockSize; ++block) {
-        _retryAt.erase(block);
+    for (int block = _rows.BlockOf(first); block <= _rows.BlockOf(last); ++block) {
+        _rows.RetryNow(block);
         Request(block);
     }
     if (!(co_await View().PlayExitAsync(ct).Settled()).Succeeded()) co_return;
-    if (!IsLoaded(first, last)) View().ShowWaiting();
-    if (!(co_await WaitUntil([this, first, last] { return IsLoaded(first, last) || !IsLoading(first, last); }, ct)
-              .Settled())
-             .Succeeded())
-        co_return;
+    if (!_rows.IsLoaded(first, last)) View().ShowWaiting();
+    const auto arrived = [this, first, last] { return _rows.IsLoaded(first, last) || !_rows.IsLoading(first, last); };
+    if (!(co_await WaitUntil(arrived, ct).Settled()).Succeeded()) co_return;
     View().ShowList(
-        _listPlayers, me, me, [this](int index) { return EntryAt(index); },
+        _rows.Count(), me, me, [this](int index) { return EntryAt(index); },
         [this](int icon) { return Portrait(icon); });
 }
 
 // The rows, in blocks
 
 std::optional<RaceLeaderboardEntry> RaceLeaderboardPopupController::EntryAt(int index) const {
-    if (index < 0) return std::nullopt;
-    const auto block = _blocks.find(index / BlockSize);
-    if (block == _blocks.end()) return std::nullopt;
-    const RaceLeaderboardEntry& entry = block->second[static_cast<size_t>(index % BlockSize)];
-    if (entry.Rank <= 0) return std::nullopt;
-    return entry;
+    const RaceLeaderboardEntry* entry = _rows.At(index);
+    return entry ? std::optional(*entry) : std::nullopt;
 }
 
 void RaceLeaderboardPopupController::Store(const std::vector<RaceLeaderboardEntry>& rows) {
     for (const RaceLeaderboardEntry& row : rows)
-        if (row.Rank >= 1) _blocks[(row.Rank - 1) / BlockSize][static_cast<size_t>((row.Rank - 1) % BlockSize)] = row;
-}
-
-bool RaceLeaderboardPopupController::IsComplete(int block) const {
-    const auto found = _blocks.find(block);
-    if (found == _blocks.end()) return false;
-    const int remaining = _listPlayers - block * BlockSize;
-    for (int slot = 0; slot < std::min(remaining, BlockSize); ++slot)
-        if (found->second[static_cast<size_t>(slot)].Rank == 0) return false;
-    return true;
-}
-
-bool RaceLeaderboardPopupController::IsLoaded(int first, int last) const {
-    for (int index = first; index <= last; ++index)
-        if (!EntryAt(index)) return false;
-    return true;
-}
-
-bool RaceLeaderboardPopupController::IsLoading(int first, int last) const {
-    for (int block = first / BlockSize; block <= last / BlockSize; ++block)
-        if (_loading.contains(block)) return true;
-    return false;
+        if (row.Rank >= 1) _rows.Put(row.Rank - 1, row);
 }
 
 void RaceLeaderboardPopupController::HandleRangeShown(int first, int last) {
     if (!_board) return;
-    const bool down = first >= _lastFirst;
-    _lastFirst = first;
-    const int from = first / BlockSize - (down ? 1 : AheadBlocks);
-    const int to = last / BlockSize + (down ? AheadBlocks : 1);
-    for (int block = from; block <= to; ++block)
-        Request(block);
-    std::erase_if(_blocks, [&](const auto& entry) {
-        return entry.first < from - KeptBlocksAround || entry.first > to + KeptBlocksAround;
-    });
+    _rows.Shown(first, last, [this](int block) { Request(block); });
 }
 
 void RaceLeaderboardPopupController::Request(int block) {
-    if (block < 0 || block * BlockSize >= _listPlayers || _loading.contains(block) || IsComplete(block)) return;
-    if (const auto retry = _retryAt.find(block); retry != _retryAt.end() && Time::UnscaledNow() < retry->second) return;
-    if (!_cts) return;
+    if (!_rows.Wants(block, Time::UnscaledNow()) || !_cts) return;
     LoadBlockAsync(block, _cts->Token()).Forget();
 }
 
 Task<> RaceLeaderboardPopupController::LoadBlockAsync(int block, CancellationToken ct) {
-    _loading.insert(block);
-    const BoardPtr page = co_await _client->GetPageAsync(block * BlockSize + 1, BlockSize, _listVersion, ct);
+    _rows.Loading(block);
+    const BoardPtr page = co_await _client->GetPageAsync(_rows.FirstRankOf(block), _rows.BlockSize, _listVersion, ct);
     if (ct.IsCancelled()) co_return;
-    _loading.erase(block);
     if (page) {
+        _rows.Arrived(block);
         Store(page->Rows);
         View().RefreshLoading();
         co_return;
     }
-    _retryAt[block] = Time::UnscaledNow() + static_cast<float>(RetrySeconds);
+    _rows.Failed(block, Time::UnscaledNow() + static_cast<float>(RetrySeconds));
     RetryLaterAsync(block, ct).Forget();
 }
 
@@ -386,8 +347,8 @@ Task<> RaceLeaderboardPopupController::RetryLaterAsync(int block, CancellationTo
     if (!(co_await DelayRealtime(RetrySeconds, ct).Settled()).Succeeded()) co_return;
     if (!_board) co_return;
     const auto [first, last] = View().ShownRange();
-    if (block < first / BlockSize - KeptBlocksAround || block > last / BlockSize + KeptBlocksAround) co_return;
-    _retryAt.erase(block);
+    if (!_rows.IsNear(block, first, last)) co_return;
+    _rows.RetryNow(block);
     Request(block);
 }
 

@@ -4,6 +4,7 @@
 #include "game/economy/rewards/IReward.h"
 #include "game/race/leaderboard/RaceLeaderboard.h"
 #include "game/ui/popups/PopupController.h"
+#include "game/ui/widgets/RankBlocks.h"
 
 namespace Vostrelin {
 
@@ -21,9 +22,6 @@ struct SeasonRewardRow;
 /// reward, which starts by itself once the popup has opened.
 class RaceLeaderboardPopupController final : public PopupController {
 public:
-    static constexpr int BlockSize = 50;
-    static constexpr int AheadBlocks = 2;
-    static constexpr int KeptBlocksAround = 2;
     static constexpr double RetrySeconds = 3;
     static constexpr int NewSeasonAttempts = 12;
     static constexpr double NewSeasonRetrySeconds = 10;
@@ -31,7 +29,6 @@ public:
     RaceLeaderboardPopupView& View() const;
 
 private:
-    using Block = std::array<RaceLeaderboardEntry, BlockSize>;
     using BoardPtr = std::shared_ptr<RaceLeaderboard>;
 
     Task<> OnShow(CancellationToken ct) override;
@@ -56,9 +53,6 @@ private:
 
     std::optional<RaceLeaderboardEntry> EntryAt(int index) const;
     void Store(const std::vector<RaceLeaderboardEntry>& rows);
-    bool IsComplete(int block) const;
-    bool IsLoaded(int first, int last) const;
-    bool IsLoading(int first, int last) const;
     void HandleRangeShown(int first, int last);
     void Request(int block);
     Task<> LoadBlockAsync(int block, CancellationToken ct);
@@ -73,17 +67,13 @@ private:
     Injected<RewardResolver> _resolver{*this};
     Injected<PopupService> _popups{*this};
 
-    std::map<int, Block> _blocks;
-    std::set<int> _loading;
-    std::map<int, float> _retryAt;
+    RankBlocks<RaceLeaderboardEntry> _rows;
     BoardPtr _board;
     int _listVersion = 0;
-    int _listPlayers = 0;
     std::optional<RaceLeaderboardEntry> _listMe;
     bool _endedSeasonShown = false;
     std::optional<CancellationSource> _cts;
     bool _returning = false;
-    int _lastFirst = 0;
     bool _claiming = false;
     bool _opened = false;
     int _autoClaimedSeason = -1;
