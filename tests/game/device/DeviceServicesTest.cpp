@@ -496,6 +496,15 @@ TEST(NtpTimeProvider, ReadsOnlyASynchronisedServersReply) {
     good[40] = good[44] = 0x80;
     EXPECT_TRUE(NtpTimeProvider::IsUsableReply(good));
     EXPECT_EQ(NtpTimeProvider::ReadNtpTimestamp(good, 40), DateTime(1968, 1, 20, 3, 14, 8).AddSeconds(0.5));
+    // The fraction comes to the nearest millisecond: 2^22 of 2^32 is 0.977 ms, 2^21 is 0.488 ms.
+    for (const auto& [fraction, milliseconds] : {std::pair<uint8_t, int>{0x40, 1}, {0x20, 0}}) {
+        std::vector<uint8_t> reply(48);
+        reply[40] = 0x80;
+        reply[45] = fraction;
+        EXPECT_EQ(NtpTimeProvider::ReadNtpTimestamp(reply, 40),
+                  DateTime(1968, 1, 20, 3, 14, 8).AddMilliseconds(milliseconds))
+            << int{fraction};
+    }
     for (const auto& [index, byte] : {std::pair<int, uint8_t>{0, 0xE4}, {0, 0x25}, {1, 0}, {1, 16}, {40, 0}}) {
         std::vector<uint8_t> bad = good;
         bad[index] = byte;
