@@ -1311,9 +1311,9 @@ TEST_F(RenderTest, OverlaysDrawClaimedRenderersAndAnOverlayCameraComesBetweenThe
 }
 
 TEST_F(RenderTest, ACameraLeavesOutWhatTheOverlaysDrawnAfterItCover) {
-    // An overlay that claims the left half of the frame but paints nothing there shows what the camera left under it:
-    // its background, where a red wall across the view and a green square wholly under the cover would be.
-    // Layers drawn before a camera cover nothing of it.
+    // An overlay that claims the left half of the frame but paints nothing there shows what the frame held before:
+    // neither the world, a wall across the view and a green square wholly under the cover, nor the finishing pass,
+    // blurred or not, draws there. Layers drawn before a camera cover nothing of it.
     struct HalfCover : Overlay {
         int order = 0;
         void Cover(int firstOrder, std::vector<Rect>& covered) const override {
@@ -1323,22 +1323,32 @@ TEST_F(RenderTest, ACameraLeavesOutWhatTheOverlaysDrawnAfterItCover) {
     } cover;
     Rendering::Settings().shadowDistance = 0;
     camera->backgroundColor = Color::Blue;
-    Square({0, 0, 20}, Color::Red, 100);
+    const Ref<MeshRenderer> wall = Square({0, 0, 20}, Color::Red, 100);
     Square({-3, 0, 10}, Color::Green, 1);
     GetSystem<RenderSystem>().AddOverlay(cover);
-    const Bitmap covered = Rendering::Capture();
-    const int coveredTriangles = Rendering::Stats().triangles;
-    cover.order = -1;
-    camera->overlayOrder = 0;
-    const Bitmap uncovered = Rendering::Capture();
-    const int triangles = Rendering::Stats().triangles;
-    GetSystem<RenderSystem>().RemoveOverlay(cover);
+    for (const float blur : {0.0f, 1.0f}) {
+        Rendering::Settings().speedBlur = blur;
+        wall->material.color = Color::Red;
+        cover.order = -1;
+        camera->overlayOrder = 0;
+        const Bitmap uncovered = Rendering::Capture();
+        const int triangles = Rendering::Stats().triangles;
+        wall->material.color = Color::Blue;
+        cover.order = 0;
+        camera->overlayOrder.reset();
+        const Bitmap covered = Rendering::Capture();
+        const int coveredTriangles = Rendering::Stats().triangles;
 
-    EXPECT_TRUE(Near(At(covered, 0.25f), Color::Blue));
-    EXPECT_TRUE(Near(At(covered, 0.75f), Color::Red));
-    EXPECT_EQ(triangles - coveredTriangles, 2) << "the green square is left out";
-    EXPECT_TRUE(Near(At(uncovered, 0.25f), Color::Green));
-    EXPECT_TRUE(Near(At(uncovered, 0.75f), Color::Red));
+        EXPECT_TRUE(Near(At(uncovered, 0.25f), Color::Green)) << blur;
+        EXPECT_TRUE(Near(At(uncovered, 0.75f), Color::Red)) << blur;
+        EXPECT_TRUE(Near(At(covered, 0.25f), Color::Green)) << blur;
+        EXPECT_TRUE(Near(At(covered, 0.02f, 0.98f), Color::Red)) << blur;
+        EXPECT_TRUE(Near(At(covered, 0.75f), Color::Blue)) << blur;
+        EXPECT_TRUE(Near(At(covered, 0.98f, 0.02f), Color::Blue)) << blur;
+        // Blurred, the finishing pass draws a triangle for each part of the picture that it streaks alike.
+        if (blur == 0) EXPECT_EQ(triangles - coveredTriangles, 2) << "the green square is left out";
+    }
+    GetSystem<RenderSystem>().RemoveOverlay(cover);
 }
 
 TEST_F(RenderTest, AFrameThatNoOpaqueViewCoversKeepsNothingOfTheFrameBefore) {

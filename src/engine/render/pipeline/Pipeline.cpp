@@ -208,7 +208,7 @@ void Pipeline::DrawCamera(Camera& camera, int coveredFrom) {
     const Vector2 size = camera.target ? camera.PixelSize() : Vector2(_frame.size);
     const Vector2Int sceneSize = glm::max(glm::round(size * scale), 1.0f);
     const ScreenPasses::Finish finish = FinishFor(camera, sceneSize != Vector2Int(size));
-    Deliver(DrawScene(camera, sceneSize, finish), camera.target.get(), finish);
+    Deliver(DrawScene(camera, sceneSize, finish), camera.target.get(), finish, _covered);
     BeginPart("other");
     camera.afterRender.Raise();
 }
@@ -276,12 +276,12 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
           : sky && !mistOnSky                      ? haze.WithAlpha(1)
                                                    : camera.backgroundColor,
           finish.seaOfFog.has_value());
-    if (!_covered.empty()) {
+    if (!_coveredInScene.empty()) {
         // Nothing passes the depth test under a cover, not even the sky drawn on the far plane.
         glDepthMask(GL_TRUE);
         glEnable(GL_SCISSOR_TEST);
         glClearDepthf(0);
-        for (const Rect& rect : _covered) {
+        for (const Rect& rect : _coveredInScene) {
             glScissor(static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.width),
                       static_cast<int>(rect.height));
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -309,21 +309,21 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
 }
 
 void Pipeline::LayCovers(Vector2Int size, const ScreenPasses::Finish& finish) {
+    _coveredInScene.clear();
     if (_covered.empty()) return;
     // The finishing pass reads a texel or two around each pixel for its filters, and its streak up to twice a stride
     // of 0.03 of the picture outwards, as far as a corner: a margin of that much, twice over, stays clear of it.
     const Vector2 scale = Vector2(size) / Vector2(_frame.size);
     const float margin = 2 + 2 * finish.blur * 0.03f * 2 * 0.75f * static_cast<float>(std::max(size.x, size.y));
     std::vector<Rect> inViewport;
-    std::erase_if(_covered, [&](Rect& rect) {
+    for (const Rect& rect : _covered) {
         // Shrunk to whole texels of the scene.
         const Vector2 low = glm::ceil(rect.Min() * scale + margin);
         const Vector2 high = glm::floor(rect.Max() * scale - margin);
-        if (low.x >= high.x || low.y >= high.y) return true;
-        rect = Rect::FromMinMax(low, high);
+        if (low.x >= high.x || low.y >= high.y) continue;
+        _coveredInScene.push_back(Rect::FromMinMax(low, high));
         inViewport.push_back(Rect::FromMinMax(low / Vector2(size), high / Vector2(size)));
-        return false;
-    });
+    }
     _list.HideCovered(inViewport);
 }
 
@@ -489,7 +489,8 @@ ScreenPasses::Finish Pipeline::FinishFor(const Camera& camera, bool enlarged) co
     return finish;
 }
 
-void Pipeline::Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish) {
+void Pipeline::Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish,
+                       std::span<const Rect> covered) {
     BeginPart("finish");
     scene.SampleColor();
     if (target) {
@@ -506,7 +507,7 @@ void Pipeline::Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::
         _foreseeFinish = _passes.DrawForeseen(scene.Size(), finish, _foreseeBudget) == _foreseeBudget;
         _foreseeBudget = 0;
     }
-    _passes.DrawFinished(scene.Size(), finish);
+    _passes.DrawFinished(scene.Size(), finish, target || finish.blend ? std::span<const Rect>() : covered);
 }
 
 Gl::Surface& Pipeline::Canvas(Vector2Int size) {

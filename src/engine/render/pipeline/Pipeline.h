@@ -60,8 +60,8 @@ private:
     void DrawCamera(Camera& camera, int coveredFrom);
     /// `finish` is what the scene is then delivered with.
     Gl::Surface& DrawScene(const Camera& camera, Vector2Int size, const ScreenPasses::Finish& finish);
-    /// Lays the depth of the near plane over the scene's pixels that `_covered` surely hides after the finishing pass
-    /// has enlarged and blurred it, and leaves out what lies wholly under them.
+    /// Notes in `_coveredInScene` the scene's pixels that `_covered` surely hides after the finishing pass has enlarged
+    /// and blurred it, over which the near plane's depth is laid, and leaves out what lies wholly under them.
     void LayCovers(Vector2Int size, const ScreenPasses::Finish& finish);
     void DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor);
     void DrawPortrait(const PortraitJob& job, const Texture& target);
@@ -77,7 +77,9 @@ private:
     /// them, or a program of a renderer that draws on its own, or of the sea of fog's if the view has it, into the
     /// scene; `Deliver` may then draw the finishing pass's.
     void DrawForeseen(bool seaOfFog);
-    void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish);
+    /// `covered`: pixels of the frame that what is drawn after it paints over in opaque colours.
+    void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish,
+                 std::span<const Rect> covered = {});
 
     Gl::Surface& Canvas(Vector2Int size);
     Gl::Surface& SceneSurface(Vector2Int size);
@@ -103,7 +105,8 @@ private:
     std::optional<ShadowMap> _shadows;
     SkyDome _sky;
     DrawList _list, _skyList;
-    std::vector<Rect> _covered; ///< In pixels of the frame, by the overlays drawn after the camera being drawn
+    std::vector<Rect> _covered;        ///< In pixels of the frame, by the overlays drawn after the camera being drawn
+    std::vector<Rect> _coveredInScene; ///< In texels of its scene, what `LayCovers` lays the near plane's depth over
     std::list<PooledSurface> _surfaces;
     std::optional<Gl::Surface> _canvas; ///< the frame, when it is not the whole window
     /// Where portraits are drawn, larger than they are: kept only while a batch of them is drawn.

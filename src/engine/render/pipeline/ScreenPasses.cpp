@@ -4,6 +4,8 @@
 #include "engine/render/gl/Surface.h"
 #include "engine/render/pipeline/SkyDome.h"
 
+#include <vector>
+
 namespace Engine {
 namespace {
 
@@ -117,6 +119,44 @@ std::array<PixelRect, 4> Around(const PixelRect& outer, const PixelRect& inner) 
             PixelRect{right, inner.y, outer.x + outer.z - right, inner.w}};
 }
 
+/// The overlap of two rectangles, empty if they do not overlap.
+PixelRect Within(const PixelRect& pixels, const PixelRect& bounds) {
+    const glm::ivec2 low = glm::max(glm::ivec2(pixels), glm::ivec2(bounds));
+    const glm::ivec2 high = glm::min(glm::ivec2(pixels) + glm::ivec2(pixels.z, pixels.w),
+                                     glm::ivec2(bounds) + glm::ivec2(bounds.z, bounds.w));
+    return {low, glm::max(high - low, 0)};
+}
+
+/// The whole blocks of pixels within each rectangle of the frame, where they are not empty.
+std::vector<PixelRect> WholeBlocks(std::span<const Rect> rects) {
+    std::vector<PixelRect> blocks;
+    for (const Rect& rect : rects) {
+        const Vector2Int low(glm::ceil(rect.Min() / float(ShadedBlock)) * float(ShadedBlock));
+        const Vector2Int high(glm::floor(rect.Max() / float(ShadedBlock)) * float(ShadedBlock));
+        if (low.x < high.x && low.y < high.y) blocks.emplace_back(low, high - low);
+    }
+    return blocks;
+}
+
+/// The parts of the rectangle outside all the others, as rectangles that do not overlap.
+std::vector<PixelRect> Outside(const PixelRect& pixels, std::span<const PixelRect> others) {
+    std::vector<PixelRect> parts{pixels}, next;
+    for (const PixelRect& other : others) {
+        next.clear();
+        for (const PixelRect& part : parts) {
+            const PixelRect overlap = Within(other, part);
+            if (IsEmpty(overlap)) {
+                next.push_back(part);
+                continue;
+            }
+            for (const PixelRect& around : Around(part, overlap))
+                if (!IsEmpty(around)) next.push_back(around);
+        }
+        std::swap(parts, next);
+    }
+    return parts;
+}
+
 } // namespace
 
 void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces) {
@@ -158,7 +198,7 @@ void ScreenPasses::Dim(float brightness) {
     Cover(true);
 }
 
-void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
+void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish, std::span<const Rect> covered) {
     const auto draw = [&](const Finish& variant) {
         Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, variant));
         if (variant.seaOfFog)
@@ -172,19 +212,34 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     GLint viewport[4]{};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const Vector2Int origin(viewport[0], viewport[1]), size(viewport[2], viewport[3]);
+    if (glIsEnabled(GL_SCISSOR_TEST)) return draw(finish);
+    // The covers are taken in whole blocks, which the rasteriser shades whole: a block cut by a scissor is shaded in
+    // each draw that reaches into it.
+    std::vector<PixelRect> covers = WholeBlocks(covered);
+    // A frame that they cover whole is drawn all the same: the first frames, which the boot's screen covers, make the
+    // pass's program, which made later, on a larger heap, raised the load's peak by some 18 MB.
+    if (!covers.empty() && Outside({0, 0, size}, covers).empty()) covers.clear();
     const PixelRect middle = SharpMiddle(size);
-    if (finish.blur <= VisibleBlur || IsEmpty(middle) || glIsEnabled(GL_SCISSOR_TEST)) return draw(finish);
-    // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too.
-    // Far out, where the streak takes the most of each pixel that it takes, the pixel's own texel and the edge filter
-    // are left out; between the two the picture takes both.
-    const PixelRect filtered = WithinReach(size, StreakCoverReach(finish.blur));
+    const bool blurred = finish.blur > VisibleBlur && !IsEmpty(middle);
+    if (!blurred && covers.empty()) return draw(finish);
     const auto scissor = [&](PixelRect pixels) { Scissor({Vector2Int(pixels) + origin, pixels.z, pixels.w}); };
     glEnable(GL_SCISSOR_TEST);
     const auto drawIn = [&](const PixelRect& pixels, const Finish& variant) {
         if (IsEmpty(pixels)) return;
-        scissor(pixels);
-        draw(variant);
+        for (const PixelRect& part : Outside(pixels, covers)) {
+            scissor(part);
+            draw(variant);
+        }
     };
+    if (!blurred) {
+        drawIn({0, 0, size}, finish);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too.
+    // Far out, where the streak takes the most of each pixel that it takes, the pixel's own texel and the edge filter
+    // are left out; between the two the picture takes both.
+    const PixelRect filtered = WithinReach(size, StreakCoverReach(finish.blur));
     Finish streaked = finish;
     streaked.smoothEdges = false;
     streaked.streakOnly = true;

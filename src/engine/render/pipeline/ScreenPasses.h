@@ -4,6 +4,8 @@
 #include "engine/render/View.h"
 #include "engine/render/gl/Shader.h"
 
+#include <span>
+
 namespace Engine {
 
 class Gpu;
@@ -49,8 +51,9 @@ public:
     std::size_t DrawFogForeseen(std::size_t count);
     /// Darkens the whole bound framebuffer to that share of its light.
     void Dim(float brightness);
-    /// Draws the scene on texture unit 0 into the bound framebuffer.
-    void DrawFinished(Vector2Int sceneSize, const Finish& finish);
+    /// Draws the scene on texture unit 0 into the bound framebuffer, but for the whole blocks of pixels within
+    /// `covered`, which what is drawn afterwards paints over in opaque colours: they keep what they held.
+    void DrawFinished(Vector2Int sceneSize, const Finish& finish, std::span<const Rect> covered = {});
     /// Draws one pixel of the bound framebuffer, which `DrawFinished` then covers, with up to `count` of the variants
     /// of `finish` that play may need and that are not made yet, blurred or in other colours, so that the rasteriser
     /// compiles them now. Returns how many it drew.
