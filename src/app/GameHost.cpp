@@ -4,13 +4,9 @@
 #include "engine/net/Url.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
+#include "engine/platform/Files.h"
 #include "server/Backend.h"
 #include "server/players/Database.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstring>
 
 namespace App {
 
@@ -27,24 +23,6 @@ void CheckServerUrl(const std::string& text) {
                                             text));
 }
 
-/// Makes the folder, and says which one cannot be written and why, before anything is kept there.
-void CheckDataFolder(const std::filesystem::path& folder) {
-    const auto refuse = [&](std::string_view problem) {
-        throw std::runtime_error(
-            fmt::format("The data folder {} {}.\nGive the game another with --data-dir.", folder.string(), problem));
-    };
-    std::error_code error;
-    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
-        refuse("is a file, not a folder");
-    std::filesystem::create_directories(folder, error);
-    if (error) refuse("cannot be made: " + error.message());
-    const std::filesystem::path probe = folder / ".write-test";
-    const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (file < 0) refuse(std::string("cannot be written: ") + std::strerror(errno));
-    close(file);
-    std::filesystem::remove(probe, error);
-}
-
 } // namespace
 
 GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
@@ -52,7 +30,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     if (!runtime.clock) runtime.clock = std::make_shared<Clock>(Clock::Kind::Virtual);
     if (runtime.contentDir.empty()) runtime.contentDir = Build::SourceDir() / "content";
     if (!runtime.dataDir.empty()) {
-        CheckDataFolder(runtime.dataDir);
+        Files::PrepareDataFolder(runtime.dataDir, "game");
         _folderLock = DataFolderLock::Hold(runtime.dataDir);
     }
     if (!_options.serverUrl.empty()) {

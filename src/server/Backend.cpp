@@ -100,6 +100,7 @@ class Backend::Implementation {
 public:
     explicit Implementation(BackendOptions given) : options(std::move(given)) {
         if (options.dataDir.empty()) options.dataDir = _temporaryData.emplace().Path();
+        Engine::Files::PrepareDataFolder(options.dataDir, "server");
         // An SQLite file has this server for its only writer, which remembers what it wrote and verified: a second
         // server on the folder, in another process, would answer from what the first has since changed.
         if (!IsPostgresLocation(options.database))

@@ -4,6 +4,7 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PreferenceStore.h"
+#include "server/Backend.h"
 #include "tests/support/FullDisk.h"
 
 #include <gmock/gmock.h>
@@ -120,7 +121,7 @@ TEST(GameHostTest, AFullDiskAtTheSavesStopsTheStartWithTheSameMessage) {
     }
 }
 
-// A folder that the game cannot keep its data in is refused by name and cause, by the game and by the tools alike,
+// A folder that the game cannot keep its data in is refused by name and cause, by the game, the tools and the server,
 // before anything is written; a folder yet to be made, with its parents, or with spaces in its path, is taken.
 TEST(GameHostTest, ADataFolderThatCannotBeUsedIsRefusedByNameAndCause) {
     const Files::TemporaryFolder temporary;
@@ -159,6 +160,13 @@ TEST(GameHostTest, ADataFolderThatCannotBeUsedIsRefusedByNameAndCause) {
             ADD_FAILURE() << "the folder was taken";
         } catch (const std::runtime_error& error) {
             EXPECT_EQ(error.what(), fmt::format("The data folder {} {}.\nGive the game another with --data-dir.",
+                                                c.folder.string(), c.refusal));
+        }
+        try {
+            const Server::Backend refused({.dataDir = c.folder});
+            ADD_FAILURE() << "the server took the folder";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), fmt::format("The data folder {} {}.\nGive the server another with --data-dir.",
                                                 c.folder.string(), c.refusal));
         }
     }

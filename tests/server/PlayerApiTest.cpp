@@ -753,6 +753,24 @@ TEST_P(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
     EXPECT_EQ(Call(Login("cid"), "RedeemPromoCode", "OINK")["result"], "Success");
 }
 
+// The operator's files are read by their keys: a list or a text in their place is a fault of the operator's, told as a
+// failure, and serves no position or empty key as if it were one.
+TEST_P(PlayerApiTest, AnOperatorsFileThatHoldsNoObjectServesNothing) {
+    const std::string ann = Login("ann");
+    Files::Write(folder.Path() / "promo_codes.json", R"([{"rewards": [{"SkuId": "NoAds"}]}])");
+    EXPECT_NE(Call(ann, "RedeemPromoCode", "0")["result"], "Success");
+    for (const char* titles : {R"(["true"])", R"("true")"}) {
+        Files::Write(folder.Path() / "title_data.json", titles);
+        const auto answer = httplib::Client(server->Url())
+                                .Post("/Client/GetTitleData", {{"X-Authorization", ann}}, "{}", "application/json");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 500) << titles;
+        EXPECT_EQ(answer->body.find("Data"), std::string::npos) << titles << " served as " << answer->body;
+    }
+    Files::Write(folder.Path() / "title_data.json", R"({"mp_leaderboard_maintenance": "true"})");
+    EXPECT_EQ(Post("/Client/GetTitleData", "{}", ann)["data"]["Data"], Json({{"mp_leaderboard_maintenance", "true"}}));
+}
+
 TEST_P(PlayerApiTest, FiftyClaimsOfOneRewardAtOncePayOnceWhileOtherPlayersWriteAndReadBeside) {
     Files::Write(folder.Path() / "promo_codes.json", R"({"OINK": {"rewards": [{"SkuId": "NoAds"}]}})");
     const std::string ann = Login("ann");

@@ -100,11 +100,15 @@ protected:
         const std::scoped_lock lock(roundsMutex);
         return rounds;
     }
-    // Every test game plays from this one machine: only the test of the limit keeps the limit on joins.
+    // Every test game plays from this one machine: only the tests of the limits keep the limits on connections, joins
+    // and rooms.
     Relay relay{{.regions = {"eu", "us"},
                  .apps = TestApps,
+                 .peersPerAddress = 1000,
                  .joinsPerLink = {1000, 1000},
                  .joinsPerAddress = {1000, 1000},
+                 .roomsPerLink = {1000, 1000},
+                 .roomsPerAddress = {1000, 1000},
                  .checkProof =
                      [](const std::string& user, const Bytes& message, const std::string& proof) {
                          const auto token = Tokens.find(user);
@@ -498,6 +502,54 @@ TEST_F(RelayTest, GuessingRoomIdsFromOneAddressIsHeldToTenTriesASecond) {
     ASSERT_TRUE(guessers[0]->client.JoinRoom("g042715"));
     PumpUntil([&] { return guessers[0]->heard.Has("joined") || guessers[0]->heard.Has("enter failed"); }, "the entry");
     EXPECT_TRUE(guessers[0]->heard.Has("joined")) << "error " << guessers[0]->heard.lastError;
+}
+
+// Each room made and left is told to everyone who browses its lobby: one link, and one machine, make them at a pace.
+TEST_F(RelayTest, MakingAndLeavingRoomsOverAndOverIsHeldToAPaceThatEveryBrowserIsSpared) {
+    Relay paced{{.apps = TestApps}};
+    const int port = paced.Port();
+    Player& browser = Online("browser", port);
+    browser.client.JoinLobby();
+    PumpUntil([&] { return browser.heard.Has("lobby"); }, "the lobby");
+    std::vector<Player*> makers{&Online("one", port), &Online("two", port), &Online("three", port)};
+    const auto count = [&](std::string_view line) {
+        int total = 0;
+        for (Player* maker : makers)
+            total += static_cast<int>(std::ranges::count(maker->heard.log, line));
+        return total;
+    };
+    constexpr int Rounds = 12;
+    for (int round = 0; round < Rounds; ++round)
+        for (Player* maker : makers) {
+            const int answers = count("created") + count("enter failed");
+            ASSERT_TRUE(maker->client.CreateRoom(Args()));
+            PumpUntil([&] { return count("created") + count("enter failed") > answers; }, "the answer");
+            if (maker->heard.log.back() == "created") {
+                maker->client.LeaveRoom();
+                PumpUntil([&] { return maker->client.GetState() == RealtimeClient::State::OnMaster; }, "the leave");
+            }
+        }
+    const RelayOptions defaults;
+    EXPECT_EQ(count("created") + count("too many"), Rounds * std::ssize(makers));
+    EXPECT_GE(count("created"), defaults.roomsPerLink.burst) << "a friends room's few tries are never held up";
+    EXPECT_LE(count("created"), defaults.roomsPerAddress.burst + defaults.roomsPerAddress.perSecond * 10);
+    EXPECT_GT(count("too many"), 0);
+    Settle();
+    EXPECT_TRUE(browser.heard.rooms.empty()) << "every room made was told, and its end too";
+}
+
+// One machine holds only its share of UDP connections, as of TCP links; the rest are closed as they come.
+TEST_F(RelayTest, OneAddressHoldsOnlyItsShareOfUdp) {
+    Relay small({.apps = TestApps, .peersPerAddress = 2});
+    std::vector<Player*> racers{&Online("one", small.Port()), &Online("two", small.Port())};
+    Player& third = Connect("three", {.appId = "app", .appVersion = "1", .region = "eu"}, small.Port());
+    PumpUntil([&] { return third.client.GetState() == RealtimeClient::State::Disconnected; }, "the third's end");
+    EXPECT_FALSE(third.heard.Has("connected"));
+    racers[0]->client.Disconnect();
+    PumpUntil([&] { return racers[0]->client.GetState() == RealtimeClient::State::Disconnected; }, "a place set free");
+    Settle();
+    EXPECT_TRUE(Online("four", small.Port()).client.IsConnected()) << "a place set free is taken again";
+    EXPECT_TRUE(racers[1]->client.IsConnected());
 }
 
 /// A connection that the test speaks for itself, frame by frame.

@@ -98,6 +98,22 @@ void Append(const std::filesystem::path& path, std::string_view bytes) {
     if (!file.WriteAll(bytes)) ThrowError("write", path);
 }
 
+void PrepareDataFolder(const std::filesystem::path& folder, std::string_view program) {
+    const auto refuse = [&](std::string_view problem) {
+        throw std::runtime_error(fmt::format("The data folder {} {}.\nGive the {} another with --data-dir.",
+                                             folder.string(), problem, program));
+    };
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+        refuse("is a file, not a folder");
+    std::filesystem::create_directories(folder, error);
+    if (error) refuse("cannot be made: " + error.message());
+    const std::filesystem::path probe = folder / ".write-test";
+    const FileDescriptor file(open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!file) refuse(std::string("cannot be written: ") + std::strerror(errno));
+    std::filesystem::remove(probe, error);
+}
+
 void ThrowError(std::string_view action, const std::filesystem::path& path) {
     const int reason = errno;
     throw std::system_error(reason, std::generic_category(), fmt::format("Cannot {} {}", action, path.string()));

@@ -22,6 +22,10 @@ std::filesystem::path DraftPath(const std::filesystem::path& path);
 /// Adds to the end of the file, creating it and its folder.
 void Append(const std::filesystem::path& path, std::string_view bytes);
 
+/// Makes a program's data folder, and says which one cannot be written and why, before anything is kept there: throws
+/// a `std::runtime_error` that tells the user to give `program` another one with --data-dir.
+void PrepareDataFolder(const std::filesystem::path& folder, std::string_view program);
+
 /// Throws what `errno` says: "Cannot <action> <path>: <reason>".
 [[noreturn]] void ThrowError(std::string_view action, const std::filesystem::path& path);
 

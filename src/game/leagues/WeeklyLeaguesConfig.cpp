@@ -107,6 +107,14 @@ void WeeklyLeaguesData::Describe(Fields& f) {
                                    {"league flights sent", &InFlightFlights},
                                    {"league flights confirmed", &ServerSeq}})
             *count = HeldToCountBounds(name, *count);
+    if (f.IsReading())
+        for (auto [name, meters] :
+             {std::pair{"league metres to send", &PendingMeters}, {"league metres sent", &InFlightMeters}})
+            if (*meters < 0 || *meters > MaxLeagueMeters) {
+                const int64_t held = std::clamp<int64_t>(*meters, 0, MaxLeagueMeters);
+                Log::Warning("[WeeklyLeagues] Stored {} of {} are out of range: {} are kept.", name, *meters, held);
+                *meters = held;
+            }
 }
 
 } // namespace Vostrelin

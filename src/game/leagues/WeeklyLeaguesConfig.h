@@ -79,6 +79,10 @@ struct WeeklyLeagueResult {
     bool Demoted() const { return NewLeagueIndex < LeagueIndex; }
 };
 
+/// No week of flights, nor any row of a group's table, comes near this many metres: more, in the record or in the
+/// server's answer, comes from damage, and would overflow once the pending metres are added to it.
+constexpr int64_t MaxLeagueMeters = 1'000'000'000'000'000;
+
 /// The player's weekly leagues, saved as "WeeklyLeagues.Prod". Times are on the device's trusted clock.
 struct WeeklyLeaguesData {
     bool Unlocked = false;

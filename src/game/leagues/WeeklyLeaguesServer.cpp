@@ -2,7 +2,9 @@
 
 #include "game/backend/JsonMembers.h"
 #include "game/backend/PlayFabSession.h"
+#include "game/leagues/WeeklyLeaguesConfig.h"
 #include "game/rules/MultiplayerSettings.h"
+#include "game/saving/ProgressRecords.h"
 
 namespace Vostrelin {
 
@@ -23,6 +25,13 @@ T Member(const Json& object, const char* key, T fallback) {
     }
 }
 
+/// What no game counts up to reads as absent: adding the game's own flights to it would overflow.
+template <class T>
+T Bounded(const Json& object, const char* key, T most) {
+    const T value = Member<T>(object, key, 0);
+    return value >= 0 && value <= most ? value : 0;
+}
+
 std::optional<int64_t> Milliseconds(const Json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_number() || !Fits<int64_t>(*found)) return std::nullopt;
@@ -32,7 +41,7 @@ std::optional<int64_t> Milliseconds(const Json& object, const char* key) {
 WeeklyLeagueSnapshotRow ParseRow(const Json& row) {
     WeeklyLeagueSnapshotRow parsed{.Place = Member(row, "place", 0),
                                    .Seat = Member(row, "n", 0),
-                                   .Meters = Member<int64_t>(row, "meters", 0),
+                                   .Meters = Bounded<int64_t>(row, "meters", MaxLeagueMeters),
                                    .IsPlayer = Member(row, "me", false),
                                    .IsBot = Member(row, "bot", false),
                                    .Pick = Member(row, "pick", 0),
@@ -75,7 +84,7 @@ std::optional<WeeklyLeagueSnapshot> WeeklyLeagueSnapshot::Parse(const Json& data
     snapshot.GroupSize = Member(*week, "size", static_cast<int>(rows->size()));
     if (const auto group = week->find("group"); group != week->end() && group->is_string())
         snapshot.GroupId = group->get<std::string>();
-    snapshot.Seq = Member(data, "seq", 0);
+    snapshot.Seq = Bounded(data, "seq", MaxStoredCount);
     const std::optional<int64_t> starts = Milliseconds(*week, "startsAt");
     snapshot.WeekStartUtc = Utc(starts);
     snapshot.WeekEndUtc = Utc(Milliseconds(*week, "endsAt"));

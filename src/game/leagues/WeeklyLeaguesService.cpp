@@ -156,7 +156,9 @@ int64_t WeeklyLeaguesService::CountedMeters(uint64_t plainDistance, float& multi
     if (const Ref<LevelHolder> level = _levels->CurrentLevel();
         level && plainDistance >= static_cast<uint64_t>(level->Config().TargetDistance()))
         multiplier = std::max(1.0f, Config().LevelCompleteMultiplier);
-    return static_cast<int64_t>(std::nearbyint(static_cast<double>(plainDistance) * multiplier));
+    // The configuration may name any multiplier: what no league holds would not fit the count.
+    return static_cast<int64_t>(std::nearbyint(
+        std::min(static_cast<double>(plainDistance) * multiplier, static_cast<double>(MaxLeagueMeters))));
 }
 
 std::optional<std::string_view> WeeklyLeaguesService::SkipReason() const {
@@ -177,7 +179,7 @@ void WeeklyLeaguesService::HandleFlightDistance(uint64_t plainDistance) {
         if (multiplier > 1) Log::Info("{} Level complete toast skipped: {}", LogTag, *reason);
         return;
     }
-    Data().PendingMeters += counted;
+    Data().PendingMeters = std::min(Data().PendingMeters + counted, MaxLeagueMeters);
     ++Data().PendingFlights;
     Save();
     Changed.Raise();

@@ -1,6 +1,9 @@
 #include "server/players/CloudFunction.h"
 
+#include "engine/json/Json.h"
 #include "engine/platform/Files.h"
+
+#include <fmt/format.h>
 
 namespace Server {
 namespace {
@@ -45,7 +48,12 @@ Engine::Json ReadRemoteConfig(const FunctionCall& call, const std::string& key) 
 }
 
 Engine::Json ReadOperatorFile(const std::filesystem::path& file) {
-    return Engine::ParseJson(Engine::Files::Read(file).value_or("{}"), file.string());
+    Engine::Json document = Engine::ParseJson(Engine::Files::Read(file).value_or("{}"), file.string());
+    // Read by its keys: a list or a text would pass for one whose keys are its positions, or for an empty one.
+    if (!document.is_object())
+        throw Engine::JsonError(fmt::format("{}: the operator's file holds {}, where one object of keys belongs",
+                                            file.string(), document.type_name()));
+    return document;
 }
 
 } // namespace Server

@@ -48,7 +48,8 @@ Engine::Json RunCloudFunction(CloudFunction function, const FunctionCall& call);
 /// The remote-config document of `key` as the games are sent it now; null when there is none.
 Engine::Json ReadRemoteConfig(const FunctionCall& call, const std::string& key);
 
-/// An operator's JSON file as it is now; an empty object when there is none.
+/// An operator's JSON file as it is now; an empty object when there is none. Throws a `JsonError` for one that is no
+/// JSON, or no object.
 Engine::Json ReadOperatorFile(const std::filesystem::path& file);
 
 } // namespace Server

@@ -77,6 +77,7 @@ struct Session {
     std::string nickname;
     std::string address; ///< where the link comes from, without its port
     Tries joins;
+    Tries rooms;
     std::optional<std::string> lobby;
     std::string roomId;
     std::int32_t number = 0;
@@ -177,22 +178,32 @@ private:
         for (const PeerKey peer : silent)
             Drop(peer);
         // An address that has all its tries back is one like any other.
-        for (auto entry = _joinsByAddress.begin(); entry != _joinsByAddress.end();)
-            if (entry->second.Refill(now, options.joinsPerAddress) >= options.joinsPerAddress.burst)
-                entry = _joinsByAddress.erase(entry);
-            else
-                ++entry;
+        for (auto [byAddress, pace] : {std::pair{&_joinsByAddress, options.joinsPerAddress},
+                                       std::pair{&_roomsByAddress, options.roomsPerAddress}})
+            for (auto entry = byAddress->begin(); entry != byAddress->end();)
+                if (entry->second.Refill(now, pace) >= pace.burst)
+                    entry = byAddress->erase(entry);
+                else
+                    ++entry;
     }
 
-    /// Takes a join from the link's tries and from its address's, or from neither when one has none left.
-    bool TakeJoin(Session& session) {
+    /// Takes a try from the link's and from its address's, or from neither when one has none left.
+    static bool TakeTry(Tries& link, RelayOptions::Pace linkPace, Tries& address, RelayOptions::Pace addressPace) {
         const auto now = Clock::now();
-        Tries& address = _joinsByAddress[session.address];
-        if (address.Refill(now, options.joinsPerAddress) < 1 || session.joins.Refill(now, options.joinsPerLink) < 1)
-            return false;
+        if (address.Refill(now, addressPace) < 1 || link.Refill(now, linkPace) < 1) return false;
         *address.left -= 1;
-        *session.joins.left -= 1;
+        *link.left -= 1;
         return true;
+    }
+
+    bool TakeJoin(Session& session) {
+        return TakeTry(session.joins, options.joinsPerLink, _joinsByAddress[session.address], options.joinsPerAddress);
+    }
+
+    /// UDP connections that come from the address now, the one being made included.
+    std::size_t PeersFrom(const std::string& address) const {
+        return static_cast<std::size_t>(std::ranges::count_if(
+            _sessions, [&](const auto& entry) { return entry.first < StreamKeys && entry.second.address == address; }));
     }
 
     void ServeStreams() {
@@ -236,6 +247,12 @@ private:
                 session.address = host.Address(static_cast<EnetPeerId>(peer));
             else if (const auto stream = _streams.find(peer); stream != _streams.end())
                 session.address = stream->second.address;
+            // Beyond one address's share a UDP connection is closed at once, as a TCP link beyond it is.
+            if (peer < StreamKeys && PeersFrom(session.address) > options.peersPerAddress) {
+                _sessions.erase(peer);
+                host.Disconnect(static_cast<EnetPeerId>(peer));
+                break;
+            }
             RealtimeWriter challenge = StartFrame(RealtimeFrame::Challenge);
             challenge.Blob(session.challenge);
             Send(peer, std::move(challenge));
@@ -455,6 +472,8 @@ private:
         using namespace RealtimeErrors;
         if (!session.roomId.empty()) return EnterFailed(peer, request, InvalidRequest, "Leave the room first");
         if (const auto wrong = CheckArgs(args)) return EnterFailed(peer, request, InvalidRequest, *wrong);
+        if (!TakeTry(session.rooms, options.roomsPerLink, _roomsByAddress[session.address], options.roomsPerAddress))
+            return EnterFailed(peer, request, TooManyAttempts, "Too many rooms made, wait a moment");
         auto& rooms = _apps[session.app];
         if (rooms.size() >= MaxRoomsPerApp) return EnterFailed(peer, request, ServerFull, "The relay is full");
         if (args.roomId.empty()) {
@@ -734,6 +753,7 @@ private:
     std::chrono::steady_clock::time_point _nextSilenceCheck{};
     std::unordered_map<PeerKey, Session> _sessions;
     std::unordered_map<std::string, Tries> _joinsByAddress;
+    std::unordered_map<std::string, Tries> _roomsByAddress;
     std::map<std::string, std::map<std::string, Room>> _apps;
     std::jthread _thread; // last, so that it has ended before anything it uses goes
 };

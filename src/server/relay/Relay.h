@@ -34,6 +34,8 @@ struct RelayOptions {
     /// TCP links from one address at once, so that one machine cannot take every place. Players behind one router
     /// share an address, so it is far above what one game opens.
     std::size_t streamLinksPerAddress = 64;
+    /// UDP connections from one address at once, for the same reason and as far above what one game opens.
+    std::size_t peersPerAddress = 64;
     /// A TCP link heard from for no longer than this is closed, as UDP gives up a silent peer; games say that they
     /// are there more often (`RealtimeKeepAliveMs`).
     double streamSilenceSeconds = 60;
@@ -47,6 +49,11 @@ struct RelayOptions {
     };
     Pace joinsPerLink{4, 2};
     Pace joinsPerAddress{5, 5};
+    /// Rooms that one link, and one address, may make: each made and left is told to everyone who browses its lobby.
+    /// A link's burst covers a friends room that draws taken codes a few times over, and the steady pace a room for
+    /// every race, many times over.
+    Pace roomsPerLink{8, 1};
+    Pace roomsPerAddress{20, 5};
     /// The rounds of one room that are told to `roundStarted`: a round takes more than ten seconds from its start to
     /// the next one's, with its countdown, its race and its results, so these are never fewer than a room can play.
     /// A master that puts its room into play over and over gets its rounds counted, so that those told later keep

@@ -1,4 +1,5 @@
 #include "engine/content/Content.h"
+#include "game/ads/AdService.h"
 #include "game/ads/revenue/AdRevenueJournal.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/AppExitReport.h"
@@ -10,11 +11,15 @@
 #include "game/analytics/attribution/TikTokService.h"
 #include "game/common/GameEvents.h"
 #include "game/common/ads/AdInProgressMarker.h"
+#include "game/config/IRemoteConfigProvider.h"
+#include "game/device/consent/ConsentService.h"
+#include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/PurchaseService.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "sdk/attribution/IAttributionSdk.h"
+#include "sdk/attribution/IShortVideoSdk.h"
 #include "sdk/device/ProcessExitHistory.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
@@ -79,6 +84,84 @@ TEST_F(AnalyticsTest, WithoutItsCredentialsTheShortVideoSdkNeverStartsAndDropsWh
     Get<GameEvents>().OnLevelCompleted.Raise(3);
     EXPECT_TRUE(Get<TikTokService>().DevDescribe().starts_with("TikTok SDK: not started: no_credentials\n"));
     EXPECT_TRUE(Get<TikTokService>().DevDescribe().ends_with("held=0"));
+}
+
+/// What the short-video SDK was handed, in order.
+struct HeardShortVideoSdk final : Sdk::IShortVideoSdk {
+    std::vector<std::string> calls;
+
+    Task<> Initialize(const std::string&, const std::string&, const std::string&) override {
+        calls.emplace_back("initialize");
+        return {};
+    }
+    void Identify(const std::string&) override { calls.emplace_back("identify"); }
+    void TrackEvent(const std::string& name, const Json& properties, const std::string&) override {
+        calls.push_back(name + " " + DumpJson(properties));
+    }
+    void TrackPurchase(double, const std::string&, const std::string& contentId, const std::string&,
+                       const std::string&) override {
+        calls.push_back("Purchase " + contentId);
+    }
+    void TrackAdRevenue(const Json& impression, const std::string& eventId) override {
+        calls.push_back(fmt::format("revenue {} {}", impression["country_code"].get<std::string>(), eventId.size()));
+    }
+    void Flush() override { calls.emplace_back("flush"); }
+    std::string GetTestEventCode() const override { return {}; }
+};
+
+// Until consent and the ads are ready, what the short-video platform is to hear is held, up to a bound; once the SDK
+// starts, the held events go out in the order they came, with what the start learnt, and later ones at once. A start
+// that never comes reports how many it held, and drops them.
+TEST_F(AnalyticsTest, ShortVideoEventsWaitForTheStartInTheirOrderAndUpToABound) {
+    options.remoteConfig["tiktok_sdk"]["SendPurchases"] = true;
+    BootToLobby();
+    HeardShortVideoSdk sdk;
+    const auto service = [&](ConsentService& consent) {
+        auto made = std::make_unique<TikTokService>(sdk, *Content::Load<SdkKeys>("config/sdk_keys"),
+                                                    Get<IRemoteConfigProvider>(), Get<AdService>(), Get<Sdk::IAdSdk>(),
+                                                    consent, Get<UserService>(), Get<AnalyticsService>(),
+                                                    Get<AdRevenueJournal>(), Get<PurchaseService>(), Get<GameEvents>());
+        Await(made->Initialize({}));
+        return made;
+    };
+    ConsentService consent({});
+    const auto held = service(consent);
+    Get<AdRevenueJournal>().Append(AdRevenueJournal::Format::Rewarded, {.revenue = 0.25});
+    Game().Wait(0.1); // the journal hands it on at the next frame
+    Get<PurchaseService>().OnPurchaseRevenueReported.Raise({"rubies_pack", 4.99, "USD", "order-1"});
+    for (int city = 1; city <= 31; ++city)
+        Get<GameEvents>().OnLevelCompleted.Raise(city);
+    Game().Wait(0.5);
+    EXPECT_TRUE(sdk.calls.empty());
+    EXPECT_TRUE(held->DevDescribe().ends_with("held=32"));
+    EXPECT_EQ(GameLog().Count("[TikTok] Event dropped — 32 already held until SDK start."), 1) << "the 31st city";
+
+    Await(consent.Initialize({}));
+    Game().WaitUntil([&] { return !sdk.calls.empty(); }, "the start");
+    std::vector<std::string> expected{"initialize", "identify", "revenue US 32", "Purchase rubies_pack"};
+    for (int city = 1; city <= 30; ++city)
+        expected.push_back(fmt::format("AchieveLevel {{\"level\":{}}}", city));
+    EXPECT_EQ(sdk.calls, expected);
+    EXPECT_TRUE(GameLog().Has("[TikTok] Sending 32 event(s) held until SDK start."));
+    Get<GameEvents>().OnLevelCompleted.Raise(40);
+    EXPECT_EQ(sdk.calls.back(), "AchieveLevel {\"level\":40}") << "at once, once started";
+    held->Dispose();
+
+    sdk.calls.clear();
+    ConsentService never({});
+    const auto abandoned = service(never);
+    Get<GameEvents>().OnLevelCompleted.Raise(5);
+    Get<GameEvents>().OnLevelCompleted.Raise(6);
+    Game().Wait(46);
+    EXPECT_TRUE(GameLog().Has("[TikTok] The mediation/consent gate did not open within 45 s"));
+    const std::vector<Json> dropped = JournalEvents("tiktok_events_abandoned");
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0]["params"]["reason"], "ad_service_gate_timeout");
+    EXPECT_EQ(dropped[0]["params"]["events"], "2");
+    EXPECT_TRUE(abandoned->DevDescribe().ends_with("held=0"));
+    Get<GameEvents>().OnLevelCompleted.Raise(7);
+    EXPECT_TRUE(sdk.calls.empty());
+    abandoned->Dispose();
 }
 
 TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {

@@ -1,3 +1,4 @@
+#include "engine/content/Content.h"
 #include "engine/core/MessageBus.h"
 #include "engine/json/Fields.h"
 #include "engine/platform/Preferences.h"
@@ -11,7 +12,9 @@
 #include "game/common/GameEvents.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/economy/upgrades/legacy/LegacyCityService.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/wings/WingsReferences.h"
 #include "game/flight/sled/SledReferences.h"
@@ -154,6 +157,41 @@ TEST_F(TournamentTest, EveryCardChargesThePriceItShowsAcrossEnteringAndLeavingFr
     Game().WaitFor("ExitTournament", 60);
     EXPECT_EQ(Coins(), tournamentCoins);
     buyPigCard("in the tournament again");
+}
+
+// A city being finished the old way rests while the tournament plays on its own cards and prices, and is the player's
+// to finish the old way again after it: a tournament leaves the city no more than a race does.
+TEST_F(TournamentTest, ALegacyCityRestsThroughTheTournamentAndIsFinishedTheOldWayAfterIt) {
+    options.remoteConfig["legacy_city"] =
+        ParseJson(R"({"enabled": true, "cities": [0], "economy": {"levels": [{"hardparams": [7, 8]}]}})");
+    // A player in mid-city when the update came, as the start's decision finds him.
+    Launch().WaitUntil([this] { return Game().Services().TryResolve<SaveController>() != nullptr; }, "the services");
+    Content::Provide(
+        LegacyCityService::PhysicsResource,
+        ParseJson(R"({"cities": [{"city": 0, "levelConfig": "LevelFarmConfig", "physics": {"liftK": 1}}]})"));
+    RazUvorOziz& data = Get<SaveController>().GameData();
+    data.totalFlights = 3;
+    Get<SaveController>().SaveGame();
+    PlaySteps("lobby");
+    auto& legacy = Get<LegacyCityService>();
+    ASSERT_EQ(data.legacyCity, 0);
+    ASSERT_TRUE(legacy.IsActive());
+    const auto oldWay = [&] {
+        return Get<EconomyService>().GetUpgradeCost(0, 0) == 7 &&
+               Get<UpgradeController>().CurrentPigRuntime()->legacyPhysics;
+    };
+    Get<UpgradeController>().SetCurrentPig(Asset<PigFlightConfig>::Load("pigs/farm"));
+    EXPECT_TRUE(oldWay());
+
+    Switch(true);
+    EXPECT_FALSE(legacy.IsActive());
+    EXPECT_FALSE(oldWay()) << "the tournament's pig flies and pays as the tournament's";
+    EXPECT_EQ(data.legacyCity, 0) << "still the city to finish";
+    Switch(false);
+    EXPECT_TRUE(legacy.IsActive());
+    Get<UpgradeController>().SetCurrentPig(Asset<PigFlightConfig>::Load("pigs/farm"));
+    EXPECT_TRUE(oldWay());
+    EXPECT_EQ(GameLog().Count("[LegacyCity] Left city"), 0);
 }
 
 // The tournament lobby's table shows the bots' and the player's coins as plain digits, ungrouped.

@@ -3,6 +3,7 @@
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroFragment.h"
 #include "game/flight/nitro/NitroService.h"
+#include "game/saving/ProgressRecords.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -64,6 +65,24 @@ TEST_F(NitroTest, ANonPositiveThresholdDoesNotPayForEver) {
     Boot();
     Get<NitroService>().AddDistance(6000);
     EXPECT_EQ(Get<NitroService>().ClaimAllFreeNitro(), 2);
+}
+
+// A threshold far below what the counter can still lose a step of, as a configuration may make it, gives one charge a
+// claim rather than a claim that never ends; a pack of any size leaves the stock within its range.
+TEST_F(NitroTest, AnyThresholdOrPackEndsItsClaimAndKeepsTheStockInRange) {
+    options.remoteConfig["nitro"] = ParseJson(
+        R"({"FreeNitroThresholds": [0.001], "ChargesPerPurchase": 2147483647, "PurchaseCost": 1,
+            "PurchaseCurrency": "Rubies"})");
+    Boot();
+    auto& nitro = Get<NitroService>();
+    nitro.AddDistance(300'000);
+    EXPECT_EQ(nitro.ClaimAllFreeNitro(), 1);
+    EXPECT_EQ(nitro.ClaimAllFreeNitro(), 1) << "and again at the next claim";
+    EXPECT_EQ(nitro.Charges(), 2);
+    Get<CurrencyService>().Add(Currency::Rubies, 2);
+    ASSERT_TRUE(nitro.TryBuyCharges());
+    ASSERT_TRUE(nitro.TryBuyCharges());
+    EXPECT_EQ(nitro.Charges(), MaxStoredCount);
 }
 
 TEST_F(NitroTest, ThePopupSellsOnlyWhatThePlayerCanAfford) {

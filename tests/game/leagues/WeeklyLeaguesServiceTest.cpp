@@ -29,6 +29,7 @@
 #include "game/levels/LevelHolder.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/race/MultiplayerService.h"
+#include "game/saving/ProgressRecords.h"
 #include "game/ui/ToastTurns.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
@@ -88,6 +89,25 @@ TEST(WeeklyLeagueSnapshot, NumbersTooBigForTheirFieldsReadAsAbsent) {
     EXPECT_EQ(snapshot->Results[0].Week, 0);
     EXPECT_EQ(snapshot->Results[0].Top, 0);
     EXPECT_EQ(snapshot->Results[0].Place, 2);
+}
+
+// A seq or metres that no game reaches reads as absent: the next batch's seq, or the pending metres, added to it would
+// overflow.
+TEST(WeeklyLeagueSnapshot, ASeqOrMetresThatNoGameReachesReadAsAbsent) {
+    const Json answer = Json::parse(R"({"ok": true, "joined": true, "seq": 2147483647, "league": {"index": 1},
+        "week": {"number": 3}, "rows": [{"n": 1, "meters": 9223372036854775807, "me": true}, {"n": 2, "meters": -4},
+        {"n": 3, "meters": 1200}]})");
+    const std::optional<WeeklyLeagueSnapshot> snapshot = WeeklyLeagueSnapshot::Parse(answer);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->Seq, 0);
+    ASSERT_EQ(snapshot->Rows.size(), 3);
+    EXPECT_EQ(snapshot->Rows[0].Meters, 0);
+    EXPECT_EQ(snapshot->Rows[1].Meters, 0);
+    EXPECT_EQ(snapshot->Rows[2].Meters, 1200);
+    EXPECT_EQ(WeeklyLeagueSnapshot::Parse(Json::parse(R"({"joined": true, "seq": 1000000000, "league": {},
+        "week": {}, "rows": []})"))
+                  ->Seq,
+              MaxStoredCount);
 }
 
 TEST(WeeklyLeagueRewards, AClaimDescribesEachRewardByItsKind) {
@@ -209,6 +229,19 @@ TEST_F(WeeklyLeaguesServiceTest, FlightsCountAfterRecruitingAndSurviveARestart) 
     Game().WaitForBoot();
     Game().WaitUntil([&] { return Leagues().IsAvailable(); }, "the standings");
     EXPECT_EQ(Leagues().PlayerMeters(), 1000);
+}
+
+// The server may name any multiplier for a flight that completes the city: the metres counted stop at what a league
+// holds, however many such flights wait to be sent.
+TEST_F(WeeklyLeaguesServiceTest, ACompletedCityUnderAnyMultiplierCountsNoMoreThanALeagueHolds) {
+    options.remoteConfig["weekly_leagues"]["LevelCompleteMultiplier"] = 1e30;
+    BootToLobby();
+    JoinPastRecruiting();
+    const auto finish = static_cast<uint64_t>(Get<LevelController>().CurrentLevel()->Config().TargetDistance());
+    Fly(finish);
+    Fly(finish);
+    EXPECT_EQ(Leagues().Data().PendingMeters, MaxLeagueMeters);
+    EXPECT_EQ(Leagues().Data().PendingFlights, 2);
 }
 
 /// Another game ends the group's recruiting on the server: this one, with most of its own countdown still to run,

@@ -53,6 +53,18 @@ TEST_F(PiggyBankTest, DepositsRoundHalfToEvenAndTheFullBankOpensItsPopupOnce) {
     EXPECT_EQ(Piggy().OpenPopupIfFull(), std::nullopt) << "once an iteration";
 }
 
+// A card late on costs more coins than an int counts, and the share that the bank takes flies in as coins all the same;
+// the bank, however many times over its threshold, shows itself full.
+TEST_F(PiggyBankTest, ADepositBeyondWhatAnIntCountsFliesInFromItsCard) {
+    const Ref<Node> card = Game().Find("PiggyBankFragment").at(0);
+    std::vector<std::pair<double, double>> tweens;
+    Piggy().OnBalanceTweenRequested.Subscribe(this, [&](double from, double to) { tweens.emplace_back(from, to); });
+    Await(Piggy().AddBalanceFromUserWinning(1e13, card));
+    EXPECT_EQ(Piggy().StoredBalance(), 5e12);
+    EXPECT_EQ(tweens, (std::vector<std::pair<double, double>>{{0, 5e12}}));
+    EXPECT_EQ(Piggy().GetPigSize(), 4) << "full, however many times over";
+}
+
 TEST_F(PiggyBankTest, BreakingPaysOnceFromThePopupAndTheBankStaysClosedAcrossARestart) {
     Deposit(500);
     const double stored = Piggy().StoredBalance();

@@ -175,6 +175,31 @@ TEST(StoredCountsTest, CountsAtTheTopOfTheirTypeAreHeldSoThatTheirNextStepDoesNo
             EXPECT_GT(count, MaxStoredCount) << record;
 }
 
+// Metres wait in the league's record until the server has them, and the next flight adds to them; a looks battle's
+// losses are what its battles leave beside the wins and draws; and the configuration may grant any number of battles
+// for a video, or free ones.
+TEST(StoredCountsTest, LeagueMetresAndBattlesFromADamagedRecordOrAnyConfigurationTakeTheirNextStep) {
+    auto league = FromJson<WeeklyLeaguesData>(
+        Json{{"PendingMeters", INT64_MAX}, {"InFlightMeters", -7}, {"ServerSeq", INT32_MAX}});
+    EXPECT_EQ(league.PendingMeters, MaxLeagueMeters);
+    EXPECT_EQ(league.InFlightMeters, 0);
+    EXPECT_GT(league.PendingMeters + 10'000'000, MaxLeagueMeters) << "a flight's metres add up";
+
+    const auto battles = FromJson<MogBattleData>(Json{{"battles", 2}, {"wins", 5}, {"draws", 1}});
+    EXPECT_EQ(battles.battles, 6);
+    EXPECT_EQ(battles.battles - battles.wins - battles.draws, 0) << "no negative losses";
+
+    MogBattlesRemoteConfig generous;
+    generous.BattleCountForRv = INT32_MAX;
+    generous.FreeBattles = INT32_MAX;
+    MogBattleData cooling{.rvSinceTicks = DateTime(2026, 1, 1).Ticks(), .rvBattles = 3};
+    generous.CountStart(cooling, true, DateTime(2026, 1, 1));
+    EXPECT_EQ(cooling.rvBattles, MaxStoredCount - 1) << "a video's battles, less the one started";
+    EXPECT_EQ(generous.BattlesLeft(cooling, DateTime(2027, 1, 1)), INT32_MAX) << "free battles beside earned ones";
+    generous.RefundStart(cooling);
+    EXPECT_EQ(cooling.rvBattles, MaxStoredCount);
+}
+
 TEST_F(DamagedRecordsTest, AWalletThatCannotBeReadWhollyIsNotReplacedByTheServersCopy) {
     BootToLobby();
     Get<CurrencyService>().SetBalance(Currency::Coins, 900);

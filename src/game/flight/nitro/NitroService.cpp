@@ -9,6 +9,8 @@
 #include "game/saving/SaveAsOneAction.h"
 #include "game/ui/fragments/FragmentService.h"
 
+#include <limits>
+
 namespace Vostrelin {
 
 void NitroData::Describe(Fields& f) {
@@ -56,7 +58,8 @@ bool NitroService::TryBuyCharges() {
 }
 
 void NitroService::ChangeCharges(int amount) {
-    Data().charges += amount;
+    // The configuration may name a pack of any size: the stock stops at the top of its range.
+    Data().charges = static_cast<int>(std::min<int64_t>(int64_t{Data().charges} + amount, MaxStoredCount));
     Save();
     OnChargesChanged.Raise(Charges());
 }
@@ -95,8 +98,14 @@ void NitroService::ClaimFreeNitro() {
 int NitroService::ClaimAll(int chargesPerClaim) {
     if (!CanClaimFreeNitro()) return 0;
     int granted = 0;
-    for (; CanClaimFreeNitro(); granted += chargesPerClaim)
+    // A threshold that the configuration makes tiny beside the counter takes a step that leaves it where it was, or
+    // more steps than charges can count: the claim stops there, and the rest is claimed the next time.
+    for (float before = std::numeric_limits<float>::infinity();
+         CanClaimFreeNitro() && AccumulatedDistance() < before && granted < MaxStoredCount;
+         granted += chargesPerClaim) {
+        before = AccumulatedDistance();
         ConsumeThreshold();
+    }
     ChangeCharges(granted);
     OnAccumulatedDistanceChanged.Raise(AccumulatedDistance());
     return granted;

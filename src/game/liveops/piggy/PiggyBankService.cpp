@@ -124,8 +124,8 @@ Task<> PiggyBankService::AddBalanceFromUserWinning(double winningAmount, Ref<Nod
 
     const Ref<PiggyBankFragment> widget = _fragments.TryGetFragment<PiggyBankFragment>(FragmentId::PiggyBank);
     if (spawnIcon && widget) {
-        const int particles =
-            std::max(1, static_cast<int>(std::nearbyint(static_cast<float>(newBalance - oldBalance))));
+        // A card late on costs more coins than an int counts: the particles stop at the top of its range.
+        const int particles = std::max(1, RoundToInt(static_cast<float>(newBalance - oldBalance)));
         co_await _currencyAnimation.AnimateCurrencyFlight(
             Currency::Coins, widget->FlightTarget(),
             {.SpawnWorldPosition = spawnIcon->Position(), .ExactParticleCount = particles},
@@ -198,7 +198,8 @@ float PiggyBankService::GetVisualProgress() const {
 int PiggyBankService::GetPigSize() const {
     if (Threshold() == 0) return 0;
     const auto progress = static_cast<float>(StoredBalance() / Threshold());
-    return std::clamp(static_cast<int>(std::ceil(progress / 0.2f)), 0, 4);
+    // A bank goes on filling past its threshold until it is broken, to any multiple of it.
+    return std::clamp(CeilToInt(progress / 0.2f), 0, 4);
 }
 
 std::string PiggyBankService::GetFormattedTimeRemaining() const {

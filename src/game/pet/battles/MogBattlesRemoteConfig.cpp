@@ -3,8 +3,17 @@
 #include "game/saving/ProgressRecords.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Vostrelin {
+namespace {
+
+/// The configuration may name any number of battles; their sum with those in hand stops at the top of an int.
+int SaturatedSum(int a, int b) {
+    return static_cast<int>(std::min<int64_t>(int64_t{a} + b, std::numeric_limits<int>::max()));
+}
+
+} // namespace
 
 void MogBattleData::Describe(Fields& f) {
     f("battles", battles);
@@ -25,6 +34,13 @@ void MogBattleData::Describe(Fields& f) {
                                    {"free battles", &freeUsed},
                                    {"video battles", &rvBattles}})
             *count = HeldToCountBounds(name, *count);
+    // Losses are what the battles leave beside the wins and draws, so a damaged record that counts fewer battles than
+    // those would show a negative number of them: the battles are raised to the wins and draws that it holds.
+    if (f.IsReading() && battles < wins + draws) {
+        Log::Warning("[Progress] A stored count of battles of {} is below its {} wins and {} draws: {} is kept.",
+                     battles, wins, draws, wins + draws);
+        battles = wins + draws;
+    }
 }
 
 void MogBattlesRemoteConfig::Describe(Fields& f) {
@@ -58,7 +74,7 @@ int MogBattlesRemoteConfig::BattlesLeft(const MogBattleData& data, DateTime nowU
         free = std::max(1, FreeBattles - data.freeUsed);
     else if (nowUtc >= FreeAgainAt(data))
         free = FreeBattles;
-    return free + std::max(0, data.rvBattles);
+    return SaturatedSum(free, std::max(0, data.rvBattles));
 }
 
 int MogBattlesRemoteConfig::BattlesTotal(const MogBattleData& data, DateTime nowUtc) const {
@@ -73,7 +89,7 @@ void MogBattlesRemoteConfig::CountStart(MogBattleData& data, bool viaRv, DateTim
         data.rvSinceTicks = 0;
         data.freeUsed = 0;
     }
-    if (viaRv) data.rvBattles += std::max(1, BattleCountForRv);
+    if (viaRv) data.rvBattles = std::min(SaturatedSum(data.rvBattles, std::max(1, BattleCountForRv)), MaxStoredCount);
     if (data.rvSinceTicks != 0) {
         if (data.rvBattles > 0) --data.rvBattles;
         return;

@@ -19,7 +19,9 @@ int64_t LongestFlightMeters(const FunctionCall& call, const Engine::Json& config
     const auto multiplier = config.find("LevelCompleteMultiplier");
     const double finish =
         multiplier != config.end() && multiplier->is_number() ? multiplier->get<double>() : DefaultFinishMultiplier;
-    return static_cast<int64_t>(std::ceil(longest * std::max(1.0, finish))) + 1;
+    // No add carries more than that, whatever multiplier the configuration names.
+    const double most = static_cast<double>(WeeklyLeagues::MaxAddMeters);
+    return static_cast<int64_t>(std::ceil(std::min(longest * std::max(1.0, finish), most))) + 1;
 }
 
 Engine::Json LeaguesProd(const FunctionCall& call) {
