@@ -82,5 +82,25 @@ TEST_F(Viewer, WarnsOfEachTextTooSmallToReadOnAPhone) {
                                    R"("ui/small_texts"/Squeezed "Fly farther than ever")"));
 }
 
+// The canvas keeps its 1080 by 1920 within the screen, so a unit is as large on a tall phone or a wide screen as on the
+// phone's shape along the side that fits: the floor is the same number of units on each, and only a caption under it is
+// warned of.
+TEST_F(Viewer, HoldsTheSameFloorForTextsOnScreensOfEveryShape) {
+    Content::Provide("ui/floor_texts", Json::parse(R"({ "UiRect": { "size": [1000, 600] }, "children": [
+        { "name": "AtTheFloor", "UiRect": { "pos": [0, 100], "size": [900, 80] }, "Text": { "text": "Fly far", "size": 22 } },
+        { "name": "Under", "UiRect": { "pos": [0, -100], "size": [900, 80] }, "Text": { "text": "Fly far", "size": 20 } } ] })"));
+    for (const Vector2Int& size :
+         {Vector2Int(90, 160), Vector2Int(90, 195), Vector2Int(160, 90), Vector2Int(120, 160)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        const size_t before = log.LinesWith("that a phone can read").size();
+        Tools::DrawContent({.path = "ui/floor_texts", .size = size, .seconds = 1});
+        const std::vector<std::string> lines = log.LinesWith("that a phone can read");
+        std::vector<std::string> small;
+        for (size_t i = before; i < lines.size(); ++i)
+            small.push_back(lines[i].substr(0, lines[i].find(" is ")));
+        EXPECT_THAT(small, ElementsAre(R"("ui/floor_texts"/Under "Fly far")"));
+    }
+}
+
 } // namespace
 } // namespace Engine

@@ -200,9 +200,10 @@ void Open(const std::string& path, Component& view, const std::function<Task<>()
 /// least that it shrinks to where that is given, must reach the floor wherever it is drawn, on a panel that is hidden
 /// as yet too; one that is laid out on the screen must reach it in its letters as they stand.
 void WarnOfSmallTexts(const std::string& path, const Node& layout) {
-    // The canvas scales with the screen, so a picture of another shape is brought to the phone's.
+    // The canvas fits its least size into the screen, so on a screen taller or wider than the phone's a unit stays as
+    // large as on the phone along the side that fits, and the picture is brought to the phone's along that side.
     const Vector2 toPhone = Vector2(720, 1280) / Screen::Size();
-    const float scale = std::min(toPhone.x, toPhone.y);
+    const float scale = std::max(toPhone.x, toPhone.y);
     std::set<const Node*> warned;
     const auto warn = [&](const Node& node, const std::string& text, float size) {
         if (!warned.insert(&node).second) return;

@@ -115,6 +115,27 @@ TEST_F(RaceResultTest, AQuickRacePaysThePodiumAndMarksThePlayerByPositionWhenItH
     EXPECT_EQ(_choice->Result(), RaceResultChoice::PlayAgain) << "a choice once made stays";
 }
 
+// The player's badge sits on the portrait's lower corner, clear of the nickname under it on every step of the podium.
+TEST_F(RaceResultTest, ThePlayersBadgeLeavesTheNicknameUnderItClear) {
+    BootToLobby();
+    ShowResults({Racer("a", "Ace", 1, 61.25f, 1), Racer("b", "Player_9627_Oink", 2, 70.5f, 1),
+                 Racer("me", "Player_4158_Oink", 3, 75.5f, 1)},
+                true);
+    const auto box = [this](std::string_view path) {
+        const auto corners = UiRect::Of(*Game().Find(path).at(0)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    for (const char* place : {"First", "Second", "Third"}) {
+        SCOPED_TRACE(place);
+        // The screen marks only the player's step; the others are marked here to hold the same.
+        Game().Find(fmt::format("Podium/{}/Portrait", place)).at(0)->Find("You")->SetActive(true);
+        Game().Wait(0.1);
+        const Rect badge = box(fmt::format("Podium/{}/Portrait/You", place));
+        const Rect nickname = box(fmt::format("Podium/{}/Nickname", place));
+        EXPECT_GE(badge.y, nickname.YMax()) << "the badge's foot is over the nickname's top";
+    }
+}
+
 // The race board showed each racer's time as it stood; the podium rises with those same times, never with a figure
 // on its way to them, so a glance while the steps come up reads what the board read.
 TEST_F(RaceResultTest, ThePodiumShowsEachResultAsItStandsWhileItRises) {
