@@ -75,7 +75,7 @@ void DescribeBenchOptions(CLI::App& app, BenchPlan& plan) {
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_flag("--passes", options.passes,
                  "Also the other threads' processor time in each part of the frame, finishing each before the next, "
-                 "which slows the frames");
+                 "which slows the frames: over the flight, and over the lobby before it");
     app.add_flag("--load-only", options.loadOnly, "Stop once the city is ready: the start's and the load's figures");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     app.add_option(

@@ -172,6 +172,9 @@ public:
     double talliedFrames = 0;
     PassTally passTally;
     double passFrames = 0;
+    /// The same over the lobby's frames that are counted.
+    PassTally lobbyPassTally;
+    double lobbyPassFrames = 0;
     /// Processor time a frame of the threads of each name, over the flight's frames and the one after them.
     std::map<std::string, double> threadCpuMs;
     /// For each state, the highest peak of the process's memory that a frame of it raised, in kilobytes: a city's load
@@ -211,9 +214,10 @@ private:
         auto& renderer = GetSystem<RenderSystem>();
         if (renderer.meshTally) ++talliedFrames;
         const bool flying = state == "PlayState";
+        const bool lobby = state == "LobbyState" && _cityReady && frameSeconds.empty();
         renderer.meshTally = flying && _tallyMeshes ? &meshTally : nullptr;
-        if (renderer.passTally) ++passFrames;
-        renderer.passTally = flying && _tallyPasses ? &passTally : nullptr;
+        if (renderer.passTally) ++(renderer.passTally == &passTally ? passFrames : lobbyPassFrames);
+        renderer.passTally = !_tallyPasses ? nullptr : flying ? &passTally : lobby ? &lobbyPassTally : nullptr;
         const std::string programs = std::exchange(_programsMade, {});
         // Only on asking: the formatting would slow the frames.
         const auto writeLine = [&](std::string_view part, std::size_t number) {
@@ -228,7 +232,6 @@ private:
                            static_cast<double>(peak) / 1024, static_cast<double>(fromFiles) / 1024, made,
                            programs.empty() ? "-" : programs);
         };
-        const bool lobby = state == "LobbyState" && _cityReady && frameSeconds.empty();
         if (lobby) {
             lobbyFrameSeconds.push_back(seconds);
             lobbyShadersMade += made;
@@ -404,10 +407,10 @@ Json MeshFigures(const FrameProbe& probe, int count) {
 }
 
 /// The other threads' processor time a frame in each part of it, in milliseconds.
-Json PassFigures(const FrameProbe& probe) {
+Json PassFigures(const PassTally& tally, double frames) {
     Json parts = Json::object();
-    for (const auto& [part, seconds] : probe.passTally)
-        parts[part] = Rounded(1000 * seconds / std::max(probe.passFrames, 1.0));
+    for (const auto& [part, seconds] : tally)
+        parts[part] = Rounded(1000 * seconds / std::max(frames, 1.0));
     return parts;
 }
 
@@ -511,7 +514,10 @@ Json Benchmark::Run(const Options& options) {
     GetSystem<RenderSystem>().meshTally = nullptr;
     GetSystem<RenderSystem>().passTally = nullptr;
     if (options.meshes > 0) figures["meshes"] = MeshFigures(probe, options.meshes);
-    if (options.passes) figures["pass_cpu_ms"] = PassFigures(probe);
+    if (options.passes) {
+        figures["pass_cpu_ms"] = PassFigures(probe.passTally, probe.passFrames);
+        figures["lobby_pass_cpu_ms"] = PassFigures(probe.lobbyPassTally, probe.lobbyPassFrames);
+    }
     const bool botsFlew = bots.has_value() || options.race;
     if (bots) {
         std::vector<double>& ms = probe.botFrameMs;

@@ -68,6 +68,14 @@ void Rendering::SkipFrames(int frames) {
     GetSystem<RenderSystem>().SkipFrames(frames);
 }
 
+std::uint64_t Rendering::ProgramUses() {
+    return Gl::Shader::Uses();
+}
+
+void Rendering::DropProgramsUnusedSince(std::uint64_t uses) {
+    GetSystem<RenderSystem>().DropProgramsUnusedSince(uses);
+}
+
 void Rendering::ShowDrawnFrame() {
     GetSystem<RenderSystem>().ShowDrawnFrame();
 }
@@ -122,6 +130,12 @@ void RenderSystem::Enqueue(PortraitJob job) {
 
 void RenderSystem::SkipFrames(int frames) {
     _skippedFrames = {Time::FrameCount() + 1, Time::FrameCount() + frames};
+}
+
+void RenderSystem::DropProgramsUnusedSince(std::uint64_t uses) {
+    if (!_pipeline) return;
+    (_window ? *_window : *_hiddenWindow).MakeCurrent();
+    _pipeline->DropProgramsUnusedSince(uses);
 }
 
 void RenderSystem::Run(Phase phase) {

@@ -54,6 +54,8 @@ public:
     void ShowDrawnFrame();
     /// See `Rendering::SkipFrames`.
     void SkipFrames(int frames);
+    /// See `Rendering::DropProgramsUnusedSince`.
+    void DropProgramsUnusedSince(std::uint64_t uses);
 
     void Run(Phase phase) override;
 

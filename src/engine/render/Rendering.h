@@ -4,6 +4,8 @@
 #include "engine/render/Gpu.h"
 #include "engine/render/RenderSettings.h"
 
+#include <cstdint>
+
 /// The front of the renderer.
 namespace Engine::Rendering {
 
@@ -26,6 +28,12 @@ void Foresee(bool on);
 int UploadTimeSliceMs();
 /// Clamped to 0 to 1000.
 void SetUploadTimeSliceMs(int milliseconds);
+/// A count of the shader programs' uses so far, for `DropProgramsUnusedSince`.
+std::uint64_t ProgramUses();
+/// Drops the programs of the world's surfaces and of the full-screen passes that nothing has drawn with since
+/// `ProgramUses` gave `uses`, such as those of a city that a load has replaced: on the software rasteriser each holds
+/// up to a megabyte of compiled code. One needed again is made again, and foreseen as at first.
+void DropProgramsUnusedSince(std::uint64_t uses);
 /// Draws the game as it stands, at the screen's size. It needs no window, and no frame need have been drawn before.
 Bitmap Capture();
 /// Simulates the next `frames` frames without drawing them, so that the window goes on showing the frame drawn last.

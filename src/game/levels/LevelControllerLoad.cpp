@@ -1,5 +1,6 @@
 #include "engine/platform/Allocator.h"
 #include "engine/platform/Memory.h"
+#include "engine/render/Rendering.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/TournamentMode.h"
 #include "game/levels/LevelController.h"
@@ -84,8 +85,12 @@ Task<> LevelController::LoadLevel(int levelIndex, bool tournament, bool multipla
     _isLoadingLevel = true;
     _building = level;
     Engine::Allocator::SetLoading(true);
-    ScopeExit loaded([this] {
+    const std::uint64_t programUses = Engine::Rendering::ProgramUses();
+    ScopeExit loaded([this, programUses] {
         _isLoadingLevel = false;
+        // The last city's programs, some 10 MB of them, would otherwise stay beside this one's; the heap's pages that
+        // they held go back with the load's.
+        Engine::Rendering::DropProgramsUnusedSince(programUses);
         Engine::Allocator::SetLoading(false);
         // The code that loaded it, and that of the screens before it, will not run again soon: the first frames of
         // the level, which may compile programs, then find only their own code resident.

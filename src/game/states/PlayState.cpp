@@ -1,6 +1,7 @@
 #include "game/states/PlayState.h"
 
 #include "engine/core/MessageBus.h"
+#include "engine/platform/Memory.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/PlayCameraPoint.h"
@@ -67,6 +68,9 @@ Task<> PlayState::OnExitAsync(CancellationToken) {
     _camera.StopNitroShake();
     if (_playScreen) _playScreen->ResetGiant();
     _bus.Publish(PlayAttemptEnded{});
+    // The code that the launch and the flight ran, the rasteriser's compiler's among it as it made the variants that
+    // the flight first drew in, would otherwise stay resident under the screens after it, whose pictures fill the heap.
+    Engine::Memory::ReleaseCodePagesInBackground();
     return {};
 }
 

@@ -88,8 +88,9 @@ protected:
     }
 
     /// Programs made as the camera flies to things that take shader variants that nothing needed before, after frames
-    /// that foresaw those or not. The fog volume lies low, and also far with `farMist`.
-    int ProgramsMadeInAFlight(bool foreseeing, bool farMist = false) {
+    /// that foresaw those or not. The fog volume lies low, and also far with `farMist`. With `dropped`, all programs
+    /// are dropped after the frames that foresaw them, and as many frames foresee them again.
+    int ProgramsMadeInAFlight(bool foreseeing, bool farMist = false, bool dropped = false) {
         // Far ahead over lit ground in the fog volume: a glossy gem above the volume, too small yet to shine, which
         // fades as the camera comes near, and a streak that draws nothing yet, as a trail before the flight. The camera
         // waits above the sea of fog and flies below it.
@@ -118,10 +119,12 @@ protected:
         Rendering::Foresee(foreseeing);
         Rendering::Capture();
         // A frame that is slow to draw, as under the sanitizers, may leave foreseeing to the next.
-        for (int frame = 1; frame < 90; ++frame) {
+        for (int frame = 1; frame < 90 * (dropped ? 2 : 1); ++frame) {
+            if (dropped && frame == 90) Rendering::DropProgramsUnusedSince(Rendering::ProgramUses());
             const int before = Gl::Shader::Made();
             Rendering::Capture();
-            EXPECT_LE(Gl::Shader::Made() - before, 1) << "in frame " << frame << " before the flight";
+            // The frame after the drop makes again what it draws.
+            if (!dropped || frame != 90) EXPECT_LE(Gl::Shader::Made() - before, 1) << "in frame " << frame;
         }
         Rendering::Foresee(false);
 
@@ -1050,6 +1053,30 @@ TEST_F(RenderTest, AfterForeseeingAFlightMakesNoShaderProgram) {
 TEST_F(RenderTest, AfterForeseeingAFlightInBothPartsOfTheFogVolumeMakesNoShaderProgram) {
     // Each part is a define, and the gem comes nearer than the distance fog begins.
     EXPECT_EQ(ProgramsMadeInAFlight(true, true), 0);
+}
+
+TEST_F(RenderTest, AfterItsProgramsAreDroppedAFlightIsForeseenAgainAndMakesNoShaderProgram) {
+    EXPECT_EQ(ProgramsMadeInAFlight(true, false, true), 0);
+}
+
+TEST_F(RenderTest, OnlyTheProgramsThatNothingDrewWithSinceAMarkAreDropped) {
+    const Ref<MeshRenderer> unlit = Square({0, 0, 10}, Color::Red);
+    Rendering::Capture();
+    const std::uint64_t mark = Rendering::ProgramUses();
+    unlit->forcedOff = true;
+    const Ref<MeshRenderer> lit = Square({0, 0, 10}, Color::White);
+    lit->material.unlit = false;
+    Rendering::Capture();
+    Rendering::DropProgramsUnusedSince(mark);
+
+    const int before = Gl::Shader::Made();
+    Rendering::Capture();
+    EXPECT_EQ(Gl::Shader::Made(), before) << "the lit square's and the finishing pass's are kept";
+    lit->forcedOff = true;
+    unlit->forcedOff = false;
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_EQ(Gl::Shader::Made(), before + 1) << "the unlit square's is made again";
+    EXPECT_TRUE(Near(At(picture), Color::Red));
 }
 
 TEST_F(RenderTest, ModelsThatFadeInOverTheInterfaceMakeShaderProgramsThatTheFramesBeforeDidNotNeed) {

@@ -16,6 +16,7 @@ namespace {
 bool compilerHeld = false;
 bool compiling = false;
 int made = 0;
+std::uint64_t uses = 0;
 /// Programs made in this frame.
 int madeInFrame = 0;
 /// A frame that makes more programs than one, as the boot's first makes seven and the first lobby frame of a city
@@ -106,7 +107,12 @@ int Shader::Made() {
     return made;
 }
 
+std::uint64_t Shader::Uses() {
+    return uses;
+}
+
 void Shader::Use() const {
+    _lastUse = ++uses;
     glUseProgram(_program);
 }
 

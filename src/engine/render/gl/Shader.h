@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/Gl.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,7 +22,12 @@ public:
     Shader& operator=(const Shader&) = delete;
     ~Shader();
 
+    /// Makes it the program in use, which counts as a use (see `Uses`).
     void Use() const;
+    /// The uses of all programs so far. A program whose `LastUse` is below a count taken earlier has not been used
+    /// since.
+    static std::uint64_t Uses();
+    std::uint64_t LastUse() const { return _lastUse; }
 
     /// Lets the current context free what the compiler keeps between programs (its built-in functions, several
     /// megabytes on the software rasteriser), and the system take back the pages of the compiler's code (on a thread
@@ -52,6 +58,7 @@ private:
     GLint Locate(std::string_view uniform);
 
     GLuint _program = 0;
+    mutable std::uint64_t _lastUse = 0;
     std::map<std::string, GLint, std::less<>> _locations;
 };
 

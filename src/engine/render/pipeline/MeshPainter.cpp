@@ -260,6 +260,17 @@ std::size_t MeshPainter::DrawForeseen(std::size_t count) {
     return drawn;
 }
 
+void MeshPainter::DropVariantsUnusedSince(std::uint64_t uses) {
+    const std::size_t count = _variants.size();
+    std::erase_if(_variants, [&](const auto& entry) {
+        const Gl::Shader* shader = entry.second.shader.get();
+        return !shader || shader->LastUse() < uses;
+    });
+    if (_variants.size() == count) return;
+    std::erase_if(_drawnWays, [&](std::uint64_t way) { return !_variants.contains(static_cast<std::uint32_t>(way)); });
+    _foreseenLooks.clear();
+}
+
 void MeshPainter::DrawBehind(DrawList& list) {
     _behind = true;
     Select(list, [](const Item&) { return true; });

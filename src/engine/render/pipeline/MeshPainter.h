@@ -55,6 +55,9 @@ public:
     /// state that they will be drawn in. Returns how many it drew.
     std::size_t DrawForeseen(std::size_t count);
     bool ForeseesMore() const { return !_foreseen.empty(); }
+    /// Drops the variants that nothing has drawn with since `Gl::Shader::Uses` counted `uses`: a look that needs one
+    /// again is foreseen anew.
+    void DropVariantsUnusedSince(std::uint64_t uses);
 
 private:
     using Item = DrawList::Item;

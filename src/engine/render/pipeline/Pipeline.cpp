@@ -375,6 +375,13 @@ bool Pipeline::ForeseesMore() const {
            (_painter.ForeseesMore() || _foreseeCustom || _foreseeFog || _foreseeFinish);
 }
 
+void Pipeline::DropProgramsUnusedSince(std::uint64_t uses) {
+    _painter.DropVariantsUnusedSince(uses);
+    _passes.DropProgramsUnusedSince(uses);
+    // Whatever may need one of them again is foreseen again, from the start.
+    _foreseeing = false;
+}
+
 void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor) {
     const View fromCenter{.rotation = view.rotation,
                           .fieldOfView = view.fieldOfView,

@@ -37,6 +37,8 @@ public:
     /// Whether the system foresees and shader variants foreseen are still to be drawn: until then the shader compiler
     /// is worth keeping from frame to frame.
     bool ForeseesMore() const;
+    /// See `Rendering::DropProgramsUnusedSince`.
+    void DropProgramsUnusedSince(std::uint64_t uses);
 
 private:
     /// Where a frame goes.

@@ -294,6 +294,12 @@ std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std:
     return drawn;
 }
 
+void ScreenPasses::DropProgramsUnusedSince(std::uint64_t uses) {
+    std::erase_if(_shaders, [&](const auto& entry) { return entry.second.LastUse() < uses; });
+    // The fog's program made anew is compiled anew in each way that it is laid.
+    if (!_shaders.contains("mist")) _fogLaidOnFarPlane = false;
+}
+
 std::string ScreenPasses::FinishDefines(Vector2Int sceneSize, const Finish& finish) const {
     GLint viewport[4]{};
     glGetIntegerv(GL_VIEWPORT, viewport);

@@ -58,6 +58,8 @@ public:
     /// of `finish` that play may need and that are not made yet, blurred or in other colours, so that the rasteriser
     /// compiles them now. Returns how many it drew.
     std::size_t DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count);
+    /// Drops the programs that nothing has drawn with since `Gl::Shader::Uses` counted `uses`.
+    void DropProgramsUnusedSince(std::uint64_t uses);
 
 private:
     /// The ways that the sea of fog is laid, one program in states that the rasteriser compiles apart.
