@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
@@ -89,14 +90,19 @@ TEST_F(NitroTest, ThePopupSellsOnlyWhatThePlayerCanAfford) {
     BootToLobby();
     Get<CurrencyService>().SetBalance(Currency::Rubies, 19);
     const int before = Get<NitroService>().Charges();
+    const auto purchases = [] { return std::ranges::count(Audio::History(), "Purchase"); };
+    const long heard = purchases();
     Game().WaitFor("NitroFragment");
     Game().Tap("NitroFragment");
     Game().WaitFor("Body/BuyButton");
     Game().Tap("Body/BuyButton");
     Game().Wait(2);
+    EXPECT_EQ(purchases(), heard + 1) << "a bought pack sounds as a purchase in the shop does";
     Game().Tap("Body/BuyButton");
+    Game().Wait(1);
     EXPECT_EQ(Get<NitroService>().Charges(), before + 5);
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 9);
+    EXPECT_EQ(purchases(), heard + 1) << "a press short of rubies buys nothing";
 }
 
 TEST_F(NitroTest, ABoughtPackFliesBottlesToTheWidgetWhichCountsThemUp) {

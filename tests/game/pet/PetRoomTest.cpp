@@ -932,10 +932,21 @@ TEST_P(PetRoomWindowTest, TheSignIsWhollyInView) {
             EXPECT_GE(x, 0.0f) << line;
             EXPECT_LE(x, 1.0f) << line;
         }
+    // The board's frame too, at the height of the sign's lowest line.
+    const Node& board = *_room->GetNode().Find("Board");
+    const Bounds frame = board.Require<MeshRenderer>().LocalBounds();
+    const float low =
+        board.InverseTransformPoint(UiRect::Of(*_room->GetNode().Find("Board/Sign/Nitro")).WorldCorners()[0]).y;
+    for (const float x : {frame.Min().x, frame.Max().x}) {
+        const float seen = Camera::Main()->WorldToViewportPoint(board.TransformPoint({x, low, frame.center.z})).x;
+        EXPECT_GE(seen, 0.0f) << "the board";
+        EXPECT_LE(seen, 1.0f) << "the board";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PetRoomWindowTest,
-                         testing::Values(Vector2Int{540, 960}, Vector2Int{600, 800}, Vector2Int{1080, 2340}),
+                         testing::Values(Vector2Int{540, 960}, Vector2Int{600, 800}, Vector2Int{1080, 2340},
+                                         Vector2Int{1080, 2520}),
                          [](const testing::TestParamInfo<Vector2Int>& size) {
                              return fmt::format("{}x{}", size.param.x, size.param.y);
                          });

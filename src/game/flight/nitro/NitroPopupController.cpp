@@ -1,5 +1,6 @@
 #include "game/flight/nitro/NitroPopupController.h"
 
+#include "engine/audio/Audio.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/display/CurrencyAnimationService.h"
 #include "game/flight/nitro/NitroConfig.h"
@@ -57,6 +58,8 @@ Task<> NitroPopupController::HandleBuyAsync() {
 
     const int before = _nitroService->Charges();
     if (!_nitroService->TryBuyCharges()) co_return;
+    // Heard as a purchase in the shop is.
+    Audio::Play("Purchase");
     const int after = _nitroService->Charges();
     view->SetAffordability(CanAfford());
     view->SetCloseInteractable(false);

@@ -293,8 +293,10 @@ Task<> FlightRewardsFragment::RunEntryAsync(CancellationToken ct) {
 
     Audio::Play(_gainSfx, _gainSfxVolume, _gainSfxPitch);
     _gainAnimating = true;
-    SetMeters();
-    ShowLabels(true);
+    // A gain left unseen by a game closed on the flight's results comes without that flight's distance.
+    const bool withMeters = _levels->LastDistance() > 0;
+    if (withMeters) SetMeters();
+    ShowLabels(withMeters);
     _service->MarkGainShown();
     const float pace = _pace;
     _fillTween = Tweens::Sequence()
