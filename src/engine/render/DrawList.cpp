@@ -133,7 +133,7 @@ bool DrawList::InShadowReach(const Bounds& box) const {
     return Dot(box.center - _view.position, forward) - Dot(box.extents, glm::abs(forward)) < _shadowReach;
 }
 
-std::uint32_t DrawList::ShadowFallsOn(const Bounds& around, std::span<const Bounds> boxes) const {
+std::uint64_t DrawList::ShadowFallsOn(const Bounds& around, std::span<const Bounds> boxes) const {
     if (!_sunVolume) return 0;
     _shading.clear();
     Bounds widenedAround = around;
@@ -141,13 +141,13 @@ std::uint32_t DrawList::ShadowFallsOn(const Bounds& around, std::span<const Boun
     for (const Item& item : _items)
         if (item.options.castShadows && SweepMeets(item.bounds, _toShadow, _sunDepth, widenedAround))
             _shading.push_back(&item.bounds);
-    std::uint32_t shadowed = 0;
-    for (std::size_t i = 0; i < boxes.size() && i < 32; ++i) {
+    std::uint64_t shadowed = 0;
+    for (std::size_t i = 0; i < boxes.size() && i < 64; ++i) {
         Bounds widened = boxes[i];
         widened.Expand(2 * ShadowMargin);
         if (std::ranges::any_of(
                 _shading, [&](const Bounds* caster) { return SweepMeets(*caster, _toShadow, _sunDepth, widened); }))
-            shadowed |= 1u << i;
+            shadowed |= std::uint64_t{1} << i;
     }
     return shadowed;
 }

@@ -14,10 +14,11 @@ namespace {
 REGISTER_COMPONENT(TerrainRenderer);
 
 constexpr int ChunkCells = 8;
-/// A chunk's faces fall into this many parts along each side, each left out of a draw where it lies beside the view:
-/// the rasteriser shades every vertex submitted, seen or not, though it drops the triangles beside the view cheaply.
-constexpr int PartsPerSide = 4;
-static_assert(PartsPerSide * PartsPerSide <= 16, "a bit for each part");
+/// A chunk's faces fall into this many parts along each side, each left out of a draw where it lies beside the view,
+/// as the rasteriser shades every vertex submitted, seen or not, though it drops the triangles beside the view
+/// cheaply, and drawn without the shadow map where no shadow may fall on it.
+constexpr int PartsPerSide = 8;
+static_assert(PartsPerSide * PartsPerSide <= 64, "a bit for each part");
 /// The largest face, as a share of its distance. Faces may be longer along z, the way the game looks.
 constexpr Vector2 FaceSizePerDistance{0.045f, 0.13f};
 constexpr int MaxStep = 8;
@@ -120,19 +121,19 @@ void TerrainRenderer::Submit(DrawList& list) {
         if (std::exchange(chunk.skirts, skirts) != skirts || stale) Build(chunk);
         // Most chunks in view lie wholly inside it, and need no test of their parts.
         const bool whole = castShadows || beside.Contains(bounds);
-        std::uint16_t parts = 0;
+        std::uint64_t parts = 0;
         for (std::size_t part = 0; part < chunk.parts.size(); ++part)
             if (whole || beside.Intersects(chunk.parts[part].bounds.Transformed(toWorld)))
-                parts |= static_cast<std::uint16_t>(1u << part);
+                parts |= std::uint64_t{1} << part;
         if (parts == 0) continue;
         const std::size_t band = i / _chunkColumns / RowsMerged;
         const bool inReach = receiveShadows && list.InShadowReach(bounds);
         // Only the parts that a shadow may fall on look into the shadow map; ground that casts shadows itself takes
         // them wherever they reach.
-        const std::uint16_t shadowed = !inReach ? 0 : castShadows ? parts : ShadowedParts(list, chunk, parts, toWorld);
+        const std::uint64_t shadowed = !inReach ? 0 : castShadows ? parts : ShadowedParts(list, chunk, parts, toWorld);
         if (shadowed != 0) _wanted[2 * band].push_back({i, chunk.builds, shadowed});
         if (parts & ~shadowed)
-            _wanted[2 * band + 1].push_back({i, chunk.builds, static_cast<std::uint16_t>(parts & ~shadowed)});
+            _wanted[2 * band + 1].push_back({i, chunk.builds, static_cast<std::uint64_t>(parts & ~shadowed)});
     }
     _seenVersion = _data->Version();
 
@@ -171,16 +172,16 @@ void TerrainRenderer::Submit(DrawList& list) {
     list.options.receiveShadows = receives;
 }
 
-std::uint16_t TerrainRenderer::ShadowedParts(const DrawList& list, const Chunk& chunk, std::uint16_t parts,
+std::uint64_t TerrainRenderer::ShadowedParts(const DrawList& list, const Chunk& chunk, std::uint64_t parts,
                                              const Matrix4& toWorld) {
     _partBoxes.clear();
     for (std::size_t part = 0; part < chunk.parts.size(); ++part)
         if (parts >> part & 1) _partBoxes.push_back(chunk.parts[part].bounds.Transformed(toWorld));
-    const std::uint32_t falls = list.ShadowFallsOn(chunk.bounds.Transformed(toWorld), _partBoxes);
-    std::uint16_t shadowed = 0;
+    const std::uint64_t falls = list.ShadowFallsOn(chunk.bounds.Transformed(toWorld), _partBoxes);
+    std::uint64_t shadowed = 0;
     std::size_t box = 0;
     for (std::size_t part = 0; part < chunk.parts.size(); ++part)
-        if (parts >> part & 1 && falls >> box++ & 1) shadowed |= static_cast<std::uint16_t>(1u << part);
+        if (parts >> part & 1 && falls >> box++ & 1) shadowed |= std::uint64_t{1} << part;
     return shadowed;
 }
 

@@ -54,7 +54,7 @@ private:
     struct Seen {
         std::size_t chunk;
         std::uint32_t builds;
-        std::uint16_t parts;
+        std::uint64_t parts;
         bool operator==(const Seen&) const = default;
     };
     /// In order.
@@ -79,7 +79,7 @@ private:
     void AddFaces(Chunk& chunk, Vector2Int from, Vector2Int to) const;
     void Merge(Merged& merged) const;
     /// Of a chunk's `parts` in view, those that a shadow may fall on.
-    std::uint16_t ShadowedParts(const DrawList& list, const Chunk& chunk, std::uint16_t parts, const Matrix4& toWorld);
+    std::uint64_t ShadowedParts(const DrawList& list, const Chunk& chunk, std::uint64_t parts, const Matrix4& toWorld);
     void AddFace(Mesh& mesh, std::array<Vector2Int, 3> corners, std::uint32_t variety) const;
     int LayerAt(Vector2Int vertex) const;
     Color ColorAt(Vector2Int vertex) const;
