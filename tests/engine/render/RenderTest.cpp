@@ -1503,7 +1503,7 @@ TEST_F(RenderTest, TerrainLooksIntoTheShadowMapOnlyWhereAShadowMayFall) {
 
     // The ground in the shadows' reach takes them only in the parts that the shadow may fall on.
     struct Ground {
-        std::vector<std::pair<Bounds, std::size_t>> taking; ///< the draws that take shadows, and their triangles
+        std::vector<std::pair<Bounds, std::size_t>> taking; ///< the draws that look into the map, and their triangles
         std::size_t triangles = 0, draws = 0;
         std::set<const Mesh*> meshes;
     };
@@ -1521,7 +1521,8 @@ TEST_F(RenderTest, TerrainLooksIntoTheShadowMapOnlyWhereAShadowMayFall) {
             ground.triangles += item.mesh->TriangleCount();
             ++ground.draws;
             ground.meshes.insert(item.mesh);
-            if (item.options.receiveShadows) ground.taking.emplace_back(item.bounds, item.mesh->TriangleCount());
+            if (item.options.receiveShadows && list.InShadowReach(item.bounds))
+                ground.taking.emplace_back(item.bounds, item.mesh->TriangleCount());
         }
         return ground;
     };
