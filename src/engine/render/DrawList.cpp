@@ -3,6 +3,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -27,6 +29,25 @@ constexpr float OccludesAbove = 0.08f;
 /// 0..1, fixed for a place.
 float Scatter(Vector3 position) {
     return glm::fract(position.x * 0.7548777f + position.z * 0.5698403f);
+}
+
+/// Whether a box, moved along `way` by up to `length`, meets another on the way: whether the spans of the move in
+/// which they overlap along each axis share a moment.
+bool SweepMeets(const Bounds& moved, Vector3 way, float length, const Bounds& other) {
+    float from = 0, to = length;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float gap = other.center[axis] - moved.center[axis];
+        const float reach = other.extents[axis] + moved.extents[axis];
+        if (std::abs(way[axis]) < 1e-6f) {
+            if (std::abs(gap) > reach) return false;
+            continue;
+        }
+        const float a = (gap - reach) / way[axis], b = (gap + reach) / way[axis];
+        from = std::max(from, std::min(a, b));
+        to = std::min(to, std::max(a, b));
+        if (from > to) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -110,6 +131,25 @@ bool DrawList::InShadowReach(const Bounds& box) const {
     if (!_sunVolume) return false;
     const Vector3 forward = _view.Forward();
     return Dot(box.center - _view.position, forward) - Dot(box.extents, glm::abs(forward)) < _shadowReach;
+}
+
+std::uint64_t DrawList::ShadowFallsOn(const Bounds& around, std::span<const Bounds> boxes) const {
+    if (!_sunVolume) return 0;
+    _shading.clear();
+    Bounds widenedAround = around;
+    widenedAround.Expand(2 * ShadowMargin);
+    for (const Item& item : _items)
+        if (item.options.castShadows && SweepMeets(item.bounds, _toShadow, _sunDepth, widenedAround))
+            _shading.push_back(&item.bounds);
+    std::uint64_t shadowed = 0;
+    for (std::size_t i = 0; i < boxes.size() && i < 64; ++i) {
+        Bounds widened = boxes[i];
+        widened.Expand(2 * ShadowMargin);
+        if (std::ranges::any_of(
+                _shading, [&](const Bounds* caster) { return SweepMeets(*caster, _toShadow, _sunDepth, widened); }))
+            shadowed |= std::uint64_t{1} << i;
+    }
+    return shadowed;
 }
 
 bool DrawList::Matters(const Bounds& box, bool castsShadows) const {

@@ -61,6 +61,10 @@ public:
     bool Matters(const Bounds& box, bool castsShadows) const;
     /// Whether a receiver within this world box begins nearer than shadows reach, so that it is drawn with them.
     bool InShadowReach(const Bounds& box) const;
+    /// Which of up to 64 world boxes, all within `around`, the shadow of something added so far may fall on, with a
+    /// margin for the shadow map's filter: a bit for each, in order. What no shadow falls on can be lit without a look
+    /// into the map.
+    std::uint64_t ShadowFallsOn(const Bounds& around, std::span<const Bounds> boxes) const;
 
     /// The radius of a world box on screen, as a share of half the picture's height.
     float ApparentSize(const Bounds& box) const;
@@ -110,6 +114,8 @@ private:
     float _shadowReach = 0;
     std::optional<Fog> _fog;
     std::vector<Item> _items;
+    /// Of `ShadowFallsOn`: the casters whose shadows may fall within its `around`.
+    mutable std::vector<const Bounds*> _shading;
     Occlusion _occlusion;
 };
 

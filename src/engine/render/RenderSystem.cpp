@@ -223,17 +223,19 @@ bool RenderSystem::GroupHides(const Renderer& renderer, const DrawList& list) co
 
 void RenderSystem::Collect(DrawList& list, LayerMask layers) const {
     ++_collections;
-    for (Renderer* renderer : _renderers) {
-        // Before its bounds, which would re-pose the nodes of a body hidden behind what stands for it.
-        if (renderer->forcedOff || renderer->_claimedByOverlay || !layers.Contains(renderer->GetNode().Layer()))
-            continue;
-        if (renderer->group && GroupHides(*renderer, list)) continue;
-        const Bounds bounds = renderer->WorldBounds();
-        const float limit = renderer->drawDistance;
-        const Bounds& reach = renderer->drawDistanceFrom ? *renderer->drawDistanceFrom : bounds;
-        if (limit > 0 && reach.SqrDistance(list.GetView().position) > limit * limit) continue;
-        if (list.Matters(bounds, renderer->castShadows)) Submit(*renderer, list);
-    }
+    for (const bool afterCasters : {false, true})
+        for (Renderer* renderer : _renderers) {
+            // Before its bounds, which would re-pose the nodes of a body hidden behind what stands for it.
+            if (renderer->afterCasters != afterCasters || renderer->forcedOff || renderer->_claimedByOverlay ||
+                !layers.Contains(renderer->GetNode().Layer()))
+                continue;
+            if (renderer->group && GroupHides(*renderer, list)) continue;
+            const Bounds bounds = renderer->WorldBounds();
+            const float limit = renderer->drawDistance;
+            const Bounds& reach = renderer->drawDistanceFrom ? *renderer->drawDistanceFrom : bounds;
+            if (limit > 0 && reach.SqrDistance(list.GetView().position) > limit * limit) continue;
+            if (list.Matters(bounds, renderer->castShadows)) Submit(*renderer, list);
+        }
 }
 
 void RenderSystem::Submit(Renderer& renderer, DrawList& list) {

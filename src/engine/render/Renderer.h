@@ -42,6 +42,9 @@ public:
     bool forcedOff = false;
     /// Among translucent things, and among the canvases of the interface, a higher order is drawn later.
     int sortingOrder = 0;
+    /// Submitted after the other renderers of a view, so that it can ask the list where the shadows of what they cast
+    /// may fall (`DrawList::ShadowFallsOn`).
+    bool afterCasters = false;
     /// Not drawn from further away. 0 leaves it to the pipeline, which drops what looks only a few pixels large.
     float drawDistance = 0;
     /// Where `drawDistance` is measured to, in place of its own bounds: the world box of a group of copies that

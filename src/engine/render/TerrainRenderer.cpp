@@ -5,6 +5,7 @@
 #include "engine/scene/Terrain.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace Engine {
@@ -13,10 +14,11 @@ namespace {
 REGISTER_COMPONENT(TerrainRenderer);
 
 constexpr int ChunkCells = 8;
-/// A chunk's faces fall into this many parts along each side, each left out of a draw where it lies beside the view:
-/// the rasteriser shades every vertex submitted, seen or not, though it drops the triangles beside the view cheaply.
-constexpr int PartsPerSide = 4;
-static_assert(PartsPerSide * PartsPerSide <= 16, "a bit for each part");
+/// A chunk's faces fall into this many parts along each side, each left out of a draw where it lies beside the view,
+/// as the rasteriser shades every vertex submitted, seen or not, though it drops the triangles beside the view
+/// cheaply, and drawn without the shadow map where no shadow may fall on it.
+constexpr int PartsPerSide = 8;
+static_assert(PartsPerSide * PartsPerSide <= 64, "a bit for each part");
 /// The largest face, as a share of its distance. Faces may be longer along z, the way the game looks.
 constexpr Vector2 FaceSizePerDistance{0.045f, 0.13f};
 constexpr int MaxStep = 8;
@@ -119,38 +121,68 @@ void TerrainRenderer::Submit(DrawList& list) {
         if (std::exchange(chunk.skirts, skirts) != skirts || stale) Build(chunk);
         // Most chunks in view lie wholly inside it, and need no test of their parts.
         const bool whole = castShadows || beside.Contains(bounds);
-        std::uint16_t parts = 0;
+        std::uint64_t parts = 0;
         for (std::size_t part = 0; part < chunk.parts.size(); ++part)
             if (whole || beside.Intersects(chunk.parts[part].bounds.Transformed(toWorld)))
-                parts |= static_cast<std::uint16_t>(1u << part);
+                parts |= std::uint64_t{1} << part;
+        if (parts == 0) continue;
         const std::size_t band = i / _chunkColumns / RowsMerged;
-        if (parts != 0)
-            _wanted[2 * band + (receiveShadows && list.InShadowReach(bounds) ? 0 : 1)].push_back(
-                {i, chunk.builds, parts});
+        const bool inReach = receiveShadows && list.InShadowReach(bounds);
+        // Only the parts that a shadow may fall on look into the shadow map; ground that casts shadows itself takes
+        // them wherever they reach.
+        const std::uint64_t shadowed = !inReach ? 0 : castShadows ? parts : ShadowedParts(list, chunk, parts, toWorld);
+        if (shadowed != 0) _wanted[2 * band].push_back({i, chunk.builds, shadowed});
+        if (parts & ~shadowed)
+            _wanted[2 * band + 1].push_back({i, chunk.builds, static_cast<std::uint64_t>(parts & ~shadowed)});
     }
     _seenVersion = _data->Version();
 
-    for (std::size_t group = 0; group < _merged.size(); ++group) {
-        Merged& merged = _merged[group];
-        const ChunkList& wanted = _wanted[group];
-        if (wanted.empty()) {
-            if (merged.used < frame - FramesUnused && !merged.chunks.empty()) merged = {};
-            continue;
-        }
-        merged.used = frame;
-        if (merged.chunks != wanted) {
-            // A second view in the same frame that sees other chunks draws them one by one, rather than merge twice.
-            if (merged.merged == frame) {
-                for (const Seen& seen : wanted)
-                    list.Add(_chunks[seen.chunk].mesh, toWorld, material);
+    const bool receives = list.options.receiveShadows;
+    for (std::size_t band = 0; band < bands; ++band) {
+        // A second view in the same frame that sees other chunks draws them one by one, rather than merge twice: each
+        // whole chunk once, with shadows if any of its parts takes them.
+        const bool again = std::ranges::any_of(std::array{2 * band, 2 * band + 1}, [&](std::size_t group) {
+            return !_wanted[group].empty() && _merged[group].chunks != _wanted[group] && _merged[group].merged == frame;
+        });
+        for (std::size_t group = 2 * band; group < 2 * band + 2; ++group) {
+            Merged& merged = _merged[group];
+            const ChunkList& wanted = _wanted[group];
+            if (wanted.empty()) {
+                if (merged.used < frame - FramesUnused && !merged.chunks.empty()) merged = {};
                 continue;
             }
-            merged.chunks = wanted;
-            merged.merged = frame;
-            Merge(merged);
+            merged.used = frame;
+            list.options.receiveShadows = receives && group % 2 == 0;
+            if (again) {
+                for (const Seen& seen : wanted)
+                    if (group % 2 == 0 || std::ranges::none_of(_wanted[group - 1], [&](const Seen& shadowed) {
+                            return shadowed.chunk == seen.chunk;
+                        }))
+                        list.Add(_chunks[seen.chunk].mesh, toWorld, material);
+                continue;
+            }
+            if (merged.chunks != wanted) {
+                merged.chunks = wanted;
+                merged.merged = frame;
+                Merge(merged);
+            }
+            list.Add(merged.mesh, toWorld, material);
         }
-        list.Add(merged.mesh, toWorld, material);
     }
+    list.options.receiveShadows = receives;
+}
+
+std::uint64_t TerrainRenderer::ShadowedParts(const DrawList& list, const Chunk& chunk, std::uint64_t parts,
+                                             const Matrix4& toWorld) {
+    _partBoxes.clear();
+    for (std::size_t part = 0; part < chunk.parts.size(); ++part)
+        if (parts >> part & 1) _partBoxes.push_back(chunk.parts[part].bounds.Transformed(toWorld));
+    const std::uint64_t falls = list.ShadowFallsOn(chunk.bounds.Transformed(toWorld), _partBoxes);
+    std::uint64_t shadowed = 0;
+    std::size_t box = 0;
+    for (std::size_t part = 0; part < chunk.parts.size(); ++part)
+        if (parts >> part & 1 && falls >> box++ & 1) shadowed |= std::uint64_t{1} << part;
+    return shadowed;
 }
 
 void TerrainRenderer::Merge(Merged& merged) const {

@@ -16,7 +16,10 @@ class TerrainData;
 /// seen or not. A chunk out of view for a few seconds lets its mesh go.
 class TerrainRenderer : public Renderer {
 public:
-    TerrainRenderer() { castShadows = false; }
+    TerrainRenderer() {
+        castShadows = false;
+        afterCasters = true;
+    }
 
     float jitter = 0.022f; ///< how much brighter or darker each face may be
     /// Mixes the layers' colours. Otherwise the heaviest shows, with a crisp border where another takes over.
@@ -51,7 +54,7 @@ private:
     struct Seen {
         std::size_t chunk;
         std::uint32_t builds;
-        std::uint16_t parts;
+        std::uint64_t parts;
         bool operator==(const Seen&) const = default;
     };
     /// In order.
@@ -75,6 +78,8 @@ private:
     /// Those of the chunk's faces whose least corner lies from `from` to before `to`, with their skirts.
     void AddFaces(Chunk& chunk, Vector2Int from, Vector2Int to) const;
     void Merge(Merged& merged) const;
+    /// Of a chunk's `parts` in view, those that a shadow may fall on.
+    std::uint64_t ShadowedParts(const DrawList& list, const Chunk& chunk, std::uint64_t parts, const Matrix4& toWorld);
     void AddFace(Mesh& mesh, std::array<Vector2Int, 3> corners, std::uint32_t variety) const;
     int LayerAt(Vector2Int vertex) const;
     Color ColorAt(Vector2Int vertex) const;
@@ -87,9 +92,10 @@ private:
     std::vector<Chunk> _chunks;
     int _chunkColumns = 0;
     std::vector<Vector2Int> _steps; ///< each chunk's for this view, seen or not
-    /// For each band of rows, the chunks with shadows and those without.
+    /// For each band of rows, the chunks' parts that shadows may fall on and the others.
     std::vector<Merged> _merged;
     std::vector<ChunkList> _wanted;
+    std::vector<Bounds> _partBoxes; ///< of `ShadowedParts`
 };
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/NearCameraFade.h"
 #include "engine/render/Overlay.h"
@@ -1502,6 +1503,76 @@ TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
     camera->GetNode().LookAt({120, -80, 300});
     runtime.RunFrame();
     EXPECT_TRUE(lowerHalfIsGround(Rendering::Capture()));
+}
+
+TEST_F(RenderTest, TerrainLooksIntoTheShadowMapOnlyWhereAShadowMayFall) {
+    auto [data, field] = GrassField();
+    TerrainRenderer& terrain = *field;
+    terrain.SetData(data);
+    terrain.material.unlit = false;
+    Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
+    Screen::SetSize(128, 128);
+    camera->GetNode().SetPosition({0, -60, 0});
+    camera->GetNode().LookAt({0, -80, 30});
+    const Vector3 shadowed{0, -80, 30};
+    const auto pixel = [&](const Bitmap& picture, Vector3 point) {
+        const Vector3 at = camera->WorldToViewportPoint(point);
+        return At(picture, at.x, 1 - at.y).g;
+    };
+    const float sunlit = pixel(Rendering::Capture(), shadowed);
+
+    // A square ten metres above the ground casts its shadow ten metres on, as the light falls at 45 degrees.
+    const Ref<MeshRenderer> caster = Square(shadowed + Vector3(0, 10, -10), Color::White, 3);
+    caster->GetNode().SetEulerAngles({90, 0, 0});
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_LT(pixel(picture, shadowed), sunlit - 0.1f);
+    EXPECT_NEAR(pixel(picture, shadowed + Vector3(12, 0, 0)), sunlit, 0.02f);
+
+    // The ground in the shadows' reach takes them only in the parts that the shadow may fall on.
+    struct Ground {
+        std::vector<std::pair<Bounds, std::size_t>> taking; ///< the draws that look into the map, and their triangles
+        std::size_t triangles = 0, draws = 0;
+        std::set<const Mesh*> meshes;
+    };
+    ShadowMap map(1024);
+    const auto groundIn = [&](View eye, bool withCaster, bool sameFrame = false) {
+        if (!sameFrame) runtime.RunFrame();
+        DrawList list;
+        list.Begin(eye, map.Aim(eye, Euler(45, 0, 0) * Axis::Back, Rendering::Settings().shadowDistance), 1,
+                   map.Reach());
+        if (withCaster) RenderSystem::Submit(*caster, list);
+        RenderSystem::Submit(terrain, list);
+        Ground ground;
+        for (const DrawList::Item& item : list.Items()) {
+            if (item.material != &terrain.material) continue;
+            ground.triangles += item.mesh->TriangleCount();
+            ++ground.draws;
+            ground.meshes.insert(item.mesh);
+            if (item.options.receiveShadows && list.InShadowReach(item.bounds))
+                ground.taking.emplace_back(item.bounds, item.mesh->TriangleCount());
+        }
+        return ground;
+    };
+    const View view = camera->GetView();
+    const Ground unshadowed = groundIn(view, false);
+    EXPECT_TRUE(unshadowed.taking.empty());
+    const Ground ground = groundIn(view, true);
+    EXPECT_EQ(ground.triangles, unshadowed.triangles);
+    ASSERT_EQ(ground.taking.size(), 1u);
+    EXPECT_TRUE(ground.taking[0].first.Contains(shadowed));
+    EXPECT_LT(ground.taking[0].second * 10, ground.triangles);
+
+    // A second view in the same frame, turned aside, takes each of the chunks that it sees once and whole, rather
+    // than merge them again, those that the shadow may fall on with shadows.
+    View aside = view;
+    aside.rotation = Euler(0, 20, 0) * view.rotation;
+    const std::size_t asideAlone = groundIn(aside, true).triangles;
+    groundIn(view, true);
+    const Ground again = groundIn(aside, true, true);
+    EXPECT_GT(again.triangles, asideAlone);
+    EXPECT_EQ(again.meshes.size(), again.draws);
+    EXPECT_LT(again.taking.size(), again.draws);
+    EXPECT_TRUE(std::ranges::any_of(again.taking, [&](const auto& taking) { return taking.first.Contains(shadowed); }));
 }
 
 TEST_F(RenderTest, TerrainLetsChunksLongOutOfViewGoAndBuildsThemAlikeOnReturn) {
