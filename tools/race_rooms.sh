@@ -25,7 +25,7 @@ server_of() { # game: a takes the first server, b the second, c the third, start
     local index=$(($(printf '%d' "'$1") - $(printf '%d' "'a")))
     echo "${servers[index % ${#servers[@]}]}"
 }
-code_of() { # log
+code_of() { # log, emptied before its game starts, so that an older game's code is never read
     for _ in $(seq 1 120); do
         grep -o 'your host code : [0-9]*' "$1" | head -1 | grep -o '[0-9]*$' && return
         sleep 1
@@ -43,14 +43,18 @@ play a "$scripts/quick.txt" --server "$(server_of a)" & first=$!
 play b "$scripts/quick.txt" --server "$(server_of b)" & second=$!
 wait $first $second
 
+# A guest's script, with the code typed, goes beside the screenshots, and includes its steps from the tree.
+with_code() { # script code
+    local typed=$out/$(basename "$1" .txt)_$2.txt
+    sed -e "s/^type CODE$/type $2/" -e "s|^include open_menu.txt$|include \"$scripts/open_menu.txt\"|" "$1" >"$typed"
+    echo "$typed"
+}
+
 echo "Friends room by code"
+: >"$out/a.log"
 play a "$scripts/friends_host.txt" --server "$(server_of a)" & host=$!
 code=$(code_of "$out/a.log") || { echo "race_rooms: the host showed no room code; see $out/a.log" >&2; exit 1; }
-# The guest's script, with the code typed, goes beside the screenshots, and includes its steps from the tree.
-guest_script=$out/friends_guest_$code.txt
-sed -e "s/^type CODE$/type $code/" -e "s|^include open_menu.txt$|include \"$scripts/open_menu.txt\"|" \
-    "$scripts/friends_guest.txt" >"$guest_script"
-play b "$guest_script" --server "$(server_of b)" & guest=$!
+play b "$(with_code "$scripts/friends_guest.txt" "$code")" --server "$(server_of b)" & guest=$!
 wait $host $guest || true
 
 echo "A private listed room, full for a third"
@@ -60,4 +64,13 @@ play b "$scripts/listed_guest.txt" --server "$(server_of b)" & guest=$!
 for _ in $(seq 1 120); do [ -f "$out/b/listed_guest.png" ] && break; sleep 1; done
 (play c "$scripts/listed_third.txt" --server "$(server_of c)") || true
 stop $host $guest
+
+echo "A friends room of three: the host leaves in the middle of the race, and a friend's game is killed"
+: >"$out/a.log"
+play a "$scripts/friends_host_leaves.txt" --server "$(server_of a)" & host=$!
+code=$(code_of "$out/a.log") || { echo "race_rooms: the host showed no room code; see $out/a.log" >&2; exit 1; }
+play b "$(with_code "$scripts/friends_stays.txt" "$code")" --server "$(server_of b)" & guest=$!
+sleep 20
+play c "$(with_code "$scripts/friends_killed.txt" "$code")" --server "$(server_of c)" & killed=$!
+wait $host $guest $killed || true
 echo "Done: $out"

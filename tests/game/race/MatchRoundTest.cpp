@@ -511,6 +511,32 @@ TEST_F(MatchRoundTest, TheHostsResultsEndAGuestsRaceAtOnceAndAreShownAsSent) {
     EXPECT_EQ(guest.results.size(), 1u) << "the standings of a round are applied once";
 }
 
+// A host whose link dropped for a while stops hearing a guest and counts it gone, while the guest races on to the
+// end. The guest then stands on its own final in its results, with the place on which a quick race's prize stands,
+// not greyed out on none; the others keep the host's numbers.
+TEST_F(MatchRoundTest, AGuestThatTheHostsResultsCountGoneStandsOnItsOwnFinal) {
+    RaceTogether(600);
+    const int round = host.Match().RoundId();
+    const std::string hostId = host.Id(), guestId = guest.Id();
+    guest.game->GetRuntime().MakeCurrent();
+    guest.Get<LevelController>().CurrentPig()->OnLaunch.Raise();
+    guest.Get<MultiplayerMode>().ReportLocalFlightFinished(0.42f * guest.Match().TargetDistance());
+    ASSERT_FLOAT_EQ(guest.Match().LocalProgress(), 0.42f);
+
+    const std::vector<ResultEntry> sent{{hostId, "", false, 0, 0.3f, false}, {guestId, "", false, 0, 0.1f, true}};
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Results(round, sent), true);
+    Until([&] { return !guest.results.empty(); }, "the guest's results");
+    ASSERT_EQ(guest.results[0].size(), 2u);
+    EXPECT_EQ(guest.results[0][0].Id, guestId);
+    EXPECT_FALSE(guest.results[0][0].Left);
+    EXPECT_FLOAT_EQ(guest.results[0][0].Progress, 0.42f);
+    EXPECT_EQ(guest.results[0][0].Place, 1);
+    EXPECT_EQ(guest.results[0][1].Id, hostId);
+    EXPECT_FLOAT_EQ(guest.results[0][1].Progress, 0.3f);
+    EXPECT_EQ(guest.results[0][1].Place, 2);
+    EXPECT_TRUE(guest.game->Log().Has("The host's results count this racer gone"));
+}
+
 // A racer's messages that break the format or its bounds change nothing, and the other game says so once in its log,
 // however many come; the race runs on for both.
 TEST_F(MatchRoundTest, ARacersUnusableMessagesAreRefusedWithOneLineInTheLogAndTheRaceRunsOn) {

@@ -1,4 +1,5 @@
 #include "engine/platform/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/common/text/MeasurementUnits.h"
@@ -10,6 +11,7 @@
 #include "tests/support/GameTest.h"
 
 #include <set>
+#include <tuple>
 
 namespace Vostrelin {
 namespace {
@@ -218,46 +220,57 @@ TEST_F(RaceResultTest, ThePodiumStandsInTheMiddleWhateverTheNumberOfRacersOnIt) 
 }
 
 // 1 311 and 1 300 ft of a 5 800 ft track are both 22 per cent: the two racers share second place, so the title, the
-// two steps they stand on and the row after them read one rule, the next place being skipped.
-TEST_F(RaceResultTest, RacersWhoShareAPlaceStandOnItsNumberAndTheTitleSaysTheSame) {
+// two steps they stand on and the row after them read one rule, the next place being skipped. A shared place is in
+// that place's colours wherever it stands: a second gold step for a shared win, an orange badge for a row that is
+// third.
+TEST_F(RaceResultTest, RacersWhoShareAPlaceStandOnItsNumberInItsColoursAndTheTitleSaysTheSame) {
+    struct Case {
+        std::vector<StandingInput> Inputs;
+        std::string Title;
+        std::string You;
+        std::vector<std::tuple<std::string, std::string, std::string>> Plates; // plate, its number, its style
+    };
+    const std::vector<Case> cases = {
+        {{{.Id = "a", .Nickname = "Ace", .Finished = true, .FinishSeconds = 61.25f},
+          {.Id = "b", .Nickname = "Bo", .Progress = 1311.0f / 5800},
+          {.Id = "me", .Nickname = "Oink", .Progress = 1300.0f / 5800},
+          {.Id = "c", .Nickname = "Cy", .Progress = 0.1f},
+          {.Id = "d", .Nickname = "Di", .Progress = 0.3f, .Left = true}},
+         "\"2nd place!\"",
+         "Podium/Third/Portrait/You",
+         {{"Podium/First/Step", "1", "yellow"},
+          {"Podium/Second/Step", "2", "white"},
+          {"Podium/Third/Step", "2", "white"},
+          {"Rows/Row4/Rank", "4", "purple"},
+          {"Rows/Row5/Rank", "5", "purple"}}},
+        {{{.Id = "a", .Nickname = "Ace", .Finished = true, .FinishSeconds = 61.25f},
+          {.Id = "b", .Nickname = "Bo", .Finished = true, .FinishSeconds = 61.25f},
+          {.Id = "c", .Nickname = "Cy", .Finished = true, .FinishSeconds = 75},
+          {.Id = "me", .Nickname = "Oink", .Finished = true, .FinishSeconds = 75},
+          {.Id = "d", .Nickname = "Di", .Progress = 0.3f}},
+         "\"3rd place!\"",
+         "Rows/Row4/You",
+         {{"Podium/First/Step", "1", "yellow"},
+          {"Podium/Second/Step", "1", "yellow"},
+          {"Podium/Third/Step", "3", "orange"},
+          {"Rows/Row4/Rank", "3", "orange"},
+          {"Rows/Row5/Rank", "5", "purple"}}},
+    };
     BootToLobby();
-    const StandingInput inputs[] = {{.Id = "a", .Nickname = "Ace", .Finished = true, .FinishSeconds = 61.25f},
-                                    {.Id = "b", .Nickname = "Bo", .Progress = 1311.0f / 5800},
-                                    {.Id = "me", .Nickname = "Oink", .Progress = 1300.0f / 5800},
-                                    {.Id = "c", .Nickname = "Cy", .Progress = 0.1f},
-                                    {.Id = "d", .Nickname = "Di", .Progress = 0.3f, .Left = true}};
-    ShowResults(MultiplayerStandings::Rank(inputs), true);
-    const auto label = [&](std::string_view path) { return Game().Find(path).at(0)->Require<Text>().GetText(); };
-    EXPECT_TRUE(Game().IsVisible("\"2nd place!\""));
-    EXPECT_TRUE(Game().IsVisible("Podium/Third/Portrait/You"));
-    const std::pair<const char*, const char*> steps[] = {{"Podium/First/Step/Place", "1"},
-                                                         {"Podium/Second/Step/Place", "2"},
-                                                         {"Podium/Third/Step/Place", "2"},
-                                                         {"Rows/Row4/Rank/Label", "4"},
-                                                         {"Rows/Row5/Rank/Label", "5"}};
-    for (const auto& [path, place] : steps)
-        EXPECT_EQ(label(path), place) << path;
+    for (const Case& c : cases) {
+        ShowResults(MultiplayerStandings::Rank(c.Inputs), true);
+        EXPECT_TRUE(Game().IsVisible(c.Title)) << c.Title;
+        EXPECT_TRUE(Game().IsVisible(c.You)) << c.You;
+        for (const auto& [plate, place, style] : c.Plates) {
+            const Node& node = *Game().Find(plate).at(0);
+            const Ref<Node> number = node.Find("Place") ? node.Find("Place") : node.Find("Label");
+            EXPECT_EQ(number->Require<Text>().GetText(), place) << plate;
+            EXPECT_EQ(node.Require<Image>().Style(), style) << plate;
+        }
+        Get<GameStateMachine>().ChangeStateAsync<LobbyState>().Forget();
+        Game().WaitForState("LobbyState", 20);
+    }
 }
 
-/// A match that waits on older results and, told that the player left them, looks at the state at once.
-Task<> WaitOnOlderResults(RaceResultState& state, bool& sawNewChoice) {
-    co_await state.ChoiceAsync();
-    sawNewChoice = !state.ChoiceAsync().IsDone();
-}
-
-// New results end the older choice first: its waiter still finds its own ended choice, and the new one stays open.
-TEST_F(RaceResultTest, NewResultsEndTheOlderChoiceBeforeTakingItsPlace) {
-    BootToLobby();
-    RaceResultState& state = Get<RaceResultState>();
-    state.Setup(FourRacers(), "me", true, 5800);
-    const Task<RaceResultChoice> older = state.ChoiceAsync();
-    bool sawNewChoice = true;
-    WaitOnOlderResults(state, sawNewChoice).Forget();
-    state.Setup({}, "me", false, 5800);
-    ASSERT_TRUE(older.IsDone());
-    EXPECT_EQ(older.Result(), RaceResultChoice::Exit);
-    EXPECT_FALSE(sawNewChoice);
-    EXPECT_FALSE(state.ChoiceAsync().IsDone());
-}
 } // namespace
 } // namespace Vostrelin

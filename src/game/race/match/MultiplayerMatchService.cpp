@@ -166,14 +166,18 @@ StandingInput MultiplayerMatchService::WithSeat(StandingInput input) {
     return input;
 }
 
-std::vector<StandingInput> MultiplayerMatchService::StandingInputs() {
-    std::vector<StandingInput> inputs;
-    inputs.push_back(WithSeat({
+StandingInput MultiplayerMatchService::LocalInput() {
+    return WithSeat({
         .Id = LocalId(),
         .Finished = _localFinished,
         .FinishSeconds = _localFinished ? static_cast<float>(_localBestFlightMs) / 1000.0f : 0.0f,
         .Progress = _localBest,
-    }));
+    });
+}
+
+std::vector<StandingInput> MultiplayerMatchService::StandingInputs() {
+    std::vector<StandingInput> inputs;
+    inputs.push_back(LocalInput());
     for (Player* player : PlayersInMapOrder())
         inputs.push_back(WithSeat({
             .Id = player->Id,

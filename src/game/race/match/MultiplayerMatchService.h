@@ -185,6 +185,8 @@ private:
     Player* FindPlayer(std::string_view id);
     std::vector<Player*> PlayersInMapOrder();
     std::vector<Player*> PlayersBySlot();
+    /// This racer as this device knows it: its own final, never left.
+    StandingInput LocalInput();
     std::vector<StandingInput> StandingInputs();
     std::vector<Standing> Standings();
     CancellationToken RoundToken() const;

@@ -149,7 +149,14 @@ void MultiplayerMatchService::HandleResults(const std::vector<ResultEntry>& resu
 
 void MultiplayerMatchService::ApplyResults(const std::vector<ResultEntry>& results) {
     std::vector<StandingInput> inputs;
-    for (const ResultEntry& entry : results)
+    for (const ResultEntry& entry : results) {
+        // A host whose link dropped for a while hears nothing more from this racer and counts it gone, while this
+        // device raced the round to its end: it stands on its own final rather than on no place and no prize.
+        if (entry.Left && entry.Id == LocalId()) {
+            Log::Warning("{} The host's results count this racer gone; it stands on its own final", LogTag);
+            inputs.push_back(LocalInput());
+            continue;
+        }
         inputs.push_back(WithSeat({
             .Id = entry.Id,
             .Nickname = entry.Nickname,
@@ -158,6 +165,7 @@ void MultiplayerMatchService::ApplyResults(const std::vector<ResultEntry>& resul
             .Progress = entry.Progress,
             .Left = entry.Left,
         }));
+    }
     ApplyStandings(MultiplayerStandings::Rank(inputs));
 }
 

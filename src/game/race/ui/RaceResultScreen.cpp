@@ -72,6 +72,7 @@ void RaceResultSlotView::Describe(Fields& f) {
     f.Optional("_avatar", _avatar);
     f("_nickname", _nickname);
     f.Optional("_place", _place);
+    f.Optional("_plate", _plate);
     f("_value", _value);
     f.Optional("_dollarIcon", _dollarIcon);
     f.Optional("_youBadge", _youBadge);
@@ -83,6 +84,19 @@ void RaceResultSlotView::Describe(Fields& f) {
 
 void RaceResultSlotView::SetPlace(int place) {
     if (_place) _place->SetText(std::to_string(place));
+}
+
+const std::string& RaceResultSlotView::RestPlateStyle() {
+    static const std::string none;
+    if (!_plate) return none;
+    if (!_plateStyle) _plateStyle = _plate->Style();
+    return *_plateStyle;
+}
+
+void RaceResultSlotView::SetPlateStyle(const std::string& style) {
+    if (!_plate) return;
+    RestPlateStyle();
+    _plate->SetStyle(style);
 }
 
 void RaceResultSlotView::Bind(const Sprite& avatar, std::string_view nickname, std::optional<std::string> value) {
@@ -346,6 +360,8 @@ void RaceResultScreen::SetTrophies(int place, int trophies) {
 
 void RaceResultScreen::SetSlotPlace(int slot, int place) {
     Slot(slot).SetPlace(place);
+    // Each place's colours are those of the slot that stands for it, so a shared first place is gold on both steps.
+    if (place >= 1 && place <= SlotCount()) Slot(slot).SetPlateStyle(Slot(place).RestPlateStyle());
 }
 
 void RaceResultScreen::SetLeft(int place, bool left) {

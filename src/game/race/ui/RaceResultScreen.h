@@ -36,6 +36,10 @@ public:
     void SetCups(int count);
     /// The number on the podium's step or beside the row.
     void SetPlace(int place);
+    /// The style that the plate behind the number (the step, or the row's badge) had when first asked; empty without
+    /// a plate.
+    const std::string& RestPlateStyle();
+    void SetPlateStyle(const std::string& style);
     void SetLeft(bool left);
     void SetYou(bool you);
     /// The slot's entrance, from its own time 0; the caller inserts it into the screen's reveal.
@@ -54,6 +58,7 @@ private:
     Ref<Image> _avatar;
     Ref<Text> _nickname;
     Ref<Text> _place;
+    Ref<Image> _plate;
     Ref<Text> _value;
     Ref<Node> _dollarIcon;
     Ref<Node> _youBadge;
@@ -66,6 +71,7 @@ private:
     std::optional<Vector2> _rowPosition;
     std::optional<float> _timeY;
     std::optional<float> _portraitY;
+    std::optional<std::string> _plateStyle;
     ValueAt _valueAt;
     ValueAt _timeAt;
 };
@@ -111,7 +117,8 @@ public:
     void ShowRow(int place, const Sprite& avatar, std::string_view nickname, std::optional<float> finishSeconds,
                  float metres);
     void SetTrophies(int place, int trophies);
-    /// The place that the slot's step or row reads: a place that two racers share stands on both.
+    /// The place that the slot's step or row reads, in that place's colours: a place that two racers share stands on
+    /// both.
     void SetSlotPlace(int slot, int place);
     void SetLeft(int place, bool left);
     void HideSlot(int place);
