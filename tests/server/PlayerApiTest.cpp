@@ -272,7 +272,7 @@ TEST_P(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFl
         return CallWith(ann, "LeaguesProd", std::move(request))["FunctionResult"];
     };
     ASSERT_TRUE(leagues({{"join", true}, {"nickname", "Ann"}})["joined"]);
-    hours += 1; // recruiting has ended
+    seconds += static_cast<int>(WeeklyLeagues::RecruitMs / 1000); // recruiting ends now
     const auto add = [&](int64_t meters, int64_t seq) {
         return leagues({{"op", "add"}, {"meters", meters}, {"seq", seq}});
     };
@@ -293,6 +293,12 @@ TEST_P(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFl
     EXPECT_EQ(mine(add(10'000'000, 16)), 12 * longest) << "two flights in ten seconds, of the three claimed";
     seconds += 60;
     EXPECT_EQ(mine(add(700, 17)), 12 * longest + 700) << "an honest flight counts whole";
+    // A game away for an hour and a half brings the thousand flights that it flew there, and then the rest.
+    hours += 1, seconds += 30 * 60;
+    EXPECT_EQ(mine(add(4'000'000, 17 + WeeklyLeagues::MaxFlightsPerAdd)), 12 * longest + 700 + 4'000'000);
+    EXPECT_EQ(mine(add(200'000, 17 + WeeklyLeagues::MaxFlightsPerAdd + 50)), 12 * longest + 700 + 4'200'000);
+    EXPECT_EQ(mine(add(10'000'000, 17 + 2 * WeeklyLeagues::MaxFlightsPerAdd)), (12 + 41) * longest + 4'200'700)
+        << "of the 950 flights claimed, the 41 that the time left had room for";
 }
 
 TEST_P(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {

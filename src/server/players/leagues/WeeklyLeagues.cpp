@@ -415,11 +415,12 @@ Json WeeklyLeagues::Add(const std::string& player, const Json& request) {
     // Flights during recruiting do not count; refused, the batch stays with the game and comes again later.
     if (group && _now < group->recruitEndMs) return Refusal("recruiting");
     if (group) {
-        // No more flights than there was time for, after a few at once; none longer than the longest course that
-        // the player has reached. An honest batch is never cut: it is what the game flew.
+        // No more flights than there was time for since the group began to count, after a few at once; none longer
+        // than the longest course that the player has reached. The time that a game spent away still counts, so
+        // that the flights it flew then come whole: an honest batch is never cut, it is what the game flew.
         const int64_t from = std::max(
             ToLong(_database.Run("SELECT flown_until_ms FROM league_players WHERE player = ?", {player})[0][0]),
-            _now - MaxFlightsAtOnce * MinFlightMs);
+            group->recruitEndMs - MaxFlightsAtOnce * MinFlightMs);
         const int64_t flown = std::min(flights, std::max<int64_t>(0, _now - from) / MinFlightMs);
         const int64_t counted = std::min(*meters, flown * _longestFlightMeters);
         _database.Run("UPDATE league_players SET flown_until_ms = ? WHERE player = ?",
