@@ -10,6 +10,8 @@ namespace Vostrelin::LeagueBatch {
 
 inline constexpr int64_t MaxMeters = 10'000'000;
 inline constexpr int MaxFlights = 1000;
+/// No game counts a player's batches further: a higher seq is refused, and read as absent.
+inline constexpr int MaxSeq = 1'000'000'000;
 
 struct Batch {
     int64_t Meters = 0;

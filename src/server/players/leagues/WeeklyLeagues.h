@@ -40,10 +40,10 @@ public:
     /// A Monday, 00:00 UTC: the start of week 1.
     static constexpr int64_t FirstWeekStartMs = 1'704'067'200'000LL;
     static constexpr int64_t RecruitMs = 3 * 60 * 1000LL;
-    /// The most that one add may carry, so that a forged request cannot make a week unwinnable.
+    /// The most that one add counts, so that a forged request cannot make a week unwinnable.
     static constexpr int64_t MaxAddMeters = Vostrelin::LeagueBatch::MaxMeters;
     static constexpr int MaxDevShiftHours = 24 * 7 * 52;
-    /// The most flights that one batch of adds may stand for.
+    /// The most flights that one add stands for.
     static constexpr int64_t MaxFlightsPerAdd = Vostrelin::LeagueBatch::MaxFlights;
     /// No flight, from the launch to the next one, is quicker than this; a group's recruiting ends with so many
     /// flights' time in hand, and each add spends the time of the flights that it counts.
