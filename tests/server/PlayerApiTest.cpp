@@ -272,7 +272,7 @@ TEST_P(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFl
         return CallWith(ann, "LeaguesProd", std::move(request))["FunctionResult"];
     };
     ASSERT_TRUE(leagues({{"join", true}, {"nickname", "Ann"}})["joined"]);
-    hours += 1; // recruiting has ended
+    seconds += static_cast<int>(WeeklyLeagues::RecruitMs / 1000); // recruiting ends now
     const auto add = [&](int64_t meters, int64_t seq) {
         return leagues({{"op", "add"}, {"meters", meters}, {"seq", seq}});
     };
@@ -288,11 +288,45 @@ TEST_P(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFl
         add(10'000'000, seq);
     EXPECT_EQ(mine(add(10'000'000, 13)), WeeklyLeagues::MaxFlightsAtOnce * longest) << "a few at once, then none";
     EXPECT_EQ(add(500, INT32_MAX)["error"], "bad_request");
-    EXPECT_EQ(add(500, 13 + WeeklyLeagues::MaxFlightsPerAdd + 1)["error"], "bad_request");
     seconds += 10;
     EXPECT_EQ(mine(add(10'000'000, 16)), 12 * longest) << "two flights in ten seconds, of the three claimed";
     seconds += 60;
     EXPECT_EQ(mine(add(700, 17)), 12 * longest + 700) << "an honest flight counts whole";
+    // A game away for an hour and a half brings the thousand flights that it flew there, and then the rest.
+    hours += 1, seconds += 30 * 60;
+    EXPECT_EQ(mine(add(4'000'000, 17 + WeeklyLeagues::MaxFlightsPerAdd)), 12 * longest + 700 + 4'000'000);
+    EXPECT_EQ(mine(add(200'000, 17 + WeeklyLeagues::MaxFlightsPerAdd + 50)), 12 * longest + 700 + 4'200'000);
+    EXPECT_EQ(mine(add(10'000'000, 17 + 2 * WeeklyLeagues::MaxFlightsPerAdd)), (12 + 41) * longest + 4'200'700)
+        << "of the 950 flights claimed, the 41 that the time left had room for";
+}
+
+// The server's records were reset, or put back from a copy, while a game kept its own count: the game's next batch
+// stands for far more flights than it carries, and is counted as the most that a batch carries rather than refused
+// again and again. So is a batch of more metres than one carries, from a game that sent all that it held.
+TEST_P(PlayerApiTest, ALeagueAddFromAGameWhoseCountRanAheadOfTheServersIsCountedNotRefused) {
+    const std::string bob = Login("bob");
+    const auto leagues = [&](Json request) {
+        return CallWith(bob, "LeaguesProd", std::move(request))["FunctionResult"];
+    };
+    ASSERT_TRUE(leagues({{"join", true}, {"nickname", "Bob"}})["joined"]);
+    hours += 3;
+    const auto mine = [](const Json& answer) {
+        for (const Json& row : answer["rows"])
+            if (row.value("me", false)) return row["meters"].get<int64_t>();
+        return int64_t{-1};
+    };
+    const Json caughtUp = leagues({{"op", "add"}, {"meters", 2500}, {"seq", 5000 + 2}});
+    EXPECT_TRUE(caughtUp["ok"]) << caughtUp.dump();
+    EXPECT_EQ(caughtUp["seq"], 5002);
+    EXPECT_EQ(mine(caughtUp), 2500);
+    const Json whole = leagues({{"op", "add"}, {"meters", 2 * WeeklyLeagues::MaxAddMeters}, {"seq", 5002 + 1500}});
+    EXPECT_TRUE(whole["ok"]) << whole.dump();
+    EXPECT_EQ(whole["seq"], 6502);
+    EXPECT_GT(mine(whole), 2500);
+    EXPECT_LE(mine(whole), 2500 + WeeklyLeagues::MaxAddMeters);
+    EXPECT_EQ(leagues({{"op", "add"}, {"meters", 500}, {"seq", Vostrelin::LeagueBatch::MaxSeq + 1}})["error"],
+              "bad_request")
+        << "beyond what games read";
 }
 
 TEST_P(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {

@@ -49,6 +49,8 @@ const std::map<std::string, std::vector<std::string>> TestApps{{"app", {"1", "2"
 struct Heard : RealtimeListener {
     std::vector<std::string> log;
     std::vector<RealtimeRoomEntry> rooms;
+    /// Entries heard in room lists, each change of a room counted.
+    int listings = 0;
     std::vector<std::pair<std::int32_t, RealtimeValue>> events;
     std::int32_t lastError = 0;
     std::string signInFailure;
@@ -59,6 +61,7 @@ struct Heard : RealtimeListener {
     void OnSignInFailed(const std::string& message) override { signInFailure = message; }
     void OnLobbyJoined() override { Note("lobby"); }
     void OnRoomListUpdate(const std::vector<RealtimeRoomEntry>& entries) override {
+        listings += static_cast<int>(entries.size());
         for (const RealtimeRoomEntry& entry : entries) {
             std::erase_if(rooms, [&](const RealtimeRoomEntry& room) { return room.roomId == entry.roomId; });
             if (!entry.removed) rooms.push_back(entry);
@@ -109,6 +112,8 @@ protected:
                  .joinsPerAddress = {1000, 1000},
                  .roomsPerLink = {1000, 1000},
                  .roomsPerAddress = {1000, 1000},
+                 .listingsPerLink = {1000, 1000},
+                 .listingsPerAddress = {1000, 1000},
                  .checkProof =
                      [](const std::string& user, const Bytes& message, const std::string& proof) {
                          const auto token = Tokens.find(user);
@@ -536,6 +541,59 @@ TEST_F(RelayTest, MakingAndLeavingRoomsOverAndOverIsHeldToAPaceThatEveryBrowserI
     EXPECT_GT(count("too many"), 0);
     Settle();
     EXPECT_TRUE(browser.heard.rooms.empty()) << "every room made was told, and its end too";
+}
+
+// A master that renames its room as fast as it can is told to the lobby's browsers at the pace of rooms made; its
+// members hear every change, and the browsers end with the room as it stands.
+TEST_F(RelayTest, AMasterThatChangesItsListingOverAndOverIsToldToBrowsersAtAPaceAndEndsAsItStands) {
+    Relay paced{{.apps = TestApps}};
+    const int port = paced.Port();
+    Player& browser = Online("browser", port);
+    browser.client.JoinLobby();
+    PumpUntil([&] { return browser.heard.Has("lobby"); }, "the lobby");
+    Player& host = Online("host", port);
+    Player& guest = Online("guest", port);
+    ASSERT_TRUE(host.client.CreateRoom(Args()));
+    PumpUntil([&] { return host.heard.Has("created") && !browser.heard.rooms.empty(); }, "the room");
+    ASSERT_TRUE(guest.client.JoinRoom(browser.heard.rooms.front().roomId));
+    PumpUntil([&] { return guest.heard.Has("joined"); }, "the entry");
+
+    const auto began = std::chrono::steady_clock::now();
+    constexpr int Renames = 200;
+    for (int rename = 1; rename <= Renames; ++rename) {
+        host.client.SetRoomProperties({{"n", fmt::format("Pen {}", rename)}});
+        host.client.Service();
+    }
+    const auto named = [](const RealtimeProperties& properties) {
+        const RealtimeValue* name = FindProperty(properties, "n");
+        return name && name->Get<std::string>() ? *name->Get<std::string>() : std::string();
+    };
+    PumpUntil(
+        [&] {
+            return guest.client.Room() && named(guest.client.Room()->properties) == "Pen 200" &&
+                   browser.heard.rooms.size() == 1 && named(browser.heard.rooms.front().properties) == "Pen 200";
+        },
+        "the last name");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_EQ(std::ranges::count(guest.heard.log, "properties"), Renames) << "members hear every change";
+    const RelayOptions defaults;
+    EXPECT_LE(browser.heard.listings, 2 + defaults.listingsPerLink.burst + defaults.listingsPerLink.perSecond * seconds)
+        << "the room made, its guest, then the renames that its master's tries paid for";
+    EXPECT_LE(seconds, 3) << "the last change comes a second after its tries at most";
+
+    // Shown and hidden over and over, the room ends hidden: the browsers drop it, and hear of no more than they did.
+    const int heard = browser.heard.listings;
+    for (int flip = 1; flip <= 50; ++flip) {
+        host.client.SetRoomProperties({{RoomKeys::Visible, flip % 2 == 1}});
+        host.client.Service();
+    }
+    PumpUntil([&] { return browser.heard.rooms.empty(); }, "the room hidden");
+    Settle();
+    EXPECT_LE(browser.heard.listings - heard, 3);
+    host.client.LeaveRoom();
+    guest.client.LeaveRoom();
+    Settle();
+    EXPECT_TRUE(browser.heard.rooms.empty());
 }
 
 // One machine holds only its share of UDP connections, as of TCP links; the rest are closed as they come.

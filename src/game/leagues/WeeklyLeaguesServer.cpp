@@ -3,8 +3,8 @@
 #include "game/backend/JsonMembers.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/leagues/WeeklyLeaguesConfig.h"
+#include "game/rules/LeagueBatch.h"
 #include "game/rules/MultiplayerSettings.h"
-#include "game/saving/ProgressRecords.h"
 
 namespace Vostrelin {
 
@@ -84,7 +84,7 @@ std::optional<WeeklyLeagueSnapshot> WeeklyLeagueSnapshot::Parse(const Json& data
     snapshot.GroupSize = Member(*week, "size", static_cast<int>(rows->size()));
     if (const auto group = week->find("group"); group != week->end() && group->is_string())
         snapshot.GroupId = group->get<std::string>();
-    snapshot.Seq = Bounded(data, "seq", MaxStoredCount);
+    snapshot.Seq = Bounded(data, "seq", LeagueBatch::MaxSeq);
     const std::optional<int64_t> starts = Milliseconds(*week, "startsAt");
     snapshot.WeekStartUtc = Utc(starts);
     snapshot.WeekEndUtc = Utc(Milliseconds(*week, "endsAt"));

@@ -9,6 +9,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
+#include "game/rules/LeagueBatch.h"
 #include "game/tutorial/FeatureUnlockService.h"
 
 #include <fmt/format.h>
@@ -244,8 +245,10 @@ Task<> WeeklyLeaguesService::SyncStepsAsync() {
         Apply(*state);
     }
     while (Data().PendingFlights >= 1 && Data().PendingMeters > 0) {
-        Data().InFlightMeters = Data().PendingMeters;
-        Data().InFlightFlights = Data().PendingFlights;
+        // A game that was away long may hold more than the server takes at once: the rest goes in the next batch.
+        const LeagueBatch::Batch batch = LeagueBatch::Next(Data().PendingMeters, Data().PendingFlights);
+        Data().InFlightMeters = batch.Meters;
+        Data().InFlightFlights = batch.Flights;
         Data().InFlightSeq = Data().ServerSeq + Data().InFlightFlights;
         Save();
         const std::optional<WeeklyLeagueSnapshot> added =

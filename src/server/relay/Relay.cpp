@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -78,6 +79,7 @@ struct Session {
     std::string address; ///< where the link comes from, without its port
     Tries joins;
     Tries rooms;
+    Tries listings;
     std::optional<std::string> lobby;
     std::string roomId;
     std::int32_t number = 0;
@@ -105,6 +107,8 @@ struct Room {
     bool playing = false;
     /// The rounds that may still be told to the backend.
     Tries roundsTold;
+    /// A change of its listing waits for its master's tries to come back.
+    bool listingHeld = false;
 
     /// A room made without a limit still takes no more than the relay's.
     bool IsFull() const { return std::ssize(members) >= (maxPlayers > 0 ? maxPlayers : MaxMembers); }
@@ -161,6 +165,7 @@ private:
                 Handle(event->peer, *event);
             ServeStreams();
             DropSilentPeers();
+            TellHeldListings();
         }
         // A game on UDP would otherwise learn that the relay is gone only when its time-out runs out, a minute on.
         // One on TCP sees its connection close.
@@ -179,7 +184,8 @@ private:
             Drop(peer);
         // An address that has all its tries back is one like any other.
         for (auto [byAddress, pace] : {std::pair{&_joinsByAddress, options.joinsPerAddress},
-                                       std::pair{&_roomsByAddress, options.roomsPerAddress}})
+                                       std::pair{&_roomsByAddress, options.roomsPerAddress},
+                                       std::pair{&_listingsByAddress, options.listingsPerAddress}})
             for (auto entry = byAddress->begin(); entry != byAddress->end();)
                 if (entry->second.Refill(now, pace) >= pace.burst)
                     entry = byAddress->erase(entry);
@@ -568,7 +574,7 @@ private:
         RealtimeWriter entered = StartFrame(RealtimeFrame::MemberEntered);
         MemberOf(member).Write(entered);
         ToMembers(room, entered, peer);
-        Publish(session.app, room);
+        if (room.visible) TellChange(session.app, room);
     }
 
     void LeaveRoom(PeerKey peer, bool tell) {
@@ -587,7 +593,8 @@ private:
         Room& room = roomAt->second;
         std::erase_if(room.members, [peer](const Member& member) { return member.peer == peer; });
         if (room.members.empty()) {
-            Publish(session.app, room, true);
+            // Browsers hold it when it is listed, or when its hiding has not been told yet.
+            if (room.visible || room.listingHeld) Publish(session.app, room, true, true);
             rooms.erase(roomAt);
             --roomCount;
             return;
@@ -596,7 +603,7 @@ private:
         left.I32(number);
         ToMembers(room, left);
         if (room.master == number) ChangeMaster(room, room.members.front().number);
-        Publish(session.app, room);
+        if (room.visible) TellChange(session.app, room);
     }
 
     void ChangeMaster(Room& room, std::int32_t number) {
@@ -655,10 +662,7 @@ private:
         RealtimeWriter changed = StartFrame(RealtimeFrame::PropertiesChanged);
         changed.Properties(changes);
         ToMembers(*room, changed);
-        if (wasVisible && !visible)
-            Publish(session.app, *room, true, true);
-        else
-            Publish(session.app, *room);
+        if (wasVisible || visible) TellChange(session.app, *room);
     }
 
     /// A round begins when the room's phase turns to play, and the backend is told who is in it.
@@ -735,6 +739,44 @@ private:
         return entry;
     }
 
+    /// Tells the room's lobby of a change while its master has tries to pay for it; otherwise the change waits, and
+    /// later ones join it.
+    void TellChange(const std::string& app, Room& room) {
+        if (room.listingHeld) return;
+        if (TakeListing(room)) return TellListing(app, room);
+        room.listingHeld = true;
+        _heldListings.emplace(app, room.id);
+    }
+
+    void TellListing(const std::string& app, const Room& room) {
+        if (room.visible)
+            Publish(app, room);
+        else
+            Publish(app, room, true, true);
+    }
+
+    bool TakeListing(const Room& room) {
+        const auto master =
+            std::ranges::find_if(room.members, [&room](const Member& member) { return member.number == room.master; });
+        if (master == room.members.end()) return true;
+        Session& session = _sessions.at(master->peer);
+        return TakeTry(session.listings, options.listingsPerLink, _listingsByAddress[session.address],
+                       options.listingsPerAddress);
+    }
+
+    /// The rooms whose changes waited, each told as it stands now once its master has a try again.
+    void TellHeldListings() {
+        for (auto held = _heldListings.begin(); held != _heldListings.end();) {
+            Room* room = FindRoom(held->first, held->second);
+            if (room && room->listingHeld && !TakeListing(*room)) {
+                ++held;
+                continue;
+            }
+            if (room && std::exchange(room->listingHeld, false)) TellListing(held->first, *room);
+            held = _heldListings.erase(held);
+        }
+    }
+
     /// Tells the room's lobby of a change, or of its end.
     void Publish(const std::string& app, const Room& room, bool removed = false, bool hidden = false) {
         if (!room.visible && !hidden) return;
@@ -754,6 +796,9 @@ private:
     std::unordered_map<PeerKey, Session> _sessions;
     std::unordered_map<std::string, Tries> _joinsByAddress;
     std::unordered_map<std::string, Tries> _roomsByAddress;
+    std::unordered_map<std::string, Tries> _listingsByAddress;
+    /// Rooms by app and id whose listing waits for a try.
+    std::set<std::pair<std::string, std::string>> _heldListings;
     std::map<std::string, std::map<std::string, Room>> _apps;
     std::jthread _thread; // last, so that it has ended before anything it uses goes
 };

@@ -54,6 +54,12 @@ struct RelayOptions {
     /// every race, many times over.
     Pace roomsPerLink{8, 1};
     Pace roomsPerAddress{20, 5};
+    /// Changes of a room's listing that are told at once to everyone who browses its lobby, paid by the link and
+    /// the address of the room's master as rooms made are: its properties, its members coming and going, its being
+    /// shown or hidden. Beyond them a room is told once a try comes back, as it stands then, so that browsers see
+    /// each room late by a second at most and never more often than that.
+    Pace listingsPerLink{8, 1};
+    Pace listingsPerAddress{20, 5};
     /// The rounds of one room that are told to `roundStarted`: a round takes more than ten seconds from its start to
     /// the next one's, with its countdown, its race and its results, so these are never fewer than a room can play.
     /// A master that puts its room into play over and over gets its rounds counted, so that those told later keep

@@ -29,6 +29,7 @@
 #include "game/levels/LevelHolder.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/race/MultiplayerService.h"
+#include "game/rules/LeagueBatch.h"
 #include "game/saving/ProgressRecords.h"
 #include "game/ui/ToastTurns.h"
 #include "game/ui/UILayerProvider.h"
@@ -283,6 +284,49 @@ TEST_F(WeeklyLeaguesServiceTest, ABatchWhoseAnswerWasLostIsSettledByTheServersSe
     Game().WaitUntil([&] { return Leagues().IsAvailable(); }, "the standings");
     EXPECT_EQ(Leagues().PlayerMeters(), 650);
     EXPECT_EQ(Leagues().Data().ServerSeq, 2);
+}
+
+// A batch carries no more than the server takes: the flights that fit, each with an even share of the metres, and
+// the rest stays pending for the next batch.
+TEST(LeagueBatch, ABatchTakesWhatTheServerAcceptsAndLeavesTheRest) {
+    using LeagueBatch::MaxFlights, LeagueBatch::MaxMeters;
+    struct Case {
+        int64_t meters;
+        int flights;
+        int64_t batchMeters;
+        int batchFlights;
+    } const cases[] = {
+        {2468, 2, 2468, 2},
+        {MaxMeters, MaxFlights, MaxMeters, MaxFlights},
+        {1500 * 3000, 1500, 1000 * 3000, 1000},
+        {2 * MaxMeters, 100, MaxMeters, 50},
+        {3 * MaxMeters, 1, MaxMeters, 1}, // more than any add carries stays behind, and goes with no flight
+        {7, 3 * MaxFlights, 2, MaxFlights},
+    };
+    for (const Case& c : cases) {
+        const LeagueBatch::Batch batch = LeagueBatch::Next(c.meters, c.flights);
+        EXPECT_EQ(batch.Meters, c.batchMeters) << c.meters << " m over " << c.flights;
+        EXPECT_EQ(batch.Flights, c.batchFlights) << c.meters << " m over " << c.flights;
+    }
+}
+
+// A game away for more flights than one batch carries sends them in several, and the server counts every metre.
+TEST_F(WeeklyLeaguesServiceTest, FlightsBeyondWhatOneBatchCarriesGoOutInSeveralAndAllCount) {
+    Boot();
+    JoinPastRecruiting();
+    Game().SkipTime(3 * 3600); // as long as the flights below took
+    auto& data = Leagues().Data();
+    const int seq = data.ServerSeq;
+    data.PendingFlights = 1500;
+    data.PendingMeters = 1500 * 1000;
+    Leagues().Save();
+    Leagues().RequestRefresh();
+    Settled();
+    EXPECT_EQ(data.ServerSeq, seq + 1500);
+    const auto standings = Leagues().GetStandings();
+    const auto me = std::ranges::find_if(standings, &WeeklyLeagueParticipant::IsPlayer);
+    ASSERT_NE(me, standings.end());
+    EXPECT_EQ(me->Meters, 1'500'000);
 }
 
 // Once disposed, the service hears no more flights, ticks or identity changes.

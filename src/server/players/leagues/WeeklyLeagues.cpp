@@ -403,25 +403,27 @@ Json WeeklyLeagues::State(const std::string& player, const Json& request) {
 Json WeeklyLeagues::Add(const std::string& player, const Json& request) {
     const auto meters = Integer(request, "meters");
     const auto seq = Integer(request, "seq");
-    if (!meters || !seq || *meters < 0 || *meters > MaxAddMeters || *seq < 1 || *seq > INT32_MAX)
+    if (!meters || !seq || *meters < 0 || *seq < 1 || *seq > Vostrelin::LeagueBatch::MaxSeq)
         return Refusal("bad_request");
     // A batch that was counted before comes again when its answer was lost: it is answered, not counted.
     const int64_t last = Seq(player);
     if (*seq <= last) return Snapshot(player);
-    // A batch's seq is the last one plus its flights.
-    const int64_t flights = *seq - last;
-    if (flights > MaxFlightsPerAdd) return Refusal("bad_request");
+    // A batch's seq is the last one plus its flights. One that stands for more than a batch carries is counted as
+    // the most that one carries, never refused: it comes from a game that kept counting from the seq of records
+    // that this server no longer holds, or from one that sent all that it held, and would come again for ever.
+    const int64_t flights = std::min(*seq - last, MaxFlightsPerAdd);
     const auto group = Membership(player);
     // Flights during recruiting do not count; refused, the batch stays with the game and comes again later.
     if (group && _now < group->recruitEndMs) return Refusal("recruiting");
     if (group) {
-        // No more flights than there was time for, after a few at once; none longer than the longest course that
-        // the player has reached. An honest batch is never cut: it is what the game flew.
+        // No more flights than there was time for since the group began to count, after a few at once; none longer
+        // than the longest course that the player has reached. The time that a game spent away still counts, so
+        // that the flights it flew then come whole: an honest batch is never cut, it is what the game flew.
         const int64_t from = std::max(
             ToLong(_database.Run("SELECT flown_until_ms FROM league_players WHERE player = ?", {player})[0][0]),
-            _now - MaxFlightsAtOnce * MinFlightMs);
+            group->recruitEndMs - MaxFlightsAtOnce * MinFlightMs);
         const int64_t flown = std::min(flights, std::max<int64_t>(0, _now - from) / MinFlightMs);
-        const int64_t counted = std::min(*meters, flown * _longestFlightMeters);
+        const int64_t counted = std::min({*meters, MaxAddMeters, flown * _longestFlightMeters});
         _database.Run("UPDATE league_players SET flown_until_ms = ? WHERE player = ?",
                       {from + flown * MinFlightMs, player});
         _database.Run("UPDATE league_seats SET meters = meters + ? WHERE group_id = ? AND player = ?",

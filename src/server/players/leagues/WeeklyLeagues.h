@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/json/Json.h"
+#include "game/rules/LeagueBatch.h"
 #include "server/players/Database.h"
 
 namespace Server {
@@ -39,13 +40,13 @@ public:
     /// A Monday, 00:00 UTC: the start of week 1.
     static constexpr int64_t FirstWeekStartMs = 1'704'067'200'000LL;
     static constexpr int64_t RecruitMs = 3 * 60 * 1000LL;
-    /// The most that one add may carry, so that a forged request cannot make a week unwinnable.
-    static constexpr int64_t MaxAddMeters = 10'000'000;
+    /// The most that one add counts, so that a forged request cannot make a week unwinnable.
+    static constexpr int64_t MaxAddMeters = Vostrelin::LeagueBatch::MaxMeters;
     static constexpr int MaxDevShiftHours = 24 * 7 * 52;
-    /// The most flights that one batch of adds may stand for.
-    static constexpr int64_t MaxFlightsPerAdd = 1000;
-    /// No flight, from the launch to the next one, is quicker than this; and no more than so many are counted at
-    /// once, as a game that was away sends them.
+    /// The most flights that one add stands for.
+    static constexpr int64_t MaxFlightsPerAdd = Vostrelin::LeagueBatch::MaxFlights;
+    /// No flight, from the launch to the next one, is quicker than this; a group's recruiting ends with so many
+    /// flights' time in hand, and each add spends the time of the flights that it counts.
     static constexpr int64_t MinFlightMs = 5000;
     static constexpr int64_t MaxFlightsAtOnce = 10;
 
