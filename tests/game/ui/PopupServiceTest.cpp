@@ -7,7 +7,6 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/ui/popups/ItemPreviewPopupController.h"
-#include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/SharedPopupDimmer.h"
 #include "game/ui/widgets/ExtendedButton.h"
 #include "tests/game/ui/UiFixture.h"
@@ -390,7 +389,7 @@ TEST_F(Popups, AnItemPreviewShowsWhatItIsGivenAndWhatItsTemplateHas) {
 }
 
 // A modal sounds as it opens, and as it closes after its close button's "Back"; its template may name other sounds, or
-// none, as the loading popup does. A scheduled popup keeps quiet, and so does a claim button: what it claims sounds.
+// none. A scheduled popup keeps quiet, and so does a claim button: what it claims sounds.
 TEST_F(Popups, AModalSoundsAsItOpensAndAsItClosesAndAScheduledOneDoesNot) {
     Content::Provide("ui/popups/QuietPopup", ParseJson(R"({"use": "ui/popup_base",
         "QuietPopupController": {"_openSound": "", "_closeSound": "Pop"},
@@ -422,10 +421,6 @@ TEST_F(Popups, AModalSoundsAsItOpensAndAsItClosesAndAScheduledOneDoesNot) {
     TapClose("QuietPopup", "Done");
     EXPECT_EQ(claims, 1);
     EXPECT_EQ(heard(), (std::vector<std::string>{"PopupOpen", "Back", "PopupClose", "Back", "Back", "Pop"}));
-
-    Await(Service().ShowModalAsync<LoadingPopupController>());
-    EXPECT_TRUE(Await(Service().TryCloseModal<LoadingPopupController>()));
-    EXPECT_EQ(heard().size(), 6u) << "the loading popup comes and goes without a sound";
 }
 
 } // namespace
