@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerRouter.h"
@@ -54,6 +55,43 @@ TEST_F(UiControlsTest, AButtonIsClickedOnlyWhenReleasedOverItWhileInteractable) 
     Find<CanvasGroup>("Group").SetInteractable(false);
     Tap("Go");
     EXPECT_EQ(clicks, 1);
+}
+
+// A click sounds "Click", or what the layout names, or nothing for ""; a default set in code yields to the layout's.
+// A press dragged off, a refused tap or key, and a button that nothing listens to are silent.
+TEST_F(UiControlsTest, AButtonsClickSoundsWhatItsLayoutNames) {
+    Show(R"({"name": "Plain", "use": "ui/kit/button", "UiRect": {"pos": [0, 400]}})");
+    Show(R"({"name": "Leave", "use": "ui/kit/button", "Button": {"sound": "Back"}})");
+    Show(R"({"name": "Buy", "use": "ui/kit/button", "UiRect": {"pos": [0, -400]}, "Button": {"sound": ""}})");
+    Show(R"({"name": "Bare", "use": "ui/kit/button", "UiRect": {"pos": [0, -700]}})");
+    for (const std::string_view name : {"Plain", "Leave", "Buy"})
+        Watch(name);
+    const size_t before = Audio::History().size();
+    const auto heard = [&] {
+        return std::vector<std::string>(Audio::History().begin() + before, Audio::History().end());
+    };
+
+    Tap("Plain");
+    Tap("Leave");
+    Tap("Buy");
+    Tap("Bare");
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"Click", "Back"}));
+
+    Press(Find("Plain").ScreenCenter());
+    MoveTo({5, 5});
+    Release();
+    Find<Button>("Leave").SetInteractable(false);
+    Tap("Leave");
+    EXPECT_FALSE(Find<Button>("Leave").Click());
+    EXPECT_EQ(heard().size(), 2u) << "only a click sounds";
+
+    Find<Button>("Plain").SetDefaultSound("Pop");
+    Find<Button>("Leave").SetDefaultSound("Pop");
+    Find<Button>("Leave").SetInteractable(true);
+    EXPECT_TRUE(Find<Button>("Plain").Click());
+    Tap("Leave");
+    EXPECT_EQ(heard(), (std::vector<std::string>{"Click", "Back", "Pop", "Back"}));
 }
 
 TEST_F(UiControlsTest, ADimCoversAButtonUntilItIsLifted) {

@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -7,12 +8,14 @@
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/ui/popups/ItemPreviewPopupController.h"
 #include "game/ui/popups/SharedPopupDimmer.h"
+#include "game/ui/widgets/ExtendedButton.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace Vostrelin {
 namespace {
 
 struct NewsPopupController : PopupController {};
+struct QuietPopupController : PopupController {};
 struct QuizPopupController : ResultPopupController<int> {};
 struct SulkyPopupController : PopupController {
     Task<> OnPreHide(CancellationToken) override { throw std::runtime_error("will not go"); }
@@ -30,6 +33,7 @@ struct DiaryPopupController : PopupController {
 };
 REGISTER_COMPONENT(DiaryPopupController);
 REGISTER_COMPONENT(NewsPopupController);
+REGISTER_COMPONENT(QuietPopupController);
 REGISTER_COMPONENT(QuizPopupController);
 REGISTER_COMPONENT(SulkyPopupController);
 
@@ -62,8 +66,8 @@ protected:
 
     static Ref<Node> Shown(std::string_view name) { return Scene::Current().Find(name); }
 
-    void TapClose(std::string_view popup) {
-        const Vector2 point = UiRect::Of(*Shown(popup)->FindDescendant("CloseButton")).ScreenCenter();
+    void TapClose(std::string_view popup, std::string_view button = "CloseButton") {
+        const Vector2 point = UiRect::Of(*Shown(popup)->FindDescendant(button)).ScreenCenter();
         Input::SendPointerDown(0, point);
         Input::SendPointerUp(0, point);
         runtime.RunFor(1);
@@ -382,6 +386,41 @@ TEST_F(Popups, AnItemPreviewShowsWhatItIsGivenAndWhatItsTemplateHas) {
     EXPECT_TRUE(Await(Service().TryCloseModal<ItemPreviewPopupController>()));
     EXPECT_TRUE(bareHandle.IsClosed());
     EXPECT_LT(Time::Now() - start, 0.1f) << "nothing to animate";
+}
+
+// A modal sounds as it opens, and as it closes after its close button's "Back"; its template may name other sounds, or
+// none. A scheduled popup keeps quiet, and so does a claim button: what it claims sounds.
+TEST_F(Popups, AModalSoundsAsItOpensAndAsItClosesAndAScheduledOneDoesNot) {
+    Content::Provide("ui/popups/QuietPopup", ParseJson(R"({"use": "ui/popup_base",
+        "QuietPopupController": {"_openSound": "", "_closeSound": "Pop"},
+        "PopupView": {"_closeButton": "Done", "_showAnimation": "animations/popup"}, "children": [
+            {"name": "Done", "use": "ui/kit/button", "UiRect": {"pos": [0, -300]}},
+            {"name": "Claim", "use": "ui/kit/button", "UiRect": {"pos": [0, 300]}, "Button": null, "ExtendedButton": {}}]})"));
+    const size_t before = Audio::History().size();
+    const auto heard = [&] {
+        return std::vector<std::string>(Audio::History().begin() + before, Audio::History().end());
+    };
+
+    Service().ShowModal<NewsPopupController>();
+    runtime.RunFor(1);
+    EXPECT_EQ(heard(), std::vector<std::string>{"PopupOpen"});
+    TapClose("NewsPopup");
+    EXPECT_EQ(heard(), (std::vector<std::string>{"PopupOpen", "Back", "PopupClose"}));
+
+    const PopupHandle scheduled = Service().ShowScheduled<NewsPopupController>();
+    runtime.RunFor(1);
+    TapClose("NewsPopup");
+    EXPECT_TRUE(scheduled.IsClosed());
+    EXPECT_EQ(heard().size(), 4u) << "only its close button's press";
+
+    Service().ShowModal<QuietPopupController>();
+    runtime.RunFor(1);
+    int claims = 0;
+    Shown("Claim")->Require<ExtendedButton>().clicked.Subscribe(this, [&] { ++claims; });
+    TapClose("QuietPopup", "Claim");
+    TapClose("QuietPopup", "Done");
+    EXPECT_EQ(claims, 1);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"PopupOpen", "Back", "PopupClose", "Back", "Back", "Pop"}));
 }
 
 } // namespace

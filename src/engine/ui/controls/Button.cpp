@@ -1,12 +1,25 @@
 #include "engine/ui/controls/Button.h"
 
+#include "engine/audio/Audio.h"
+
 namespace Engine {
 
 REGISTER_COMPONENT(Button);
 
+void Button::Describe(Fields& f) {
+    Selectable::Describe(f);
+    f("sound", _sound);
+}
+
+void Button::Raise() {
+    // One that nothing listens to does nothing, as a backdrop that only stops taps, and so says nothing.
+    if (clicked.HasSubscribers()) Audio::Play(Sound());
+    clicked.Raise();
+}
+
 bool Button::Click() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return false;
-    clicked.Raise();
+    Raise();
     return true;
 }
 
@@ -16,7 +29,7 @@ void Button::OnPointerDown(const PointerEvent& event) {
 }
 
 void Button::OnPointerClick(const PointerEvent& /*event*/) {
-    if (std::exchange(_pressTaken, false) && IsInteractable()) clicked.Raise();
+    if (std::exchange(_pressTaken, false) && IsInteractable()) Raise();
 }
 
 } // namespace Engine

@@ -2,9 +2,13 @@
 
 #include "engine/ui/controls/Selectable.h"
 
+#include <optional>
+#include <string>
+
 namespace Engine {
 
-/// A control that is clicked.
+/// A control that is clicked. A click sounds "Click", unless its layout names another `sound`, or "" for none; one
+/// that nothing listens to is silent.
 class Button : public Selectable {
 public:
     Button() : Selectable(0.1f) {}
@@ -17,11 +21,21 @@ public:
     /// not interactable.
     bool Click();
 
+    /// The sound of a click: the layout's, or else the default.
+    const std::string& Sound() const { return _sound ? *_sound : _defaultSound; }
+    /// What a click sounds when the layout names nothing, as a close button's "Back"; "" for none.
+    void SetDefaultSound(std::string id) { _defaultSound = std::move(id); }
+
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerClick(const PointerEvent& event) override;
+    void Describe(Fields& f) override;
 
 private:
+    void Raise();
+
     bool _pressTaken = false;
+    std::optional<std::string> _sound;
+    std::string _defaultSound = "Click";
 };
 
 } // namespace Engine

@@ -8,6 +8,8 @@ namespace Vostrelin {
 void PopupController::Describe(Fields& f) {
     f.Optional("_animationGate", _animationGate);
     f.Optional("_view", _view);
+    f("_openSound", _openSound);
+    f("_closeSound", _closeSound);
     if (!f.IsReading()) return;
     // Nearly every popup has both on its root, so its template need not say so.
     if (!_animationGate) _animationGate = GetNode().Get<CanvasGroup>();

@@ -10,7 +10,8 @@ class CanvasGroup;
 namespace Vostrelin {
 
 /// The logic of a popup, on its template's root. `PopupService` makes it and runs its open and close flows; a
-/// subclass plugs into them through the four hooks.
+/// subclass plugs into them through the four hooks. Opened as a modal, it sounds "PopupOpen" as it opens and
+/// "PopupClose" as it closes, unless its template names `_openSound` and `_closeSound` of its own, or "" for none.
 class PopupController : public Component {
 public:
     using Handle = PopupHandle;
@@ -63,6 +64,9 @@ private:
     Ref<PopupView> _view;
 
     PopupHandle _handle;
+    std::string _openSound = "PopupOpen";
+    std::string _closeSound = "PopupClose";
+    bool _modal = false;
     bool _revealing = false;
     bool _openFailed = false;
     bool _closing = false;

@@ -17,8 +17,11 @@ void PopupView::Describe(Fields& f) {
 
 void PopupView::OnCreate() {
     InitializeAnimation();
-    for (const Ref<Button>& button : {_closeButton, _outsideCloseButton})
-        if (button) button->clicked.Subscribe(this, &PopupView::RequestClose);
+    for (const Ref<Button>& button : {_closeButton, _outsideCloseButton}) {
+        if (!button) continue;
+        button->SetDefaultSound("Back");
+        button->clicked.Subscribe(this, &PopupView::RequestClose);
+    }
 }
 
 void PopupView::InitializeAnimation() {

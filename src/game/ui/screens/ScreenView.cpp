@@ -2,6 +2,7 @@
 
 #include "engine/animation/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/controls/Button.h"
 
 namespace Vostrelin {
 
@@ -10,6 +11,7 @@ void ScreenView::Describe(Fields& f) {
 }
 
 void ScreenView::OnCreate() {
+    if (const Ref<Button> back = BackButton()) back->SetDefaultSound("Back");
     if (_animationGate) return;
     throw MissingReference(
         fmt::format("{} ({}): ScreenView._animationGate is not assigned. Assign the screen's root {} "

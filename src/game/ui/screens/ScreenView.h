@@ -28,7 +28,7 @@ public:
     /// A reusable screen is kept and shown again, not destroyed.
     virtual bool Reusable() const { return false; }
     /// The button that leads back a screen, which the back key clicks while it could be tapped; none on a screen
-    /// that has no way back.
+    /// that has no way back. Its press sounds "Back".
     virtual Ref<Button> BackButton() const { return nullptr; }
 
     void Describe(Fields& f) override;

@@ -5,9 +5,12 @@
 
 namespace Vostrelin {
 
-/// A button that announces every change of its look, and can stay pressed while the finger slides off.
+/// A button that announces every change of its look, and can stay pressed while the finger slides off. Its press is
+/// silent unless its layout names a sound: what it sets off, a purchase or a claim, sounds for it.
 class ExtendedButton : public Button {
 public:
+    ExtendedButton() { SetDefaultSound(""); }
+
     bool Disabled() const { return CurrentState() == SelectionState::Disabled; }
 
     /// Raised after each transition into that state.
