@@ -219,7 +219,7 @@ struct Journey {
     std::string name;
     std::vector<Vector3> points;
     std::vector<Matrix4> moves;
-    bool onTheGround = true; ///< walkers and bouncers; a path's rider goes through the air
+    bool onTheGround = true; ///< walkers and bouncers; a path's rider and a slider go through the air
 };
 
 /// Stands in for each object that a component's fields name, by its index.
@@ -300,7 +300,18 @@ std::vector<Matrix4> RiderMoves(const Node& target, const SplinePath& spline) {
     return moves;
 }
 
-/// The things of a built level that walk between points, ride a path or bounce where they stand.
+/// A slider goes out by its offset, in its parent's space, and back.
+std::vector<Matrix4> SliderMoves(const Node& target, const Json& fields) {
+    constexpr int Samples = 16;
+    const Vector3 offset = FromJson<Vector3>(fields.value("_offset", Json{0, 1, 0}));
+    const Vector3 way = target.Parent() ? target.Parent()->TransformVector(offset) : offset;
+    std::vector<Matrix4> moves;
+    for (int i = 0; i <= Samples; ++i)
+        moves.push_back(MoveTo(target, target.Position() + way * (float(i) / Samples), target.Rotation()));
+    return moves;
+}
+
+/// The things of a built level that walk between points, ride a path, slide or bounce where they stand.
 std::vector<Journey> JourneysOf(const Node& level) {
     std::vector<Journey> journeys;
     for (Component* component : level.GetAllInChildren<Component>(Search::IncludeInactive)) {
@@ -313,9 +324,11 @@ std::vector<Journey> JourneysOf(const Node& level) {
             moves = WalkerMoves(*carried, fields, links);
         else if (kind == "PropBounce")
             moves = {Matrix4(1)};
-        else if (kind == "PropPathMover") {
+        else if (kind == "PropPathMover" || kind == "PropMover") {
             if (Node* target = links.At<Node>(fields.value("_target", Json()))) carried = target;
-            if (const auto* spline = links.At<SplinePath>(fields.value("_spline", Json())))
+            if (kind == "PropMover")
+                moves = SliderMoves(*carried, fields);
+            else if (const auto* spline = links.At<SplinePath>(fields.value("_spline", Json())))
                 moves = RiderMoves(*carried, *spline);
         }
         if (moves.empty()) continue;
@@ -323,14 +336,14 @@ std::vector<Journey> JourneysOf(const Node& level) {
         while (root->Parent() && root->Parent().Get() != &level)
             root = root->Parent().Get();
         journeys.push_back({fmt::format("{}/{}", root->Name(), carried->Name()), PointsBelow(*carried), moves,
-                            kind != "PropPathMover"});
+                            kind == "PropWaypointMover" || kind == "PropBounce"});
     }
     return journeys;
 }
 
 /// What is wrong with one moving thing, or nothing. One that goes on the ground keeps to it all along its way,
-/// neither hovering, hanging clear of a slope nor sinking by more than a placed prop may; one that goes through the air
-/// never dips into the ground.
+/// neither hovering, hanging clear of a slope nor sinking by more than a placed prop may; one that goes through the
+/// air, or slides down to strike it, never dips into it by more than a sunk foot.
 std::optional<std::string> FaultOnTheWay(const Ground& ground, const Journey& journey) {
     if (journey.points.empty()) return std::nullopt;
     for (const Matrix4& move : journey.moves) {
@@ -349,7 +362,7 @@ std::optional<std::string> FaultOnTheWay(const Ground& ground, const Journey& jo
         if (!journey.onTheGround) {
             for (const Vector3& point : points)
                 lowest = std::min(lowest, point.y - ground.At(point));
-            if (lowest < 0) return fmt::format("dips {:.2f} into the ground {}", -lowest, where);
+            if (-lowest > SlopeAllowance) return fmt::format("dips {:.2f} into the ground {}", -lowest, where);
             continue;
         }
         if (nearest > std::max(Clearance, height * ClearanceShare))
@@ -498,6 +511,8 @@ TEST_F(CityFooting, TellsAMovingThingThatLeavesItsGroundOrRunsIntoIt) {
           "high_ball": {"children": [{"name": "Ball", "position": [0, 3, 0], "PropBounce": {}, "model": ["box 0,0,0 4 #f00"]}]},
           "mine": {"SplinePath": {"points": [[-20, 10, 0], [20, 10, 0]]},
                    "children": [{"name": "Mine", "PropPathMover": {"_spline": ".."}, "model": ["ball 0,0,0 2 #f00"]}]},
+          "press": {"children": [{"name": "Block", "position": [0, 20, 0], "PropMover": {"_offset": [0, -18, 0]}, "model": ["box 0,0,0 4 #f00"]}]},
+          "deep_press": {"children": [{"name": "Block", "position": [0, 20, 0], "PropMover": {"_offset": [0, -19, 0]}, "model": ["box 0,0,0 4 #f00"]}]},
           "low_mine": {"SplinePath": {"points": [[-20, 10, 0], [0, 1, 0], [20, 10, 0]]},
                        "children": [{"name": "Mine", "PropPathMover": {"_spline": ".."}, "model": ["ball 0,0,0 2 #f00"]}]}}})");
     const std::pair<std::vector<std::string>, std::string> cases[]{
@@ -507,7 +522,9 @@ TEST_F(CityFooting, TellsAMovingThingThatLeavesItsGroundOrRunsIntoIt) {
         {{"ball 0,300"}, ""},
         {{"high_ball 0,300"}, "hovers 1.00"},
         {{"mine 0,300"}, ""},
-        {{"low_mine 0,300"}, "dips"}};
+        {{"low_mine 0,300"}, "dips"},
+        {{"press 0,300"}, ""},
+        {{"deep_press 0,300"}, "dips 1.00"}};
     ExpectFaults(city, cases);
     city["ground"]["section"] = ParseJson("[[0, 0], [30, 12]]");
     const std::pair<std::vector<std::string>, std::string> banked[]{{{"cart 0,300"}, "is sunk"},
