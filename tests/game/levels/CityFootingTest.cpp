@@ -8,6 +8,9 @@
 #include "game/levels/city/CityPlanner.h"
 #include "tests/support/EngineTest.h"
 
+#include <map>
+#include <set>
+
 namespace Vostrelin {
 namespace {
 
@@ -344,7 +347,7 @@ std::vector<Journey> JourneysOf(const Node& level) {
 /// What is wrong with one moving thing, or nothing. One that goes on the ground keeps to it all along its way,
 /// neither hovering, hanging clear of a slope nor sinking by more than a placed prop may; one that goes through the
 /// air, or slides down to strike it, never dips into it by more than a sunk foot.
-std::optional<std::string> FaultOnTheWay(const Ground& ground, const Journey& journey) {
+std::optional<std::string> FaultOnTheWay(const Ground& ground, const Curve& bend, const Journey& journey) {
     if (journey.points.empty()) return std::nullopt;
     for (const Matrix4& move : journey.moves) {
         std::vector<Vector3> points;
@@ -358,7 +361,8 @@ std::optional<std::string> FaultOnTheWay(const Ground& ground, const Journey& jo
             nearest = std::min(nearest, gap);
             farthest = std::max(farthest, gap);
         }
-        const std::string where = fmt::format("at {:.0f},{:.0f}", extent.base.front().x, extent.base.front().z);
+        const Vector3 at = extent.base.front();
+        const std::string where = fmt::format("at {:.0f},{:.0f}", at.x - bend.Evaluate(at.z), at.z);
         if (!journey.onTheGround) {
             for (const Vector3& point : points)
                 lowest = std::min(lowest, point.y - ground.At(point));
@@ -375,7 +379,8 @@ std::optional<std::string> FaultOnTheWay(const Ground& ground, const Journey& jo
     return std::nullopt;
 }
 
-/// Each placed copy that stands wrong, as "PROP at X,Z FAULT" in course coordinates.
+/// Each placed copy and each moving thing that stands wrong, as "PROP at X,Z FAULT" and "NODE FAULT at X,Z" in course
+/// coordinates.
 std::vector<std::string> Faults(const Json& description, const Template& level) {
     const Ref<Node> built = Instantiate(level);
     const Ground ground(*built);
@@ -432,7 +437,7 @@ std::vector<std::string> Faults(const Json& description, const Template& level) 
         }
     }
     for (const Journey& journey : JourneysOf(*built))
-        if (const auto fault = FaultOnTheWay(ground, journey))
+        if (const auto fault = FaultOnTheWay(ground, city.ground.bend, journey))
             faults.push_back(fmt::format("{} {}", journey.name, *fault));
     built->DestroyImmediate();
     return faults;
