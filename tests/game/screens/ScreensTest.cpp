@@ -44,6 +44,7 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/fragments/FragmentService.h"
+#include "game/ui/layout/UiDrawnBounds.h"
 #include "game/ui/screens/ScreenService.h"
 #include "game/ui/widgets/NearCrashText.h"
 #include "sdk/ads/LocalAdSdk.h"
@@ -702,6 +703,35 @@ TEST_F(Screens, AFullLeftColumnStaysClearOfTheFlightBarAtAnyWindowShape) {
                     << graphic->GetNode().Name() << " of " << fragment->Name() << " at " << size.x << "x" << size.y;
         }
         EXPECT_GE(widgets, 5) << size.x << "x" << size.y;
+    }
+}
+
+// A revisited city's name above the cards stands between the flight bar's track and the cards at any window shape,
+// drawn over the backdrop that it shares with the bar rather than under it.
+TEST_F(Screens, ARevisitedCitysNameAboveTheCardsReadsClearOfTheFlightBar) {
+    LaunchAndRevisitTheFirstCity();
+    Node& lobby = Scene::Current().FindFirst<LobbyScreen>()->GetNode();
+    Node& title = *lobby.FindDescendant("CardsTitle");
+    const Text& name = title.FindDescendant("Label")->Require<Text>();
+    Node& flightBar = *lobby.FindDescendant("FlightBar");
+    ASSERT_EQ(flightBar.Children().size(), 1u);
+    Node& bar = *flightBar.Children().front();
+    EXPECT_EQ(name.GetText(), "FARM");
+    EXPECT_LT(flightBar.SiblingIndex(), title.SiblingIndex()) << "the name is drawn after the bar's backdrop";
+    for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
+        Screen::SetSize(size.x, size.y);
+        Game().Wait(1);
+        ASSERT_TRUE(name.GetNode().IsActive());
+        const Rect drawn = UiDrawnBounds::TryGetGraphic(name).value();
+        std::vector<Graphic*> neighbours = lobby.FindDescendant("UpgradeCards")->GetAllInChildren<Graphic>();
+        // The soft rays around the bar's reward may reach behind the name; its backdrop is the name's too.
+        for (Graphic* graphic : bar.GetAllInChildren<Graphic>())
+            if (&graphic->GetNode() != &bar && graphic->GetNode().Name() != "Glow") neighbours.push_back(graphic);
+        for (const Graphic* graphic : neighbours) {
+            const std::optional<Rect> other = UiDrawnBounds::TryGetGraphic(*graphic);
+            EXPECT_FALSE(other && other->Overlaps(drawn))
+                << graphic->GetNode().Name() << " at " << size.x << "x" << size.y;
+        }
     }
 }
 

@@ -20,6 +20,13 @@ struct QuizPopupController : ResultPopupController<int> {};
 struct SulkyPopupController : PopupController {
     Task<> OnPreHide(CancellationToken) override { throw std::runtime_error("will not go"); }
 };
+/// Gives up filling itself half a second in, before it is ever seen.
+struct FlakyPopupController : PopupController {
+    Task<> OnShow(CancellationToken ct) override {
+        co_await Delay(0.5, ct);
+        throw std::runtime_error("no news today");
+    }
+};
 /// Writes down each hook as it runs, and how visible its root is then.
 struct DiaryPopupController : PopupController {
     static inline std::vector<std::string> steps;
@@ -32,6 +39,7 @@ struct DiaryPopupController : PopupController {
     Task<> OnHide(CancellationToken) override { return Note("hide"), Task<>{}; }
 };
 REGISTER_COMPONENT(DiaryPopupController);
+REGISTER_COMPONENT(FlakyPopupController);
 REGISTER_COMPONENT(NewsPopupController);
 REGISTER_COMPONENT(QuietPopupController);
 REGISTER_COMPONENT(QuizPopupController);
@@ -51,7 +59,7 @@ struct Away : Idle {};
 class Popups : public UiFixture {
 protected:
     Popups() {
-        for (const std::string name : {"NewsPopup", "QuizPopup", "SulkyPopup", "DiaryPopup"}) {
+        for (const std::string name : {"NewsPopup", "QuizPopup", "SulkyPopup", "DiaryPopup", "FlakyPopup"}) {
             Json popup = ParseJson(R"({"use":"ui/popup_base",
                 "PopupView":{"_closeButton":"CloseButton","_showAnimation":"animations/popup"}})");
             popup[name + "Controller"] = Json::object();
@@ -388,30 +396,32 @@ TEST_F(Popups, AnItemPreviewShowsWhatItIsGivenAndWhatItsTemplateHas) {
     EXPECT_LT(Time::Now() - start, 0.1f) << "nothing to animate";
 }
 
-// A modal sounds as it opens, and as it closes after its close button's "Back"; its template may name other sounds, or
-// none. A scheduled popup keeps quiet, and so does a claim button: what it claims sounds.
-TEST_F(Popups, AModalSoundsAsItOpensAndAsItClosesAndAScheduledOneDoesNot) {
+// A popup sounds as it comes into view, and as it hides after its close button's "Back", whether it was opened at once
+// or took its turn in the queue; its template may name other sounds, or none. A claim button keeps quiet: what it
+// claims sounds.
+TEST_F(Popups, APopupSoundsAsItOpensAndAsItClosesModalOrScheduled) {
     Content::Provide("ui/popups/QuietPopup", ParseJson(R"({"use": "ui/popup_base",
         "QuietPopupController": {"_openSound": "", "_closeSound": "Pop"},
         "PopupView": {"_closeButton": "Done", "_showAnimation": "animations/popup"}, "children": [
             {"name": "Done", "use": "ui/kit/button", "UiRect": {"pos": [0, -300]}},
             {"name": "Claim", "use": "ui/kit/button", "UiRect": {"pos": [0, 300]}, "Button": null, "ExtendedButton": {}}]})"));
     const size_t before = Audio::History().size();
-    const auto heard = [&] {
-        return std::vector<std::string>(Audio::History().begin() + before, Audio::History().end());
+    const auto heard = [&](size_t skipped = 0) {
+        return std::vector<std::string>(Audio::History().begin() + before + skipped, Audio::History().end());
     };
+    const std::vector<std::string> openAndClose = {"PopupOpen", "Back", "PopupClose"};
 
     Service().ShowModal<NewsPopupController>();
     runtime.RunFor(1);
     EXPECT_EQ(heard(), std::vector<std::string>{"PopupOpen"});
     TapClose("NewsPopup");
-    EXPECT_EQ(heard(), (std::vector<std::string>{"PopupOpen", "Back", "PopupClose"}));
+    EXPECT_EQ(heard(), openAndClose);
 
     const PopupHandle scheduled = Service().ShowScheduled<NewsPopupController>();
     runtime.RunFor(1);
     TapClose("NewsPopup");
     EXPECT_TRUE(scheduled.IsClosed());
-    EXPECT_EQ(heard().size(), 4u) << "only its close button's press";
+    EXPECT_EQ(heard(3), openAndClose);
 
     Service().ShowModal<QuietPopupController>();
     runtime.RunFor(1);
@@ -420,7 +430,28 @@ TEST_F(Popups, AModalSoundsAsItOpensAndAsItClosesAndAScheduledOneDoesNot) {
     TapClose("QuietPopup", "Claim");
     TapClose("QuietPopup", "Done");
     EXPECT_EQ(claims, 1);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"PopupOpen", "Back", "PopupClose", "Back", "Back", "Pop"}));
+    EXPECT_EQ(heard(6), (std::vector<std::string>{"Back", "Pop"}));
+}
+
+// A popup that fails while it fills itself was never seen: it neither opens nor closes with a sound, also when it was
+// asked to close while it was still opening, and whether it was opened at once or took its turn.
+TEST_F(Popups, OneThatFailsBeforeItIsSeenMakesNoSound) {
+    const size_t before = Audio::History().size();
+    const auto open = [&](bool scheduled) {
+        const PopupHandle handle =
+            scheduled ? Service().ShowScheduled<FlakyPopupController>() : Service().ShowModal<FlakyPopupController>();
+        runtime.RunFor(0.1);
+        Shown("FlakyPopup")->Require<FlakyPopupController>().Close();
+        runtime.RunFor(1);
+        EXPECT_TRUE(handle.IsClosed());
+        EXPECT_FALSE(Shown("FlakyPopup"));
+    };
+    open(false);
+    open(true);
+    EXPECT_EQ(log.Count("[PopupService] 'FlakyPopupController' did not finish opening (runtime_error) — removed."), 2);
+    EXPECT_TRUE(log.Has("no news today"));
+    EXPECT_EQ(Audio::History().size(), before);
+    EXPECT_FALSE(Service().IsBusy());
 }
 
 } // namespace

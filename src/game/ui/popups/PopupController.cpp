@@ -1,6 +1,7 @@
 #include "game/ui/popups/PopupController.h"
 
 #include "engine/animation/UiTweens.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace Vostrelin {
@@ -62,6 +63,7 @@ Task<> PopupController::RevealAsync(CancellationToken ct) {
     co_await OnShow(ct);
     co_await AfterLateUpdate(ct);
     SetRootAlpha(1);
+    Audio::Play(_openSound);
     if (!_view) co_return;
     _view->CloseRequested.Subscribe(this, &PopupController::Close);
     co_await _view->ShowAsync(ct);
@@ -76,6 +78,7 @@ Task<> PopupController::CloseAsync(CancellationToken ct) {
         co_await WaitWhile([this] { return _revealing; }, ct);
         if (_openFailed) co_return; // The failed open flow removes the popup.
     }
+    Audio::Play(_closeSound);
     if (_view) _view->CloseRequested.Unsubscribe(this, &PopupController::Close);
     co_await OnPreHide(ct);
     if (_view) co_await _view->HideAsync(ct);

@@ -10,8 +10,9 @@ class CanvasGroup;
 namespace Vostrelin {
 
 /// The logic of a popup, on its template's root. `PopupService` makes it and runs its open and close flows; a
-/// subclass plugs into them through the four hooks. Opened as a modal, it sounds "PopupOpen" as it opens and
-/// "PopupClose" as it closes, unless its template names `_openSound` and `_closeSound` of its own, or "" for none.
+/// subclass plugs into them through the four hooks. Modal or scheduled, it sounds "PopupOpen" as it comes into view and
+/// "PopupClose" as it starts to hide, unless its template names `_openSound` and `_closeSound` of its own, or "" for
+/// none. One that fails before it is seen makes no sound, and one whose open fails goes without "PopupClose".
 class PopupController : public Component {
 public:
     using Handle = PopupHandle;
@@ -66,7 +67,6 @@ private:
     PopupHandle _handle;
     std::string _openSound = "PopupOpen";
     std::string _closeSound = "PopupClose";
-    bool _modal = false;
     bool _revealing = false;
     bool _openFailed = false;
     bool _closing = false;

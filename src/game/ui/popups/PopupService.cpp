@@ -1,6 +1,5 @@
 #include "game/ui/popups/PopupService.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
 #include "game/ui/UILayerProvider.h"
@@ -47,7 +46,6 @@ Ref<PopupController> PopupService::Spawn(const Request& request, UILayerType lay
 
 Ref<PopupController> PopupService::Prepare(const Request& request) {
     const Ref<PopupController> controller = Spawn(request, ResolveLayer(request.showData, UILayerType::Modal));
-    controller->_modal = true;
     controller->SetRootAlpha(0);
     return controller;
 }
@@ -72,7 +70,6 @@ Task<> PopupService::OpenModalAsync(Request request) {
     if (request.handle.IsClosed()) co_return;
 
     const Ref<PopupController> controller = Spawn(request, ResolveLayer(request.showData, UILayerType::Modal));
-    controller->_modal = true;
     co_await OpenOrDiscardAsync(controller, request.ct);
     abandon.Dismiss();
     lease.Dispose();
@@ -100,7 +97,6 @@ Task<> PopupService::OpenOrDiscardAsync(Ref<PopupController> controller, Cancell
     const std::string name = NameOf(*controller);
     const PopupHandle handle = controller->_handle;
     _latestShownRequestFrame = std::max(_latestShownRequestFrame, handle._state->requestFrame);
-    if (controller->_modal) Audio::Play(controller->_openSound);
     const Outcome<> opened = co_await controller->OpenAsync(ct).Settled();
     if (opened.Succeeded()) co_return Log::Info("[PopupService] Opened '{}'.", name);
 
@@ -119,7 +115,6 @@ Task<> PopupService::ClosePopup(Ref<PopupController> controller, CancellationTok
 
     // The popup goes even when a hook fails: one that stayed would hold up every later transition.
     const PopupHandle handle = controller->_handle;
-    if (controller->_modal) Audio::Play(controller->_closeSound);
     const Outcome<> closed = co_await controller->CloseAsync(ct).Settled();
     std::erase_if(_modals, [&](const Ref<PopupController>& modal) { return !modal || modal == controller; });
     handle.MarkClosed();
