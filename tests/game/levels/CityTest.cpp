@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/model/Models.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/economy/EconomyRemoteConfig.h"
 #include "game/hazards/RaceStartGrid.h"
@@ -16,6 +17,8 @@
 #include "game/levels/city/StaticRenderer.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "tests/support/EngineTest.h"
+
+#include <regex>
 
 namespace Vostrelin {
 namespace {
@@ -379,6 +382,23 @@ TEST_F(City, TheRaceCitiesLeaveTheirStartRowFree) {
         EXPECT_TRUE(RaceStartGrid::FindFrame(level, nullptr));
         level->DestroyImmediate();
     }
+}
+
+// The intro's length reads in groups of three digits, as the results and the league write a distance.
+TEST_F(City, TheIntroGivesItsCitysLengthInGroupsOfThreeDigits) {
+    const std::regex grouped(R"(\d{1,3}( \d{3})* (m|ft))");
+    bool sawThousands = false;
+    for (const std::string& path : Content::List("cities")) {
+        SCOPED_TRACE(path);
+        const Ref<Node> level = Instantiate(Template(path));
+        const Ref<Node> length = level->Find("Intro/IntroCanvas/Hud/Length");
+        ASSERT_TRUE(length);
+        const std::string text = length->Require<Text>().GetText();
+        EXPECT_TRUE(std::regex_match(text, grouped)) << text;
+        sawThousands |= text.find(' ') < text.rfind(' ');
+        level->DestroyImmediate();
+    }
+    EXPECT_TRUE(sawThousands) << "some city is longer than 999";
 }
 
 // The taunt is the boss's line: over a city without one it would hang in the empty sky.

@@ -3,10 +3,14 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Template.h"
 #include "game/common/text/MeasurementUnits.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/flight/sled/SurfaceProfile.h"
 #include "game/levels/LevelConfig.h"
 #include "game/levels/PlayBoundsVolume.h"
 #include "game/levels/city/CityPlanner.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Vostrelin {
 namespace {
@@ -179,7 +183,9 @@ Json IntroNode(const CityDescription& city, const CityPlanner& planner) {
     for (const Vector3& point : city.intro)
         path.push_back(planner.ToWorld(point));
     const Vector3 lookTarget = planner.ToWorld(city.intro.front() + Vector3{0, IntroLookAhead, 0});
-    const std::string length = fmt::format("{:.0f} {}", city.metres, MeasurementUnits::DistanceShort());
+    // Grouped as the results and the league write their distances.
+    const auto metres = static_cast<uint64_t>(std::lround(std::max(0.0f, city.metres)));
+    const std::string length = StringExtensions::ToStringWithSpaces(metres) + " " + MeasurementUnits::DistanceShort();
     return {{"use", "levels/intro"},
             {"SplinePath", {{"points", ToJson(path)}}},
             {"set",
