@@ -509,6 +509,42 @@ TEST_F(RelayTest, GuessingRoomIdsFromOneAddressIsHeldToTenTriesASecond) {
     EXPECT_TRUE(guessers[0]->heard.Has("joined")) << "error " << guessers[0]->heard.lastError;
 }
 
+// Each entry into a standing room is told to every member, whose host answers it: one link that quick-matches into a
+// room and leaves it over and over enters it at the pace of joins by id.
+TEST_F(RelayTest, QuickMatchingIntoAStandingRoomOverAndOverIsHeldToThePaceOfJoins) {
+    Relay paced{{.apps = TestApps}};
+    const int port = paced.Port();
+    Player& host = Online("host", port);
+    host.client.CreateRoom(Args("quick"));
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+    Player& churner = Online("churner", port);
+    constexpr int Rounds = 30;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < Rounds; ++round) {
+        const auto answers = [&] {
+            return std::ranges::count(churner.heard.log, "joined") + std::ranges::count(churner.heard.log, "created") +
+                   std::ranges::count(churner.heard.log, "enter failed");
+        };
+        const auto before = answers();
+        ASSERT_TRUE(churner.client.JoinRandomOrCreate({{"m", "quick"}}, "", Args("quick")));
+        PumpUntil([&] { return answers() > before; }, "the answer");
+        if (churner.heard.log.back() == "joined") {
+            churner.client.LeaveRoom();
+            PumpUntil([&] { return churner.client.GetState() == RealtimeClient::State::OnMaster; }, "the leave");
+        }
+    }
+    Settle();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const RelayOptions defaults;
+    const auto entered = std::ranges::count(host.heard.log, "entered churner");
+    EXPECT_GE(entered, defaults.joinsPerLink.burst) << "a racer's few quick matches are never held up";
+    EXPECT_LE(entered, defaults.joinsPerLink.burst + defaults.joinsPerLink.perSecond * seconds)
+        << "entries told to the room in " << seconds << " s";
+    EXPECT_TRUE(churner.heard.Has("too many"));
+    EXPECT_FALSE(churner.heard.Has("created")) << "a refused quick match makes no room either";
+    EXPECT_EQ(paced.RoomCount(), 1U);
+}
+
 // Each room made and left is told to everyone who browses its lobby: one link, and one machine, make them at a pace.
 TEST_F(RelayTest, MakingAndLeavingRoomsOverAndOverIsHeldToAPaceThatEveryBrowserIsSpared) {
     Relay paced{{.apps = TestApps}};

@@ -524,6 +524,9 @@ private:
         const RealtimeFrame request = RealtimeFrame::JoinRandom;
         if (!session.roomId.empty())
             return EnterFailed(peer, request, RealtimeErrors::InvalidRequest, "Leave the room first");
+        // Paid as a join by id is: each entry into a standing room is told to all its members, whose host answers it.
+        if (!TakeJoin(session))
+            return EnterFailed(peer, request, RealtimeErrors::TooManyAttempts, "Too many tries, wait a moment");
         for (auto& [id, room] : _apps[session.app]) { // a game that signed in is one that the relay serves
             const bool fits = room.visible && room.open && room.password.empty() && !room.IsFull() &&
                               room.lobby == lobby && !HasUser(room, session.userId) &&

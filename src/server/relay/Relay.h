@@ -39,10 +39,10 @@ struct RelayOptions {
     /// A TCP link heard from for no longer than this is closed, as UDP gives up a silent peer; games say that they
     /// are there more often (`RealtimeKeepAliveMs`).
     double streamSilenceSeconds = 60;
-    /// Joins by id that one link, and one address, may ask for: a burst, then a steady pace. Plenty for people who
-    /// type a code or pick a room, even many behind one router; far too few to guess a password, and one address needs
-    /// more than half an hour to try the ten thousand friends codes. One address gets at most its burst and a second of
-    /// its pace, ten, in any second.
+    /// Joins by id or at random that one link, and one address, may ask for: a burst, then a steady pace. Plenty for
+    /// people who type a code or pick a room, even many behind one router; far too few to guess a password, and one
+    /// address needs more than half an hour to try the ten thousand friends codes. One address gets at most its burst
+    /// and a second of its pace, ten, in any second.
     struct Pace {
         double burst;
         double perSecond;

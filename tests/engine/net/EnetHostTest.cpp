@@ -80,6 +80,27 @@ TEST(EnetHost, AStandstillOfBothEndsCostsNoLinkAndOneEndGivenUpFindsOutAtOnce) {
     }
 }
 
+// A peer that leaves a reliable message unanswered for its whole time-out is given up as the time-out passes, not at
+// the library's next resend to it, which may come nearly as long again later: so a relay's room whose master's game
+// was killed goes after a minute.
+TEST(EnetHost, APeerSilentForItsTimeOutIsGivenUpAsItPasses) {
+    End server{EnetHost::Listen("127.0.0.1", 0, 4)};
+    End client{EnetHost::Client()};
+    client.peer = client.host.Connect("127.0.0.1", server.host.Port());
+    ASSERT_TRUE(ServeUntil({&server, &client}, [&] { return server.peer && client.Connected(); }));
+    Serve({&server, &client}, 500ms); // a few round trips, as on a link in use
+    constexpr auto TimeOut = 3s;
+    server.host.SetTimeout(*server.peer, 3000, 3000);
+    // The client is no longer serviced, as a game that was killed: what the server sends goes unanswered.
+    server.host.Send(*server.peer, ReliableChannel, Bytes{1, 2, 3}, true);
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(ServeUntil({&server}, [&] { return server.Dropped(); }));
+    const Clock::duration taken = Clock::now() - start;
+    EXPECT_GE(taken, TimeOut - 200ms);
+    EXPECT_LT(taken, TimeOut + 400ms) << "given up " << std::chrono::duration<double>(taken - TimeOut).count()
+                                      << " s late";
+}
+
 // A port that another program holds is refused with the reason, so that whoever starts the server knows what to mend.
 TEST(EnetHost, APortAlreadyTakenIsRefusedWithItsReason) {
     const EnetHost taken = EnetHost::Listen("127.0.0.1", 0, 1);

@@ -47,5 +47,20 @@ TEST_F(KeepingPace, FramesBehindTheMachinesClockCatchUpAndThenWaitAgain) {
     EXPECT_LT(taken, 1.5);
 }
 
+TEST_F(KeepingPace, AStandstillLongerThanACatchUpMakesTheClockJumpAsAGamesOwnDoes) {
+    runtime.RunFor(0.1);
+    const double before = runtime.Time().unscaledNow;
+    std::this_thread::sleep_for(std::chrono::duration<double>(PaceKeeper::MaxCatchUpSeconds + 1));
+    // The frame that ends the standstill finds it, and the next one sees the time lost in one step.
+    runtime.RunFrame();
+    runtime.RunFrame();
+    EXPECT_GT(runtime.Time().unscaledDelta, PaceKeeper::MaxCatchUpSeconds);
+    EXPECT_NEAR(runtime.Time().unscaledNow - before, PaceKeeper::MaxCatchUpSeconds + 1, 0.5);
+    EXPECT_GE(MachineSecondsSinceMade(), PaceKeeper::MaxCatchUpSeconds + 1.09);
+    // It then keeps to the machine's time again rather than running ahead of it.
+    const double taken = MachineSecondsToRun(0.5);
+    EXPECT_GT(taken, 0.4);
+}
+
 } // namespace
 } // namespace Tools

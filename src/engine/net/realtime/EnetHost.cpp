@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -72,6 +74,8 @@ struct EnetHost::State {
     std::unordered_map<EnetPeerId, ENetPeer*> peers;
     std::optional<Clock::time_point> lastService;
     std::unordered_map<EnetPeerId, Lengthened> lengthened;
+    /// Peers given up for their silence, told one a service.
+    std::deque<EnetEvent> givenUp;
 
     ~State() {
         if (host) enet_host_destroy(host);
@@ -127,6 +131,29 @@ struct EnetHost::State {
             return true;
         });
     }
+
+    /// The library judges a peer only as it resends to it, at intervals that double, so that it gives up one that
+    /// left a reliable message unanswered anywhere from its time-out to nearly twice that. Such a peer is given up
+    /// here as its time-out passes, by the library's own measure: from the first send that went unanswered.
+    void GiveUpSilent() {
+        const enet_uint32 now = enet_time_get();
+        for (auto entry = peers.begin(); entry != peers.end();) {
+            ENetPeer* peer = entry->second;
+            // The library's time wraps round; a send stamped after `now` was read is a moment old.
+            const enet_uint32 unanswered = now - peer->earliestTimeout;
+            if (peer->state != ENET_PEER_STATE_CONNECTED || peer->earliestTimeout == 0 ||
+                unanswered > std::numeric_limits<enet_uint32>::max() / 2 || unanswered < peer->timeoutMaximum) {
+                ++entry;
+                continue;
+            }
+            const EnetPeerId id = entry->first;
+            entry = peers.erase(entry);
+            lengthened.erase(id);
+            peer->data = nullptr;
+            enet_peer_disconnect_now(peer, 0);
+            givenUp.push_back(EnetEvent{EnetEvent::Kind::Disconnected, id, {}});
+        }
+    }
 };
 
 EnetHost::EnetHost(std::unique_ptr<State> state) : _state(std::move(state)) {}
@@ -168,6 +195,12 @@ std::optional<EnetPeerId> EnetHost::Connect(const std::string& host, int port) {
 
 std::optional<EnetEvent> EnetHost::Service(int timeoutMs) {
     _state->BeforeService();
+    _state->GiveUpSilent();
+    if (!_state->givenUp.empty()) {
+        EnetEvent event = std::move(_state->givenUp.front());
+        _state->givenUp.pop_front();
+        return event;
+    }
     ENetEvent event{};
     const int result = enet_host_service(_state->host, &event, static_cast<enet_uint32>(std::max(timeoutMs, 0)));
     _state->lastService = State::Clock::now();
