@@ -887,6 +887,10 @@ TEST_F(PetRoomTest, QuickTapsOnFeedFeedABurgerEach) {
     }
     EXPECT_EQ(Pet().FoodProgress(), 3u);
     EXPECT_EQ(Pile().SpawnedCount(), 17);
+    // The count beside the burger's icon is the bare number of burgers still to go down.
+    EXPECT_GE(Pet().BurgersRemaining(), 1);
+    EXPECT_EQ(Screen().GetNode().Find("Satiety/Count/Text")->Require<Text>().GetText(),
+              std::to_string(Pet().BurgersRemaining()));
 
     // The hunger row that the feeding brings up stays clear of the sign in the room behind it.
     const Ref<Node> satiety = Game().Find("Satiety").at(0);

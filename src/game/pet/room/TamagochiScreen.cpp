@@ -572,8 +572,7 @@ void TamagochiScreen::RefreshSatiety() {
 void TamagochiScreen::ShowSatiety(float satiety, int burgersRemaining) {
     if (_burgerSatietyBar) _burgerSatietyBar->SetActive(!_wardrobeOpen && satiety >= 0.0001f);
     if (_satietyBar) _satietyBar->SetFillAmount(satiety);
-    if (_burgersCountText)
-        _burgersCountText->SetText(burgersRemaining < 1 ? "" : fmt::format("<sprite=0> {}", burgersRemaining));
+    if (_burgersCountText) _burgersCountText->SetText(burgersRemaining < 1 ? "" : fmt::format("{}", burgersRemaining));
 }
 
 void TamagochiScreen::RefreshSleep(bool growing) {
