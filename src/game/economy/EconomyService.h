@@ -47,6 +47,8 @@ public:
     static double ApplyIncome(float incomeMultiplier, double amount);
     /// A flight's coins before bonuses.
     static double CalculateDistanceReward(float incomeMultiplier, double metres);
+    /// The income multiplier as a player reads it.
+    static float GetDisplayMultiplier(float incomeMultiplier) { return 2 * incomeMultiplier + 1; }
 
     int RvUpgradeLimit() const { return Config().UpgradeRvLimit; }
     int RvRestoreSeconds() const { return Config().UpgradeRvRestoreSeconds; }

@@ -44,6 +44,7 @@
 #include "game/devtools/showcase/AnimationCompareBoard.h"
 #include "game/devtools/showcase/SkinMountPointsBoard.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/EconomyService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeCardVisual.h"
 #include "game/flight/PigController.h"
@@ -289,6 +290,9 @@ TEST_F(DevPanelTest, TheProgressRowsRoundAHalfCoinUp) {
     EXPECT_THAT(progress[2], testing::EndsWith(" | 1"));
     Game().TapPanelRow("Progress");
     EXPECT_TRUE(Game().PanelShows(" | 3\n      1 | ")) << "the cost table's first line";
+    // The multiplier as a player reads it: twice the income multiplier and one more.
+    const float income = Get<EconomyService>().CurrentIncomeMultiplier();
+    EXPECT_TRUE(Game().PanelShows(fmt::format("Income multiplier: {:.2f}, read as x{:.2f}", income, 2 * income + 1)));
 }
 
 // Built before the services are there, the sections that list the game's items have no rows; the others say that

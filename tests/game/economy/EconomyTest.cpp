@@ -66,6 +66,8 @@ TEST_F(EconomyTest, BuiltInPricesMatchThoseWorkedOutByHand) {
         EXPECT_EQ(economy.GetUpgradeCost(c.city, c.step, c.base), c.price) << c.city << ", " << c.step;
     EXPECT_EQ(economy.GetSequentialUpgradesCost(0, 4), 3 * 59 + 99);
     EXPECT_FLOAT_EQ(economy.IncomeMultiplierWithBase(2, 7), 4.4f);
+    for (const auto& [income, read] : {std::pair{1.0f, 3.0f}, {0.0f, 1.0f}, {2.25f, 5.5f}})
+        EXPECT_FLOAT_EQ(EconomyService::GetDisplayMultiplier(income), read) << income;
 }
 
 TEST_F(EconomyTest, AFetchRereadsTheRecordUntilTheServiceIsDisposed) {

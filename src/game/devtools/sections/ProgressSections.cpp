@@ -132,6 +132,12 @@ DebugSection& ProgressDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
     section.AddDynamicInfo([cheats] { return OldCircleStatus(cheats); });
     section.AddDynamicInfo([cheats] { return CostTable(cheats); });
     section.AddDynamicInfo([] { return HelicopterRoutes(); });
+    section.AddDynamicInfo([cheats] {
+        if (!cheats || !cheats->Economy()) return std::string("Income multiplier: waiting for the economy…");
+        const float multiplier = cheats->Economy()->CurrentIncomeMultiplier();
+        return fmt::format("Income multiplier: {:.2f}, read as x{:.2f}", multiplier,
+                           EconomyService::GetDisplayMultiplier(multiplier));
+    });
     return section;
 }
 
