@@ -8,6 +8,7 @@
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/flight/bonus/WindBoostService.h"
 #include "game/flight/nitro/NitroService.h"
+#include "game/saving/ProgressRecords.h"
 
 namespace Vostrelin {
 
@@ -40,9 +41,10 @@ double FlightRewarder::RubiesSinceLaunch() const {
 
 FlightResult FlightRewarder::Settle(float metres, int diceFace) {
     const float income = _economy.GetIncomeMultiplier(_upgrades.GetIncomeLevel());
+    // The pet's coins follow remote numbers, which may take them below nothing: then it adds none.
     const FlightBonusCoins bonusCoins{.nearCrash = _nearCrash.TakeCoins(),
                                       .wind = _wind.TakeCoins(),
-                                      .pet = static_cast<uint64_t>(_pet.GetAdditionalMoney())};
+                                      .pet = static_cast<uint64_t>(HeldToBalanceBounds(_pet.GetAdditionalMoney()))};
     const FlightResult result = Calculate(metres, diceFace, income, bonusCoins, _buffs.MoneyMultiplier());
     _nitro.AddDistance(metres);
     return result;

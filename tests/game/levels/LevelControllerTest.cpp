@@ -133,6 +133,17 @@ TEST_F(Levels, AFlightIsCountedAndValuedButNotPaid) {
               std::tuple(2, 1, 1));
 }
 
+// The pet's coins come from remote numbers: a bonus below nothing adds no coins to a flight, and takes none away.
+TEST_F(Levels, APetBonusBelowNothingAddsNoCoins) {
+    options.remoteConfig["tamagochi"] = ParseJson(R"({"AdditionalMoneyBase": -50, "AdditionalMoneyPerLevel": 0})");
+    Start();
+    SetWallet(0, 0);
+    Get<TamagochiController>().SetFeatureUnlocked(true);
+    Controller().CompleteLevel(100, 1, false);
+    EXPECT_EQ(Controller().LastBonuses(), 0);
+    EXPECT_EQ(Controller().LastReward(), RoundHalfEven(Income() * 100.0));
+}
+
 TEST_F(Levels, TheFlagComesUpWhereTheFlightEndedWithItsCoins) {
     Start();
     FlagRecord& flag = *Controller().Actors().GetFlagRecord();
