@@ -407,6 +407,29 @@ TEST_F(RenderTest, TranslucentThingsBlendFromFarToNearUnlessOrdered) {
     EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0, 1}));
 }
 
+TEST_F(RenderTest, AWhollyClearTranslucentThingIsLeftOutUnlessItLaysDepth) {
+    Rendering::Settings().shadowDistance = 0;
+    Square({0, 0, 10}, Color::Blue);
+    const Bitmap alone = Rendering::Capture();
+    const int drawCalls = Rendering::Stats().drawCalls;
+    const Ref<MeshRenderer> clear = Square({0, 0, 5}, Color::Red.WithAlpha(0));
+    for (const BlendMode blend : {BlendMode::Transparent, BlendMode::Additive}) {
+        clear->material.blend = blend;
+        clear->material.emission = Color::Green;
+        EXPECT_EQ(Rendering::Capture().bytes, alone.bytes) << static_cast<int>(blend);
+        EXPECT_EQ(Rendering::Stats().drawCalls, drawCalls) << static_cast<int>(blend);
+    }
+    // Its depth hides what is drawn after it behind it.
+    clear->material.blend = BlendMode::Transparent;
+    clear->material.depthWrite = true;
+    const Ref<MeshRenderer> behind = Square({0, 0, 8}, Color::Green);
+    behind->material.blend = BlendMode::Transparent;
+    behind->sortingOrder = 1;
+    EXPECT_EQ(Rendering::Capture().bytes, alone.bytes);
+    clear->material.depthWrite = false;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Green));
+}
+
 /// A square that counts how often its bounds are worked out.
 class CountedSquare final : public MeshRenderer {
 public:
