@@ -646,6 +646,23 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
         }
 }
 
+TEST_F(RenderTest, ASurfaceWithoutFogKeepsItsColourInEveryFog) {
+    const Ref<MeshRenderer> square = Square({0, 0, 10}, Color::Red, 30);
+    const Fog fogs[] = {{.color = Color::Blue, .start = 0, .end = 20},
+                        {.color = Color::Blue, .mode = FogMode::Exponential, .density = 0.07f},
+                        {.color = Color::Blue, .mode = FogMode::ExponentialSquared, .density = 0.07f}};
+    for (const Fog& fog : fogs)
+        for (const BlendMode blend : {BlendMode::Opaque, BlendMode::Transparent}) {
+            SCOPED_TRACE(fmt::format("fog {}, blend {}", static_cast<int>(fog.mode), static_cast<int>(blend)));
+            Rendering::Settings().atmosphere.fog = fog;
+            square->material.blend = blend;
+            square->material.fog = true;
+            EXPECT_FALSE(Near(At(Rendering::Capture()), Color::Red));
+            square->material.fog = false;
+            EXPECT_EQ(At(Rendering::Capture()).ToHex(), Color::Red.ToHex());
+        }
+}
+
 TEST_F(RenderTest, FogFollowsTheDepthAlongTheViewInPerspectiveAndOrthographicViews) {
     const Ref<MeshRenderer> square = Square({0, 0, 5}, Color::Red, 60);
     for (const FogMode mode : {FogMode::Linear, FogMode::Exponential}) {
