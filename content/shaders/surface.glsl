@@ -21,7 +21,9 @@ VARYING vec4 vColor; // in shadow
 #else
 VARYING vec3 vColor; // in shadow; opaque, it needs no alpha
 #endif
+#ifndef NO_FOG // a surface that takes no fog
 VARYING float vFog; // not clamped, so that it interpolates truly across a large triangle
+#endif
 #ifdef SHADOW
 VARYING vec3 vSunlight;
 VARYING vec4 vShadow; // place in the shadow map; w fades the shadow out with distance
@@ -129,7 +131,8 @@ void main() {
     vec3 position = model * vec4(aPosition.xyz, 1.0);
     gl_Position = uToClip * vec4(position, 1.0);
     float depth = dot(position, uForward);
-#ifdef DENSE_FOG
+#ifdef NO_FOG
+#elif defined(DENSE_FOG)
     vFog = 1.0 - exp(-max(depth, 0.0) * (uFog.z + depth * uFog.w));
 #else
     vFog = depth * uFog.x + uFog.y;
@@ -266,7 +269,11 @@ void main() {
     float rim = 1.0 - abs(dot(normal, toEye));
     color.rgb += sqrt(max(vNormal.w, 0.0)) * vec3(uSunColor.r * highlight * (0.25 + 0.75 * lit) + 0.22 * rim * rim * rim);
 #endif
+#ifdef NO_FOG
+    float fog = 0.0;
+#else
     float fog = clamp(vFog, 0.0, 1.0);
+#endif
 #ifdef TRANSLUCENT
 #if PATTERN != 0
     color.a *= Pattern(vUv);

@@ -168,7 +168,8 @@ void DrawList::Add(const Mesh& mesh, const Mesh& caster, const Matrix4& localToW
 void DrawList::Add(const Mesh& mesh, const Mesh* caster, const Matrix4& localToWorld, const Material& material) {
     const Bounds bounds = mesh.bounds.Transformed(localToWorld);
     const float size = ApparentSize(bounds);
-    if (mesh.TriangleCount() == 0 || size < DroppedBelow || material.opacity <= 0) return;
+    // A translucent thing casts no shadow, so one that is wholly clear is nothing to the picture.
+    if (mesh.TriangleCount() == 0 || size < DroppedBelow || material.opacity <= 0 || material.IsClear()) return;
 
     Options chosen = options;
     chosen.castShadows = options.castShadows && size >= ShadowlessBelow &&

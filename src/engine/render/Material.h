@@ -49,6 +49,8 @@ struct Material {
     std::optional<ClipBox> clipBox;
 
     bool IsTranslucent() const { return blend != BlendMode::Opaque || opacity < 1; }
+    /// Whether drawing it leaves every pixel as it was: blended, wholly clear, and laying no depth.
+    bool IsClear() const { return blend != BlendMode::Opaque && !depthWrite && color.a * opacity <= 0; }
     bool operator==(const Material&) const = default;
     void Describe(Fields& f);
     /// In JSON a material is its fields, or the path of a document that holds them.

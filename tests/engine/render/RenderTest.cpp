@@ -407,6 +407,29 @@ TEST_F(RenderTest, TranslucentThingsBlendFromFarToNearUnlessOrdered) {
     EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0, 1}));
 }
 
+TEST_F(RenderTest, AWhollyClearTranslucentThingIsLeftOutUnlessItLaysDepth) {
+    Rendering::Settings().shadowDistance = 0;
+    Square({0, 0, 10}, Color::Blue);
+    const Bitmap alone = Rendering::Capture();
+    const int drawCalls = Rendering::Stats().drawCalls;
+    const Ref<MeshRenderer> clear = Square({0, 0, 5}, Color::Red.WithAlpha(0));
+    for (const BlendMode blend : {BlendMode::Transparent, BlendMode::Additive}) {
+        clear->material.blend = blend;
+        clear->material.emission = Color::Green;
+        EXPECT_EQ(Rendering::Capture().bytes, alone.bytes) << static_cast<int>(blend);
+        EXPECT_EQ(Rendering::Stats().drawCalls, drawCalls) << static_cast<int>(blend);
+    }
+    // Its depth hides what is drawn after it behind it.
+    clear->material.blend = BlendMode::Transparent;
+    clear->material.depthWrite = true;
+    const Ref<MeshRenderer> behind = Square({0, 0, 8}, Color::Green);
+    behind->material.blend = BlendMode::Transparent;
+    behind->sortingOrder = 1;
+    EXPECT_EQ(Rendering::Capture().bytes, alone.bytes);
+    clear->material.depthWrite = false;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Green));
+}
+
 /// A square that counts how often its bounds are worked out.
 class CountedSquare final : public MeshRenderer {
 public:
@@ -620,6 +643,23 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
             const Bitmap picture = Rendering::Capture();
             EXPECT_TRUE(Near(At(picture), expected));
             EXPECT_TRUE(Near(At(picture, 0.05f, 0.05f), expected));
+        }
+}
+
+TEST_F(RenderTest, ASurfaceWithoutFogKeepsItsColourInEveryFog) {
+    const Ref<MeshRenderer> square = Square({0, 0, 10}, Color::Red, 30);
+    const Fog fogs[] = {{.color = Color::Blue, .start = 0, .end = 20},
+                        {.color = Color::Blue, .mode = FogMode::Exponential, .density = 0.07f},
+                        {.color = Color::Blue, .mode = FogMode::ExponentialSquared, .density = 0.07f}};
+    for (const Fog& fog : fogs)
+        for (const BlendMode blend : {BlendMode::Opaque, BlendMode::Transparent}) {
+            SCOPED_TRACE(fmt::format("fog {}, blend {}", static_cast<int>(fog.mode), static_cast<int>(blend)));
+            Rendering::Settings().atmosphere.fog = fog;
+            square->material.blend = blend;
+            square->material.fog = true;
+            EXPECT_FALSE(Near(At(Rendering::Capture()), Color::Red));
+            square->material.fog = false;
+            EXPECT_EQ(At(Rendering::Capture()).ToHex(), Color::Red.ToHex());
         }
 }
 

@@ -28,11 +28,12 @@ enum Feature : std::uint32_t {
     Behind = 256,
     SeaOfFog = 512,
     LowMist = 1024,
+    Unfogged = 2048,
     /// The fog volume, by the parts of it that its view uses, so that a pixel works out no part that adds nothing.
     VolumeFog = FarMist | LowMist
 };
 constexpr std::array FeatureNames{"LIT",       "SHADOW",   "GLOSS",  "TEXTURE",    "TRANSLUCENT", "MASKED",
-                                  "DENSE_FOG", "MIST_FAR", "BEHIND", "SEA_OF_FOG", "MIST_LOW"};
+                                  "DENSE_FOG", "MIST_FAR", "BEHIND", "SEA_OF_FOG", "MIST_LOW",    "NO_FOG"};
 constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
@@ -343,7 +344,11 @@ std::uint32_t MeshPainter::LookFeatures(const Material& material, bool receivesS
         features |= Translucent | static_cast<std::uint32_t>(material.pattern) << PatternShift;
         if (material.focusRadius > 0 || material.clipBox) features |= Masked;
     }
-    if (_lighting.fog.mode != FogMode::Linear) features |= DenseFog;
+    // Without fog a surface passes on no share of it to each pixel, as the sky and the fog's own wall do.
+    if (!material.fog)
+        features |= Unfogged;
+    else if (_lighting.fog.mode != FogMode::Linear)
+        features |= DenseFog;
     // The volume lies under translucent things, and on the sky only if it says so.
     const CustomFogVolume& volume = _lighting.mist.volume;
     const std::uint32_t mist = volume.IsActive() ? MistParts(volume) : 0;
