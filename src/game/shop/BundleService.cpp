@@ -288,8 +288,13 @@ void BundleService::Grant(const std::string& bundleId, std::optional<int> priceI
     }
     for (const std::string& prop : entry.PropIds)
         if (!_props.IsUnlocked(prop)) _props.UnlockProp(prop);
+    // An item already owned (a skin's own item comes with the skin above) pays nothing, but is still granted: it
+    // opens the inventory like any other.
     for (const std::string& id : entry.SwagIds)
-        if (!_swag.IsOwned(id)) _swag.GrantItem(id, Source);
+        if (!_swag.IsOwned(id))
+            _swag.GrantItem(id, Source);
+        else if (_swag.Catalogue().GetById(id))
+            _swag.UnlockByReward(Source);
     if (const SkinConfig* skin = _skins.FindSkin(entry.SkinId)) _swag.WearOnly(skin->character, entry.SwagIds);
     for (const std::string& id : entry.SwagIds)
         _swag.TryEquip(id);

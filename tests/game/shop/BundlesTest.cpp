@@ -1,6 +1,7 @@
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/config/BundlesConfig.h"
 #include "game/config/RemoteConfigLoader.h"
+#include "game/economy/CurrencyService.h"
 #include "game/shop/BundleService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
@@ -159,6 +160,28 @@ TEST_F(BundlesTest, AGrantSelectsTheSkinAndWearsOnlyTheBundlesItems) {
     PlaySteps("lobby");
     EXPECT_TRUE(Bundles().IsOwned("ninja_set"));
 }
+
+/// Its skin comes with its own swag item, or its item was owned before: granting still opens the inventory, and the
+/// item owned already is no duplicate that pays rubies.
+class OwnedBundleItemsTest : public BundlesTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(OwnedBundleItemsTest, StillOpenTheInventoryAndPayNothing) {
+    options.remoteConfig["swag_box"] = Json::parse(R"({"unlock_level": 99})");
+    Start(R"({"Bundles": [
+        { "Id": "robo_set", "Enabled": true, "SkinId": "robo", "SwagIds": ["skin_robo"] },
+        { "Id": "chain_set", "Enabled": true, "SkinId": "ninja", "SwagIds": ["gold_chain"] } ]})");
+    SwagBoxService& swag = Get<SwagBoxService>();
+    swag.Grant({swag.Catalogue().GetById("gold_chain")}); // owned, but the inventory is still closed
+    ASSERT_FALSE(swag.IsUnlocked());
+    const double rubies = Get<CurrencyService>().GetBalance(Currency::Rubies);
+
+    Bundles().Grant(GetParam());
+    EXPECT_TRUE(swag.IsUnlocked());
+    EXPECT_TRUE(Bundles().IsOwned(GetParam()));
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), rubies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, OwnedBundleItemsTest, testing::Values("robo_set", "chain_set"));
 
 } // namespace
 } // namespace Vostrelin
