@@ -106,7 +106,9 @@ TEST_P(LevelBoardsTest, PagesCoverTheKeptPlacesAndAPlayerPastThemIsBeyond) {
     EXPECT_EQ(page["players"], 8); // the board keeps eight of its twenty
     EXPECT_EQ(Ranks(page), (std::vector<int>{3, 4, 5, 6}));
     EXPECT_EQ(Ranks(Page(ann, 0, 7, 50)), (std::vector<int>{7, 8}));
-    EXPECT_TRUE(Page(ann, 0, 9, 5)["rows"].empty());
+    const Json pastTheKept = Page(ann, 0, 9, 5);
+    EXPECT_TRUE(pastTheKept["rows"].empty());
+    EXPECT_EQ(pastTheKept["players"], 8) << "the board holds as many as ever";
 
     const Json slow = Submit(ann, 0, 1'700'000, "farm");
     ASSERT_TRUE(slow["ok"]);

@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -225,6 +226,80 @@ TEST_F(LevelLeaderboardClientTest, RanksAreAskedTenCitiesAtATimeAndAFailedChunkE
     EXPECT_FALSE(ranks.contains(5));
     EXPECT_EQ(ranks.at(4), std::nullopt);
     EXPECT_EQ(ranks.at(9), 10);
+}
+
+TEST_F(LevelLeaderboardClientTest, RetriesPauseInRealTimeLongerAfterThrottlingAndACancelDuringAPauseEndsAtOnce) {
+    Boot();
+    Time::SetScale(0.25f); // the game's slow motion does not stretch the pauses
+    std::vector<double> calledAt;
+    answers.clear();
+    LevelLeaderboardClient client({.call =
+                                       [&](std::string, Json args, CancellationToken) {
+                                           sent.push_back(args);
+                                           calledAt.push_back(Time::RealtimeSinceStartup());
+                                           BackendCallResult result = answers.front();
+                                           answers.erase(answers.begin());
+                                           return TaskFromResult(result);
+                                       },
+                                   .clock = [] { return Time::RealtimeSinceStartup(); }});
+    const struct {
+        BackendCallResult answer;
+        const char* error;
+        double pause;
+    } cases[] = {
+        {{.Status = BackendCallStatus::NetworkError}, "network", 1},
+        {Data(R"({"ok": false, "error": "server_error"})"), "server_error", 1},
+        {Data(R"({"ok": false, "error": "throttled"})"), "throttled", 3},
+    };
+    for (const auto& c : cases) {
+        calledAt.clear();
+        answers = {c.answer, c.answer, c.answer};
+        EXPECT_EQ(Await(client.GetBoardAsync(1, {})).Error, c.error);
+        ASSERT_EQ(calledAt.size(), 3) << c.error;
+        for (size_t i = 1; i < 3; ++i) {
+            EXPECT_GE(calledAt[i] - calledAt[i - 1], c.pause) << c.error;
+            EXPECT_LT(calledAt[i] - calledAt[i - 1], c.pause + 0.5) << c.error;
+        }
+    }
+
+    CancellationSource caller;
+    calledAt.clear();
+    answers = {Data(R"({"ok": false, "error": "throttled"})")};
+    const Task<LevelBoard> cancelled = client.GetBoardAsync(1, caller.Token());
+    const double waitFrom = Time::RealtimeSinceStartup();
+    Game().WaitUntil([&] { return Time::RealtimeSinceStartup() - waitFrom > 0.5; }, "half a second");
+    ASSERT_FALSE(cancelled.IsDone()) << "waiting out the pause";
+    caller.Cancel();
+    EXPECT_EQ(Await(cancelled, 0.5).Error, "cancelled");
+    EXPECT_EQ(calledAt.size(), 1);
+    Time::SetScale(1);
+}
+
+TEST_F(LevelLeaderboardClientTest, ASubmitCarriesTheCityAndThePlayerInTheOrderOfTheWire) {
+    Boot();
+    sent.clear();
+    LevelLeaderboardClient client({.call =
+                                       [&](std::string name, Json args, CancellationToken) {
+                                           EXPECT_EQ(name, "ZuvurOdezoRida");
+                                           sent.push_back(args);
+                                           return TaskFromResult(Data(R"({"ok": true, "level": 105})"));
+                                       },
+                                   .clock = [] { return 0.0; },
+                                   .nickname = [] { return std::string("Ann"); },
+                                   .icon = [] { return 4; },
+                                   .boardOf = [](int level) { return level + 100; },
+                                   .slotName = [](int level) { return "City " + std::to_string(level); },
+                                   .build = [] { return std::string("1.2.3"); }});
+    Await(client.SubmitAsync(5, 21'500, "farm-2", {}));
+    Await(client.GetBoardAsync(5, {}));
+    Await(client.GetPageAsync(5, 51, 50, {}));
+    Await(client.GetRanksAsync({5, 7, 8, 7, -1}, {})); // the city just read is fresh
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent[0].dump(), R"({"op":"level_submit","level":105,"time_ms":21500,"layout":"farm-2","nickname":"Ann",)"
+                              R"("icon":4,"slot_name":"City 5","slot_place":5,"build":"1.2.3"})");
+    EXPECT_EQ(sent[1].dump(), R"({"op":"level_board","level":105,"nickname":"Ann","icon":4})");
+    EXPECT_EQ(sent[2].dump(), R"({"op":"level_page","level":105,"start":51,"count":50})");
+    EXPECT_EQ(sent[3].dump(), R"({"op":"level_ranks","levels":[107,108]})");
 }
 
 // The service over a scripted backend: what a flush sends, and what each refusal leaves in the record.

@@ -263,8 +263,9 @@ Json LevelBoards::Page(const std::string& player, const Json& request) {
     Json answer = {{"ok", true},   {"level", *level}, {"size_limit", _rules.sizeLimit},
                    {"players", 0}, {"start", *start}, {"rows", Json::array()}};
     const auto layout = CurrentLayout(*level);
-    if (!layout || *start > _rules.sizeLimit) return answer;
+    if (!layout) return answer;
     answer["players"] = std::min(Count(*level, *layout), _rules.sizeLimit);
+    if (*start > _rules.sizeLimit) return answer;
     answer["rows"] =
         Rows(*level, *layout, player, static_cast<int>(*start), static_cast<int>(std::min<int64_t>(*count, MaxPage)));
     return answer;
